@@ -1,0 +1,23 @@
+# Thin layer over the CMake presets; see README.md.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: build
+	./build/release/Vorlune
+
+test: deps
+	@scripts/run-tests.sh
+
+bench: build
+	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

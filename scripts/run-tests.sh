@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the release and the sanitizer configurations and runs every test in both.
+# Without a display the whole run goes under Xvfb; sound goes to SDL's dummy driver.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=${JOBS:-$(nproc)}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
+
+for preset in release asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+done
+
+run_ctest() {
+  for preset in release asan; do
+    echo "== tests: $preset"
+    ctest --preset "$preset" -j "$JOBS"
+  done
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  export -f run_ctest
+  export JOBS
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash -c run_ctest
+else
+  run_ctest
+fi

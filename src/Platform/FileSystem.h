@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The only place that knows paths and files of this platform. Paths are kept as the program spells
+// them ("./data/Levels/a.lvl", "data\\Textures\\x.png"); they are mapped ('\\' to '/') only here,
+// when a file is opened, created, listed or removed.
+class FileSystem
+{
+public:
+    static std::string NativePath(const std::string& path);
+    static bool Exists(const std::string& path);
+    static bool IsDirectory(const std::string& path);
+    // Reads the whole file as bytes; false when it cannot be opened.
+    static bool ReadFile(const std::string& path, std::string& out);
+    // Reads a text file as lines, each without its trailing "\n" or "\r\n".
+    static bool ReadLines(const std::string& path, std::vector<std::string>& out);
+    // Writes a temporary file beside path and renames it over, so a failed or interrupted write
+    // never leaves a truncated file: the old file stays as it was. Prints one line on failure.
+    static bool WriteFileAtomic(const std::string& path, const std::string& contents);
+    static bool CreateDirectories(const std::string& path);
+    // Removes a folder and everything below it. Refuses (false, one console line) an empty path,
+    // ".", "/", the working directory, the home folder and the Documents folder themselves.
+    static bool RemoveFolderTree(const std::string& path);
+    // Names (not paths) of the entries of a folder, sorted; empty when it cannot be listed.
+    static std::vector<std::string> ListFolder(const std::string& path);
+    // Seconds since the epoch of the file's last change; 0 when it does not exist.
+    static long long ModificationTime(const std::string& path);
+    static bool RemoveFile(const std::string& path);
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
