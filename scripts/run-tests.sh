@@ -9,22 +9,17 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 
-for preset in release asan; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$JOBS"
-done
-
-run_ctest() {
+if [ "${1:-}" != "--ctest-only" ]; then
   for preset in release asan; do
-    echo "== tests: $preset"
-    ctest --preset "$preset" -j "$JOBS"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$JOBS"
   done
-}
-
-if [ -z "${DISPLAY:-}" ]; then
-  export -f run_ctest
-  export JOBS
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash -c run_ctest
-else
-  run_ctest
+  if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --ctest-only
+  fi
 fi
+
+for preset in release asan; do
+  echo "== tests: $preset"
+  ctest --preset "$preset" -j "$JOBS"
+done

@@ -1,0 +1,9 @@
+#pragma once
+#include "Core/IComp.h"
+
+// Base of the menu widgets; the menu manager drives them through its two passes.
+class MenuComponent : public IComp
+{
+public:
+    ~MenuComponent() override = default;
+};
