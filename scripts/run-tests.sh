@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release and the sanitizer configurations and runs every test in both.
+# Builds the release and the sanitizer configurations and runs every test in release and asan,
+# and the concurrency suites under the thread sanitizer.
 # Without a display the whole run goes under Xvfb; sound goes to SDL's dummy driver.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 
 if [ "${1:-}" != "--ctest-only" ]; then
-  for preset in release asan; do
+  for preset in release asan tsan; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$JOBS"
   done
@@ -19,7 +20,8 @@ if [ "${1:-}" != "--ctest-only" ]; then
   fi
 fi
 
-for preset in release asan; do
+# The thread sanitizer runs the suites named *Concurrent*.
+for preset in release asan tsan; do
   echo "== tests: $preset"
   ctest --preset "$preset" -j "$JOBS"
 done
