@@ -168,7 +168,7 @@ void ResourceManager::LoadMetaFile()
     std::vector<std::string> lines;
     if (!ReadMetaLines(lines))
     {
-        Console::Instance()->Print("Could not open the meta file");
+        Console::Instance()->Print("Could not open the meta file\n");
         Load(kDefaultLevel);
         Load(kDefaultTexture);
         Load(kDefaultSound);
@@ -197,7 +197,7 @@ bool ResourceManager::WriteMetaFile(const std::string& path) const
             text += p + "\n";
     if (!FileSystem::WriteFileAtomic(path, text))
     {
-        Console::Instance()->Print("Could not open the meta file");
+        Console::Instance()->Print("Could not open the meta file\n");
         return false;
     }
     return true;

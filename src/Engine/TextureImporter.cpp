@@ -100,7 +100,7 @@ IResource* TextureImporter::GetDefault()
     // Loading the default again after it failed would come straight back here.
     if (mFailedPath == mDefaultPath)
     {
-        Console::Instance()->Print("The default texture %s cannot be decoded: no texture", mDefaultPath.c_str());
+        Console::Instance()->Print("The default texture %s cannot be decoded: no texture\n", mDefaultPath.c_str());
         return nullptr;
     }
     return manager->Load(mDefaultPath);

@@ -43,7 +43,7 @@ bool ThreadPool::Start(unsigned workerCount)
         }
         catch (const std::system_error& e)
         {
-            Console::Instance()->Print("Could not start a worker thread: %s", e.what());
+            Console::Instance()->Print("Could not start a worker thread: %s\n", e.what());
             return false;
         }
     }

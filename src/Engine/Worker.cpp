@@ -23,11 +23,11 @@ void Worker::Run()
         }
         catch (const std::exception& e)
         {
-            Console::Instance()->Print("A pool task failed: %s", e.what());
+            Console::Instance()->Print("A pool task failed: %s\n", e.what());
         }
         catch (...)
         {
-            Console::Instance()->Print("A pool task failed");
+            Console::Instance()->Print("A pool task failed\n");
         }
     }
 }

@@ -28,7 +28,7 @@ bool CheckGLThread(const char* site)
     if (IsGLThread())
         return true;
     gViolations.fetch_add(1);
-    Console::Instance()->Print("GL call off the GL thread skipped: %s", site);
+    Console::Instance()->Print("GL call off the GL thread skipped: %s\n", site);
     VORLUNE_ASSERT(!"GL call off the GL thread");
     return false;
 }
