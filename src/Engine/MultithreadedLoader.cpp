@@ -1,6 +1,7 @@
 #include "Engine/MultithreadedLoader.h"
 
 #include "Engine/ThreadPool.h"
+#include "Engine/Worker.h"
 
 void MultithreadedLoader::BeginJob()
 {
@@ -10,9 +11,13 @@ void MultithreadedLoader::BeginJob()
 
 void MultithreadedLoader::FinishJob()
 {
-    std::lock_guard<std::mutex> lock(mLoadMutex);
-    ThreadPool::Instance()->mLoadedCount.fetch_add(1, std::memory_order_release);
-    --mPendingJobs;
+    {
+        std::lock_guard<std::mutex> lock(mLoadMutex);
+        --mPendingJobs;
+    }
+    // Published last: once the count is complete the main thread may go on to shut down, so the
+    // job must not touch the loader after it.
+    ThreadPool::Instance()->mLoadedCount.fetch_add(1, std::memory_order_acq_rel);
 }
 
 int32_t MultithreadedLoader::PendingJobs()
@@ -27,12 +32,9 @@ void MultithreadedLoader::PostStartupJob(std::function<void()> work)
     pool->mLoadTotal.fetch_add(1, std::memory_order_release);
     pool->PostTask([this, work = std::move(work)] {
         BeginJob();
-        struct Finish
-        {
-            MultithreadedLoader* loader;
-            ~Finish() { loader->FinishJob(); }
-        } finish{this};
-        work();
+        // Errors end here so that nothing of the job runs after it has counted itself.
+        Worker::RunTask(work);
+        FinishJob();
     });
 }
 
@@ -40,13 +42,12 @@ void MultithreadedLoader::PostLockedLoad(std::function<void()> load, std::atomic
 {
     finished.store(false, std::memory_order_release);
     ThreadPool::Instance()->PostTask([this, load = std::move(load), &finished] {
-        std::lock_guard<std::mutex> lock(mLoadMutex);
-        // Set also when the load escapes with an error, so the loading screen cannot hang.
-        struct Done
         {
-            std::atomic<bool>& flag;
-            ~Done() { flag.store(true, std::memory_order_release); }
-        } done{finished};
-        load();
+            std::lock_guard<std::mutex> lock(mLoadMutex);
+            Worker::RunTask(load);
+        }
+        // Set after the unlock, also when the load failed, so the loading screen cannot hang and
+        // nothing of the loader is touched once the main thread goes on.
+        finished.store(true, std::memory_order_release);
     });
 }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "Engine/Console.h"
+#include "Engine/MultithreadedLoader.h"
 #include "Engine/Worker.h"
 
 ThreadPool::~ThreadPool()
@@ -27,6 +28,8 @@ unsigned ThreadPool::WorkerCountFor(unsigned reported)
 
 bool ThreadPool::Start(unsigned workerCount)
 {
+    // Made here on the main thread: its accessor takes no lock and the jobs lock its mutex.
+    MultithreadedLoader::Instance();
     mMainThreadId = std::this_thread::get_id();
     {
         std::lock_guard<std::mutex> lock(mMutex);

@@ -16,18 +16,23 @@ void Worker::Run()
             task = std::move(mPool->mTasks.front());
             mPool->mTasks.pop_front();
         }
-        // A task deals with its own failures; one that escapes must not end the worker.
-        try
-        {
-            task();
-        }
-        catch (const std::exception& e)
-        {
-            Console::Instance()->Print("A pool task failed: %s\n", e.what());
-        }
-        catch (...)
-        {
-            Console::Instance()->Print("A pool task failed\n");
-        }
+        RunTask(task);
+    }
+}
+
+void Worker::RunTask(const std::function<void()>& task)
+{
+    // A task deals with its own failures; one that escapes must not end the worker.
+    try
+    {
+        task();
+    }
+    catch (const std::exception& e)
+    {
+        Console::Instance()->Print("A pool task failed: %s\n", e.what());
+    }
+    catch (...)
+    {
+        Console::Instance()->Print("A pool task failed\n");
     }
 }

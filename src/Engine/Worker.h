@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "Core/IBase.h"
 
 class ThreadPool;
@@ -13,6 +15,8 @@ public:
 
     // Takes tasks front first and runs them until the pool stops.
     void Run();
+    // Runs one task; an error that escapes it is printed and goes no further.
+    static void RunTask(const std::function<void()>& task);
 
     ThreadPool* mPool = nullptr;
 };
