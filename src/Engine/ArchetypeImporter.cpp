@@ -17,7 +17,7 @@ IResource* ArchetypeImporter::Import(const std::string& path)
 
 IResource* ArchetypeImporter::Reload(const std::string& path)
 {
-    auto* resource = dynamic_cast<Resource<Archetype>*>(ResourceManager::Instance()->Find(path));
+    Resource<Archetype>* resource = FindResource<Archetype>(path);
     if (!resource)
         return nullptr;
     if (resource->Get())
@@ -32,9 +32,6 @@ IResource* ArchetypeImporter::Reload(const std::string& path)
 
 void ArchetypeImporter::Unload(const std::string& path)
 {
-    auto* resource = dynamic_cast<Resource<Archetype>*>(ResourceManager::Instance()->Find(path));
-    if (!resource)
-        return;
-    delete resource->Get();
-    resource->Set(nullptr);
+    // The prototype goes with the Archetype that owns it.
+    DestroyPayload<Archetype>(path);
 }

@@ -37,7 +37,7 @@ IResource* LevelImporter::Import(const std::string& path)
 
 IResource* LevelImporter::Reload(const std::string& path)
 {
-    return dynamic_cast<Resource<Level>*>(ResourceManager::Instance()->Find(path));
+    return FindResource<Level>(path);
 }
 
 IResource* LevelImporter::GetDefault()
@@ -49,9 +49,5 @@ IResource* LevelImporter::GetDefault()
 
 void LevelImporter::Unload(const std::string& path)
 {
-    auto* resource = dynamic_cast<Resource<Level>*>(ResourceManager::Instance()->Find(path));
-    if (!resource)
-        return;
-    delete resource->Get();
-    resource->Set(nullptr);
+    DestroyPayload<Level>(path);
 }

@@ -3,6 +3,7 @@
 
 #include "Core/TypeInfo.h"
 #include "Engine/IResource.h"
+#include "Engine/ResourceManager.h"
 
 // A resource with a typed payload. Registry names are the payload's name and ">" ("Texture>").
 template <class T>
@@ -28,3 +29,21 @@ public:
 
     T* mPayload = nullptr;
 };
+
+// The resource with payload T held under path; null when nothing or another type is held.
+template <class T>
+Resource<T>* FindResource(const std::string& path)
+{
+    return dynamic_cast<Resource<T>*>(ResourceManager::Instance()->Find(path));
+}
+
+// Destroys the payload of the T resource held under path; the resource stays, empty.
+template <class T>
+void DestroyPayload(const std::string& path)
+{
+    if (Resource<T>* resource = FindResource<T>(path))
+    {
+        delete resource->Get();
+        resource->Set(nullptr);
+    }
+}

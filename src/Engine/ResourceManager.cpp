@@ -70,7 +70,9 @@ ResourceManager::~ResourceManager()
 
 bool ResourceManager::IsFastStart() const
 {
-    return mStartingUp && Settings::Instance()->mFastLoad;
+    // Without workers the posted jobs would never run and the wait would never end.
+    return mStartingUp && Settings::Instance()->mFastLoad && ThreadPool::Exists() &&
+           ThreadPool::Instance()->WorkerCount() > 0;
 }
 
 IResourceImporter* ResourceManager::GetImporter(int32_t type) const
@@ -105,7 +107,7 @@ IResource* ResourceManager::Find(const std::string& path) const
 
 Resource<Texture>* ResourceManager::GetTexture(const std::string& path) const
 {
-    return dynamic_cast<Resource<Texture>*>(Find(path));
+    return FindResource<Texture>(path);
 }
 
 const std::map<std::string, IResource*>& ResourceManager::Resources(int32_t type) const
@@ -232,12 +234,12 @@ void ResourceManager::CreatePendingTextures()
 bool ResourceManager::Initialize()
 {
     MultithreadedLoader::Instance(); // made here, on the main thread, before any job can lock it
-    ThreadPool* pool = ThreadPool::Instance();
     mStartingUp = true;
+    const bool fast = IsFastStart();
     LoadMetaFile();
-    if (Settings::Instance()->mFastLoad)
+    if (fast)
     {
-        pool->DrawLoadingProgress();
+        ThreadPool::Instance()->DrawLoadingProgress();
         CreatePendingTextures();
     }
     mStartingUp = false;

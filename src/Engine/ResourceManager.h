@@ -86,7 +86,8 @@ public:
     // Owns a resource that is never registered (default levels), so it is freed at the end.
     void KeepUnregistered(IResource* resource);
 
-    // True while Initialize runs with "fast_load" on: importers post their work to the pool.
+    // True while Initialize runs with "fast_load" on and the pool has workers: importers post
+    // their work to the pool.
     bool IsFastStart() const;
     bool IsStartingUp() const { return mStartingUp; }
     bool IsTearingDown() const { return mTearingDown; }

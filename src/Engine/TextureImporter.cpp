@@ -79,7 +79,7 @@ IResource* TextureImporter::Import(const std::string& path)
 
 IResource* TextureImporter::Reload(const std::string& path)
 {
-    auto* resource = dynamic_cast<Resource<Texture>*>(ResourceManager::Instance()->Find(path));
+    auto* resource = FindResource<Texture>(path);
     if (!resource)
         return nullptr;
     DecodedImage image = Decode(path);
@@ -108,7 +108,7 @@ IResource* TextureImporter::GetDefault()
 
 void TextureImporter::Unload(const std::string& path)
 {
-    auto* resource = dynamic_cast<Resource<Texture>*>(ResourceManager::Instance()->Find(path));
+    auto* resource = FindResource<Texture>(path);
     if (!resource || !resource->Get())
         return;
     Texture* texture = resource->Get();

@@ -57,6 +57,16 @@ protected:
     }
     void TearDown() override { DeleteAllSingletons(); }
 
+    // The default level and texture on disk, and the resource list as given (or none).
+    void ResetResourceList(bool present, const std::string& list)
+    {
+        mDir.Write("data/Levels/Default.lvl", "{}");
+        ASSERT_TRUE(WritePng(mDir, "data/Textures/bakugo.png", 1, 1, SolidPixels(1, 1, 5, 5, 5)));
+        FileSystem::RemoveFile("./data/EditorResources.meta");
+        if (present)
+            mDir.Write("data/EditorResources.meta", list);
+    }
+
     GLTestContext mGL;
     TempDataDir mDir;
     ResourceManager* mManager = nullptr;
@@ -142,11 +152,7 @@ TEST_F(ResourceManagerTest, ResourceListEdgeCases)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        mDir.Write("data/Levels/Default.lvl", "{}");
-        ASSERT_TRUE(WritePng(mDir, "data/Textures/bakugo.png", 1, 1, SolidPixels(1, 1, 5, 5, 5)));
-        FileSystem::RemoveFile("./data/EditorResources.meta");
-        if (c.present)
-            mDir.Write("data/EditorResources.meta", c.list);
+        ResetResourceList(c.present, c.list);
         ASSERT_TRUE(mManager->Initialize());
         auto lines = Console::Instance()->Lines();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "Could not open the meta file\n"), c.missingMessage ? 1 : 0);
@@ -200,6 +206,17 @@ TEST_F(ResourceManagerTest, FailedImportsGiveTheirTypesDefault)
     auto* bad = dynamic_cast<Resource<Archetype>*>(mManager->Load("./data/Archetypes/Bad.archetype"));
     ASSERT_NE(bad, nullptr);
     EXPECT_TRUE(bad->Get()->Prototype().is_null());
+}
+
+TEST_F(ResourceManagerTest, FastLoadWithoutWorkersLoadsAtOnce)
+{
+    Settings::Instance()->mFastLoad = true;
+    ResetResourceList(true, "./data/Textures/bakugo.png\n./data/Levels/Default.lvl\n");
+    ASSERT_TRUE(mManager->Initialize()); // the pool was never started: no wait without end
+    auto* tex = mManager->GetTexture(ResourceManager::kDefaultTexture);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_NE(tex->Get()->mGLTexture, 0u);
+    EXPECT_EQ(ThreadPool::Instance()->mLoadTotal, 0);
 }
 
 TEST_F(ResourceManagerTest, AMetaFileThatCannotBeWrittenIsLeftAlone)
@@ -306,11 +323,7 @@ TEST_F(FastStartConcurrent, TheWaitCountsTheJobsReallyPosted)
         TearDown();
         SetUp();
         WriteListedFiles(mDir);
-        mDir.Write("data/Levels/Default.lvl", "{}");
-        ASSERT_TRUE(WritePng(mDir, "data/Textures/bakugo.png", 1, 1, SolidPixels(1, 1, 5, 5, 5)));
-        FileSystem::RemoveFile("./data/EditorResources.meta");
-        if (c.listPresent)
-            mDir.Write("data/EditorResources.meta", c.list);
+        ResetResourceList(c.listPresent, c.list);
         ASSERT_TRUE(mManager->Initialize());
         EXPECT_EQ(ThreadPool::Instance()->mLoadTotal, c.jobs);
         EXPECT_EQ(ThreadPool::Instance()->mLoadedCount, c.jobs);
