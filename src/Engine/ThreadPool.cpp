@@ -30,6 +30,8 @@ bool ThreadPool::Start(unsigned workerCount)
 {
     // Made here on the main thread: its accessor takes no lock and the jobs lock its mutex.
     MultithreadedLoader::Instance();
+    if (!mThreads.empty())
+        return true; // already running
     mMainThreadId = std::this_thread::get_id();
     {
         std::lock_guard<std::mutex> lock(mMutex);
