@@ -1,0 +1,16 @@
+#pragma once
+#include "Engine/IResourceImporter.h"
+
+// Files of no known type: nothing is loaded.
+class NotFoundImporter : public IResourceImporter
+{
+    VORLUNE_TYPE(NotFoundImporter, "IResourceImporter")
+
+public:
+    using IResourceImporter::IResourceImporter;
+
+    IResource* Import(const std::string&) override { return nullptr; }
+    IResource* Reload(const std::string&) override { return nullptr; }
+    IResource* GetDefault() override { return nullptr; }
+    void Unload(const std::string&) override {}
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+
+#include "Core/IBase.h"
+
+class ThreadPool;
+
+// One worker of the pool. Its thread runs Run on its own copy of the record.
+class Worker : public IBase
+{
+    VORLUNE_TYPE(Worker, "IBase")
+
+public:
+    explicit Worker(ThreadPool* pool = nullptr) : mPool(pool) {}
+
+    // Takes tasks front first and runs them until the pool stops.
+    void Run();
+    // Runs one task; an error that escapes it is printed and goes no further.
+    static void RunTask(const std::function<void()>& task);
+
+    ThreadPool* mPool = nullptr;
+};

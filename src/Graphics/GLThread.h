@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+// OpenGL may only be called from the thread that holds the context. The window marks that thread
+// when it creates the context; every GL call site checks it first.
+
+// Marks the calling thread as the GL thread (call right after the context is made current).
+void MarkGLThread();
+// True on the marked thread; false everywhere when no thread was marked.
+bool IsGLThread();
+// The check every GL call site runs: true on the GL thread. Elsewhere it counts the violation,
+// prints one console line naming the site, raises an assertion and answers false, and the caller
+// then skips its GL work.
+bool CheckGLThread(const char* site);
+// Number of failed checks since start (tests prove no GL call ran on a worker).
+uint32_t GLThreadViolations();
