@@ -45,7 +45,8 @@ TEST(System, LifeCycleAndItsErrors)
     EXPECT_FALSE(playing);
     EXPECT_EQ(sound->release(), FMOD_ERR_INVALID_HANDLE);
     EXPECT_EQ(system->update(), FMOD_ERR_INVALID_HANDLE);
-    EXPECT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_ERR_INVALID_HANDLE);
+    FMOD::Channel* none = nullptr;
+    EXPECT_EQ(system->playSound(sound, nullptr, false, &none), FMOD_ERR_INVALID_HANDLE);
     EXPECT_EQ(system->release(), FMOD_ERR_INVALID_HANDLE);
 
     // A new system in the freed slot does not answer to the old handles.

@@ -125,9 +125,12 @@ bool DecodeMp3(const std::string& bytes, DecodedSound& out, std::string& why)
             channels = newChannels;
         }
         const size_t floats = done / sizeof(float);
-        const size_t old = pcm.size();
-        pcm.resize(old + floats);
-        std::memcpy(pcm.data() + old, chunk.data(), floats * sizeof(float));
+        if (floats > 0)
+        {
+            const size_t old = pcm.size();
+            pcm.resize(old + floats);
+            std::memcpy(pcm.data() + old, chunk.data(), floats * sizeof(float));
+        }
         if (result == MPG123_NEED_MORE || result == MPG123_DONE)
             break;
         if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
