@@ -62,6 +62,17 @@ double ZeroCrossingHz(const std::vector<float>& stereo, int channel, size_t from
     return to > from ? crossings / 2.0 / (double(to - from) / 48000.0) : 0.0;
 }
 
+SystemAndSound StartWithSound(const char* path, FMOD_MODE mode, int voices)
+{
+    SystemAndSound out;
+    EXPECT_EQ(FMOD_System_Create(&out.system), FMOD_OK);
+    if (!out.system)
+        return out;
+    EXPECT_EQ(out.system->init(voices, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(out.system->createSound(path, mode, nullptr, &out.sound), FMOD_OK) << path;
+    return out;
+}
+
 ScopedEnv::ScopedEnv(const char* name, const char* value) : mName(name)
 {
     if (const char* old = std::getenv(name))

@@ -16,6 +16,14 @@ double Rms(const std::vector<float>& stereo, int channel, size_t from = 0, size_
 // Pitch of one channel from its zero crossings, at 48 kHz.
 double ZeroCrossingHz(const std::vector<float>& stereo, int channel, size_t from = 0, size_t to = SIZE_MAX);
 
+// A system initialised with voices voices and one sound from path, or nulls after a failed check.
+struct SystemAndSound
+{
+    FMOD::System* system = nullptr;
+    FMOD::Sound* sound = nullptr;
+};
+SystemAndSound StartWithSound(const char* path, FMOD_MODE mode, int voices = 100);
+
 // Sets an environment variable for a scope and puts the old value back.
 class ScopedEnv
 {

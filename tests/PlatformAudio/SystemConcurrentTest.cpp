@@ -58,11 +58,8 @@ TEST(SystemConcurrentDevice, UpdateOnAWorkerWhileChannelsChangeAndRelease)
         ScopedEnv env("SDL_AUDIODRIVER", driver);
         TempDataDir dir;
         dir.Write("data/a.wav", SineWav(440, 0.05));
-        FMOD::System* system = nullptr;
-        ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
-        ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
-        FMOD::Sound* sound = nullptr;
-        ASSERT_EQ(system->createSound("./data/a.wav", FMOD_LOOP_NORMAL | FMOD_2D, nullptr, &sound), FMOD_OK);
+        const auto [system, sound] = StartWithSound("./data/a.wav", FMOD_LOOP_NORMAL | FMOD_2D);
+        ASSERT_TRUE(system && sound) << driver;
 
         std::atomic<bool> stop{false};
         std::atomic<int> failedAfterRelease{0};

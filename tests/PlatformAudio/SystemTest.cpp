@@ -67,12 +67,9 @@ TEST(System, VoicesRunInRealTimeWithAndWithoutADevice)
         ScopedEnv env("SDL_AUDIODRIVER", driver);
         TempDataDir dir;
         dir.Write("data/short.wav", SineWav(440, 0.1));
-        FMOD::System* system = nullptr;
-        ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
-        ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK) << driver;
-        FMOD::Sound* once = nullptr;
+        const auto [system, once] = StartWithSound("./data/short.wav", FMOD_DEFAULT);
+        ASSERT_TRUE(system && once) << driver;
         FMOD::Sound* looped = nullptr;
-        ASSERT_EQ(system->createSound("./data/short.wav", FMOD_DEFAULT, nullptr, &once), FMOD_OK);
         ASSERT_EQ(system->createSound("./data/short.wav", FMOD_LOOP_NORMAL | FMOD_2D, nullptr, &looped), FMOD_OK);
         FMOD::Channel* shortChannel = nullptr;
         FMOD::Channel* loopChannel = nullptr;
@@ -102,11 +99,8 @@ TEST(System, RealDeviceOutputHoldsTheSound)
     ScopedEnv file("SDL_DISKAUDIOFILE", outFile.c_str());
     dir.Write("data/a440.wav", SineWav(440, 0.5));
 
-    FMOD::System* system = nullptr;
-    ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
-    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
-    FMOD::Sound* sound = nullptr;
-    ASSERT_EQ(system->createSound(".\\data\\a440.wav", FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    const auto [system, sound] = StartWithSound(".\\data\\a440.wav", FMOD_DEFAULT);
+    ASSERT_TRUE(system && sound);
     FMOD::Channel* channel = nullptr;
     ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
     channel->setVolume(0.5f);

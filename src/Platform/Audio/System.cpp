@@ -12,6 +12,15 @@ std::shared_ptr<AudioEngine> EngineOf(const FMOD::System* system, AudioHandle::P
 {
     return AudioHandle::FindSystem(system, AudioHandle::kSystem, parts);
 }
+
+// The engine of an initialised system, or the error that says why there is none.
+FMOD_RESULT ReadyEngineOf(const FMOD::System* system, AudioHandle::Parts& parts, std::shared_ptr<AudioEngine>& engine)
+{
+    engine = EngineOf(system, parts);
+    if (!engine)
+        return FMOD_ERR_INVALID_HANDLE;
+    return engine->Initialized() ? FMOD_OK : FMOD_ERR_UNINITIALIZED;
+}
 } // namespace
 
 FMOD_RESULT FMOD_System_Create(FMOD::System** system)
@@ -51,11 +60,9 @@ FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_C
     if (!name_or_data || exinfo)
         return FMOD_ERR_INVALID_PARAM;
     AudioHandle::Parts parts;
-    std::shared_ptr<AudioEngine> engine = EngineOf(this, parts);
-    if (!engine)
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!engine->Initialized())
-        return FMOD_ERR_UNINITIALIZED;
+    std::shared_ptr<AudioEngine> engine;
+    if (const FMOD_RESULT ready = ReadyEngineOf(this, parts, engine); ready != FMOD_OK)
+        return ready;
 
     // Decoded before the mixer's lock is taken: the device never waits on a file.
     auto decoded = std::make_shared<DecodedSound>();
@@ -78,11 +85,9 @@ FMOD_RESULT System::playSound(Sound* sound, ChannelGroup*, bool paused, Channel*
     if (channel)
         *channel = nullptr;
     AudioHandle::Parts parts;
-    std::shared_ptr<AudioEngine> engine = EngineOf(this, parts);
-    if (!engine)
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!engine->Initialized())
-        return FMOD_ERR_UNINITIALIZED;
+    std::shared_ptr<AudioEngine> engine;
+    if (const FMOD_RESULT ready = ReadyEngineOf(this, parts, engine); ready != FMOD_OK)
+        return ready;
     AudioHandle::Parts soundParts;
     // A sound of another system is not ours to play.
     if (!AudioHandle::Decode(sound, AudioHandle::kSound, soundParts) || soundParts.system != parts.system)
