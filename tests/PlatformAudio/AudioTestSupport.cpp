@@ -1,0 +1,141 @@
+#include "AudioTestSupport.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+void Put16(std::string& out, uint16_t v)
+{
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+}
+
+void Put32(std::string& out, uint32_t v)
+{
+    Put16(out, uint16_t(v & 0xFFFF));
+    Put16(out, uint16_t(v >> 16));
+}
+} // namespace
+
+std::string SineWav(double frequency, double seconds, int rate, int channels, double amplitude)
+{
+    const uint32_t frames = uint32_t(std::lround(seconds * rate));
+    const uint32_t dataBytes = frames * uint32_t(channels) * 2;
+    std::string out = "RIFF";
+    Put32(out, 36 + dataBytes);
+    out += "WAVEfmt ";
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, uint16_t(channels));
+    Put32(out, uint32_t(rate));
+    Put32(out, uint32_t(rate * channels * 2));
+    Put16(out, uint16_t(channels * 2));
+    Put16(out, 16);
+    out += "data";
+    Put32(out, dataBytes);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        const double v = amplitude * std::sin(2.0 * M_PI * frequency * i / rate);
+        for (int c = 0; c < channels; ++c)
+            Put16(out, uint16_t(int16_t(std::lround(v * 32767.0))));
+    }
+    return out;
+}
+
+double Rms(const std::vector<float>& stereo, int channel, size_t from, size_t to)
+{
+    to = std::min(to, stereo.size() / 2);
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+        sum += double(stereo[2 * i + channel]) * stereo[2 * i + channel];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+double ZeroCrossingHz(const std::vector<float>& stereo, int channel, size_t from, size_t to)
+{
+    to = std::min(to, stereo.size() / 2);
+    int crossings = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        if ((stereo[2 * (i - 1) + channel] < 0) != (stereo[2 * i + channel] < 0))
+            ++crossings;
+    return to > from ? crossings / 2.0 / (double(to - from) / 48000.0) : 0.0;
+}
+
+SystemAndSound StartWithSound(const char* path, FMOD_MODE mode, int voices)
+{
+    SystemAndSound out;
+    EXPECT_EQ(FMOD_System_Create(&out.system), FMOD_OK);
+    if (!out.system)
+        return out;
+    EXPECT_EQ(out.system->init(voices, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(out.system->createSound(path, mode, nullptr, &out.sound), FMOD_OK) << path;
+    return out;
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : mName(name)
+{
+    if (const char* old = std::getenv(name))
+    {
+        mOld = old;
+        mHadOld = true;
+    }
+    ::setenv(name, value, 1);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (mHadOld)
+        ::setenv(mName.c_str(), mOld.c_str(), 1);
+    else
+        ::unsetenv(mName.c_str());
+}
+
+void AudioFixture::SetUp()
+{
+    ASSERT_EQ(FMOD_System_Create(&mSystem), FMOD_OK);
+    ASSERT_EQ(mSystem->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+}
+
+void AudioFixture::TearDown()
+{
+    if (mSystem)
+    {
+        EXPECT_EQ(mSystem->release(), FMOD_OK);
+    }
+}
+
+FMOD::Sound* AudioFixture::CreateSine(const std::string& name, double frequency, double seconds, FMOD_MODE mode,
+                                      int rate, double amplitude)
+{
+    mDir.Write("data/Sounds/" + name, SineWav(frequency, seconds, rate, 1, amplitude));
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(mSystem->createSound(("./data/Sounds/" + name).c_str(), mode, nullptr, &sound), FMOD_OK);
+    return sound;
+}
+
+FMOD::Channel* AudioFixture::Play(FMOD::Sound* sound, bool paused)
+{
+    FMOD::Channel* channel = nullptr;
+    EXPECT_EQ(mSystem->playSound(sound, nullptr, paused, &channel), FMOD_OK);
+    return channel;
+}
+
+std::vector<float> AudioFixture::Mix(int frames)
+{
+    std::vector<float> out(2 * size_t(frames));
+    EXPECT_EQ(mSystem->mixOutputForTest(out.data(), frames), FMOD_OK);
+    return out;
+}
+
+int AudioFixture::FramesUntilEnd(FMOD::Channel* channel, int limit, int step)
+{
+    int frames = 0;
+    bool playing = true;
+    while (frames < limit && channel->isPlaying(&playing) == FMOD_OK && playing)
+    {
+        Mix(step);
+        frames += step;
+    }
+    return frames;
+}
