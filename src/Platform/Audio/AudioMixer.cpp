@@ -137,8 +137,64 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
     sideGains(voice.frontLeft, left, leftCentre);
     sideGains(voice.frontRight, right, rightCentre);
 
-    for (int i = 0; i < frames; ++i)
+    int i = 0;
+    while (i < frames)
     {
+        // A run of frames whose two interpolation points both lie inside the sound needs no wrap
+        // or end checks; that is nearly every frame, so it gets its own tight loops.
+        const double safeSpan = (length - 1.0 - voice.position) / step;
+        const int run = safeSpan >= 1.0 ? int(std::min<double>(frames - i, std::floor(safeSpan))) : 0;
+        if (run > 0)
+        {
+            double pos = voice.position;
+            if (out)
+            {
+                float* o = out + 2 * size_t(i);
+                if (step == 1.0 && pos == std::floor(pos))
+                {
+                    const float* p = pcm + 2 * size_t(pos);
+                    for (int k = 0; k < run; ++k)
+                    {
+                        const float l = p[2 * k], r = p[2 * k + 1];
+                        const float mono = 0.5f * (l + r);
+                        o[2 * k] += left * l + leftCentre * mono;
+                        o[2 * k + 1] += right * r + rightCentre * mono;
+                    }
+                    pos += double(run);
+                }
+                else
+                {
+                    // 32.32 fixed point inside the run: no float-to-index conversion per frame.
+                    const double startFrac = pos - std::floor(pos);
+                    const size_t base = size_t(pos);
+                    const uint64_t fixedStep = uint64_t(step * 4294967296.0);
+                    uint64_t fixedPos = uint64_t(startFrac * 4294967296.0);
+                    for (int k = 0; k < run; ++k)
+                    {
+                        const size_t i0 = base + size_t(fixedPos >> 32);
+                        const float t = float(uint32_t(fixedPos)) * (1.0f / 4294967296.0f);
+                        const float* p = pcm + 2 * i0;
+                        const float l = p[0] + (p[2] - p[0]) * t;
+                        const float r = p[1] + (p[3] - p[1]) * t;
+                        const float mono = 0.5f * (l + r);
+                        o[2 * k] += left * l + leftCentre * mono;
+                        o[2 * k + 1] += right * r + rightCentre * mono;
+                        fixedPos += fixedStep;
+                    }
+                    for (int k = 0; k < run; ++k)
+                        pos += step; // the position itself keeps its exact double sum
+                }
+            }
+            else
+            {
+                for (int k = 0; k < run; ++k)
+                    pos += step;
+            }
+            voice.position = pos;
+            i += run;
+            continue;
+        }
+
         if (out)
         {
             const size_t i0 = std::min(size_t(voice.position), count - 1);
@@ -153,6 +209,7 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
             out[2 * i + 1] += right * r + rightCentre * mono;
         }
         voice.position += step;
+        ++i;
         if (voice.position >= length)
         {
             if (voice.loopCount == 0)
