@@ -10,6 +10,7 @@
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
+#include "Support/XWindowId.h"
 
 namespace
 {
@@ -82,7 +83,8 @@ TEST_F(WindowTest, CreatesTitledWindowWithCoreContextSeenFromOutside)
     EXPECT_TRUE(mask & GL_CONTEXT_CORE_PROFILE_BIT);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); // GLEW's leftover error dropped
 
-    const std::string info = RunCommand("xwininfo -name Vorlune 2>&1");
+    // By id: tests running side by side on one X server each have a "Vorlune" window.
+    const std::string info = RunCommand("xwininfo -id " + std::to_string(XWindowId(Window::Instance()->GetSDLWindow())) + " 2>&1");
     EXPECT_NE(info.find("\"Vorlune\""), std::string::npos) << info;
     EXPECT_EQ(FieldOf(info, "Width: "), 1280) << info;
     EXPECT_EQ(FieldOf(info, "Height: "), 720) << info;
