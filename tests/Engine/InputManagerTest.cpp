@@ -20,6 +20,9 @@ protected:
     void SetUp() override
     {
         mPrevious = SetFrameClock({nullptr, [](uint32_t) {}});
+        // Tests side by side on one X server take the focus from one another; SDL drops
+        // controller input without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_TRUE(Window::Instance()->Create(320, 240));
         ASSERT_TRUE(input.InitControllers());
         Drain();
