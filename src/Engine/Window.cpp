@@ -42,15 +42,7 @@ bool Window::Create(int32_t width, int32_t height)
 void Window::FailCreate(const char* step)
 {
     Console::Instance()->Print("Window: %s failed: %s\n", step, SDL_GetError());
-    if (mContext)
-        SDL_GL_DeleteContext(mContext);
-    if (mRenderer)
-        SDL_DestroyRenderer(mRenderer);
-    if (mWindow)
-        SDL_DestroyWindow(mWindow);
-    mContext = nullptr;
-    mRenderer = nullptr;
-    mWindow = nullptr;
+    Destroy();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -86,7 +78,6 @@ bool Window::CreateAtStoredSize()
         FailCreate("the OpenGL context");
         return false;
     }
-    SDL_GL_MakeCurrent(mWindow, mContext);
 
     glewExperimental = GL_TRUE;
     const GLenum glew = glewInit();

@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
 
 #include <functional>
 #include <string>
@@ -282,6 +284,9 @@ TEST_F(InputManagerTest, ControllerButtonsAndHotPlug)
         EXPECT_FALSE(input.mPadButtons[b] || input.mPrevPadButtons[b]) << b;
     EXPECT_EQ(input.mLeftStickX, 25000);
     input.EndFrame();
+
+    input.CloseControllers();
+    EXPECT_TRUE(input.mControllers.empty());
 }
 
 struct QuitCase
@@ -514,4 +519,33 @@ TEST_F(InputManagerTest, MousePositionFromTheWindowCentre)
     const glm::vec2 p = input.GetMousePosition();
     EXPECT_EQ(p.x, 100.0f - 160.0f);
     EXPECT_EQ(p.y, 120.0f - 40.0f);
+}
+
+TEST_F(InputManagerTest, ImGuiGetsTheEventsOnceItsBackEndIsThere)
+{
+    auto pushWheel = [] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = 1;
+        e.wheel.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
+        Push(e);
+        PushMouse(SDL_BUTTON_LEFT, true);
+    };
+    pushWheel();
+    input.Update(); // no ImGui at all
+    EXPECT_TRUE(input.mMouseButtons[SDL_BUTTON_LEFT]);
+    input.EndFrame();
+
+    ImGui::CreateContext();
+    pushWheel();
+    input.Update(); // a context without the SDL back end: not forwarded
+    EXPECT_EQ(ImGui::GetIO().MouseWheel, 0.0f);
+
+    ASSERT_TRUE(ImGui_ImplSDL2_InitForOpenGL(Window::Instance()->GetSDLWindow(), Window::Instance()->GetContext()));
+    pushWheel();
+    input.Update();
+    EXPECT_EQ(ImGui::GetIO().MouseWheel, 1.0f);
+    EXPECT_TRUE(input.mMouseButtons[SDL_BUTTON_LEFT]); // the manager still sees it
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
 }

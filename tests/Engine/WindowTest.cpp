@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <glm/mat4x4.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -169,14 +170,26 @@ TEST_F(WindowTest, ChangesWithoutAWindowDoNothing)
     EXPECT_TRUE(Settings::Instance()->mFullscreen);
 }
 
-TEST_F(WindowTest, SettingsLoadAppliesTheStoredResolution)
+TEST_F(WindowTest, SettingsApplyTheStoredWindowState)
 {
     Window& w = *Window::Instance();
     ASSERT_TRUE(w.Create(640, 400));
-    Settings::Instance()->ReadFileValue(nlohmann::json{{"current_res.x", 600.5}, {"current_res.y", 350.0}});
-    Settings::Instance()->Load(); // no file: keeps what was read, applies it
+    Settings& s = *Settings::Instance();
+    s.ReadFileValue(nlohmann::json{{"current_res.x", 600.5}, {"current_res.y", 350.0}});
+    s.Load(); // no file: keeps what was read, applies it
     EXPECT_EQ(w.GetSize(), (std::pair<int32_t, int32_t>{600, 350}));
     EXPECT_EQ(mWaits, (std::vector<uint32_t>{500}));
+
+    s.ReadFileValue(nlohmann::json{{"fullscreen", true}});
+    s.Load();
+    EXPECT_TRUE(SDL_GetWindowFlags(w.GetSDLWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(s.mFullscreen);
+
+    s.mFullscreen = false;
+    s.ApplyFullscreen();
+    EXPECT_FALSE(SDL_GetWindowFlags(w.GetSDLWindow()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(w.GetSize(), (std::pair<int32_t, int32_t>{600, 350}));
+    EXPECT_EQ(mWaits.size(), 3u);
 }
 
 struct ViewportCase
