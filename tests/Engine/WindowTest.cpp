@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <glm/mat4x4.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -247,4 +248,23 @@ TEST_F(WindowTest, ProgressBarDrawsAndGivesTheContextBack)
     // An empty load list draws nothing.
     w.DrawProgressBar(0, 0);
     EXPECT_EQ(SDL_GL_GetCurrentContext(), w.GetContext());
+}
+
+TEST_F(WindowTest, FailedVideoStartLeavesNoWindow)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        GTEST_SKIP() << "video already running in this process; runs alone under ctest";
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    Window& w = *Window::Instance();
+    EXPECT_FALSE(w.Create(640, 400));
+    EXPECT_EQ(w.GetSDLWindow(), nullptr);
+    EXPECT_EQ(w.GetContext(), nullptr);
+    EXPECT_EQ(w.GetRenderer(), nullptr);
+    if (previous)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(w.Create(640, 400)); // and a later start still works
 }
