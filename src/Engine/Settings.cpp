@@ -1,9 +1,13 @@
 #include "Engine/Settings.h"
 
+#include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_scancode.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/IComp.h"
 #include "Engine/Console.h"
+#include "Engine/InputManager.h"
+#include "Engine/Window.h"
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
 
@@ -187,7 +191,9 @@ void Settings::AssignComponentKey(IComp* component)
 void Settings::TogglePause()
 {
     // Escape, or Start outside the editor; both in one frame still toggle once.
-    bool escape = false, start = false; // read from the input manager once it exists
+    const InputManager& input = *InputManager::Instance();
+    const bool escape = input.IsKeyPressed(SDL_SCANCODE_ESCAPE);
+    const bool start = input.IsPadButtonPressed(SDL_CONTROLLER_BUTTON_START);
     if (!escape && !(start && !mInEditor))
         return;
     mPaused = !mPaused;
@@ -196,12 +202,16 @@ void Settings::TogglePause()
 
 void Settings::ApplyFullscreen()
 {
-    // Window::SetFullscreen(mFullscreen) once the window exists.
+    Window::Instance()->SetFullscreen(mFullscreen);
 }
 
 void Settings::ApplyWindowState()
 {
-    // Full screen or the stored resolution, then new render targets; done once the window exists.
+    if (mFullscreen)
+        Window::Instance()->SetFullscreen(true);
+    else
+        Window::Instance()->ChangeResolution(mCurrentResolution);
+    // RenderManager: delete and recreate the render targets; in full screen the editor camera's view size too.
 }
 
 void Settings::ApplyPauseToScene(bool /*justResumed*/)
