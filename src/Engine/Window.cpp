@@ -8,6 +8,7 @@
 #include "Engine/Console.h"
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
+#include "Graphics/GLThread.h"
 
 namespace
 {
@@ -78,6 +79,7 @@ bool Window::CreateAtStoredSize()
         FailCreate("the OpenGL context");
         return false;
     }
+    MarkGLThread(); // every GL call from here on must come from this thread
 
     glewExperimental = GL_TRUE;
     const GLenum glew = glewInit();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <dlfcn.h>
 
+#include "Graphics/GLThread.h"
+
 namespace
 {
 // Mesa unloads its driver when the last context goes, and the leak checker then cannot name the
@@ -45,6 +47,7 @@ GLTestContext::GLTestContext(int width, int height)
         std::printf("GL context: %s\n", SDL_GetError());
         return;
     }
+    MarkGLThread();
     glewExperimental = GL_TRUE;
     glewInit();
     glGetError(); // glewInit leaves GL_INVALID_ENUM on core contexts
