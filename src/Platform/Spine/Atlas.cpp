@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Platform/FileSystem.h"
+#include "Platform/Spine/NameTable.h"
 #include "Platform/Spine/TextureLoader.h"
 
 namespace spine
@@ -52,30 +53,17 @@ bool ParsePair(const std::string& value, int& a, int& b)
     return parts.size() == 2 && ParseInt(parts[0], a) && ParseInt(parts[1], b);
 }
 
-bool ParseFilter(const std::string& s, TextureFilter& out)
-{
-    static const char* names[] = {"Unknown", "Nearest", "Linear", "MipMap", "MipMapNearestNearest",
-                                  "MipMapLinearNearest", "MipMapNearestLinear", "MipMapLinearLinear"};
-    for (int i = 0; i < 8; ++i)
-        if (s == names[i])
-        {
-            out = static_cast<TextureFilter>(i);
-            return true;
-        }
-    return false;
-}
+const std::pair<const char*, TextureFilter> Filters[] = {
+    {"Unknown", TextureFilter::Unknown}, {"Nearest", TextureFilter::Nearest}, {"Linear", TextureFilter::Linear},
+    {"MipMap", TextureFilter::MipMap}, {"MipMapNearestNearest", TextureFilter::MipMapNearestNearest},
+    {"MipMapLinearNearest", TextureFilter::MipMapLinearNearest},
+    {"MipMapNearestLinear", TextureFilter::MipMapNearestLinear},
+    {"MipMapLinearLinear", TextureFilter::MipMapLinearLinear}};
 
-bool ParseFormat(const std::string& s, Format& out)
-{
-    static const char* names[] = {"Alpha", "Intensity", "LuminanceAlpha", "RGB565", "RGBA4444", "RGB888", "RGBA8888"};
-    for (int i = 0; i < 7; ++i)
-        if (s == names[i])
-        {
-            out = static_cast<Format>(i);
-            return true;
-        }
-    return false;
-}
+const std::pair<const char*, Format> Formats[] = {
+    {"Alpha", Format::Alpha}, {"Intensity", Format::Intensity}, {"LuminanceAlpha", Format::LuminanceAlpha},
+    {"RGB565", Format::RGB565}, {"RGBA4444", Format::RGBA4444}, {"RGB888", Format::RGB888},
+    {"RGBA8888", Format::RGBA8888}};
 } // namespace
 
 std::unique_ptr<Atlas> Atlas::readFile(const std::string& path, TextureLoader* loader, std::string* error)
@@ -231,13 +219,13 @@ bool Atlas::parse(const std::string& text, std::string& error)
             }
             else if (key == "format")
             {
-                if (!ParseFormat(value, page->format))
+                if (!FindByName(Formats, value, page->format))
                     return fail("unknown format: " + value);
             }
             else if (key == "filter")
             {
                 std::vector<std::string> parts = SplitValues(value);
-                if (parts.size() != 2 || !ParseFilter(parts[0], page->minFilter) || !ParseFilter(parts[1], page->magFilter))
+                if (parts.size() != 2 || !FindByName(Filters, parts[0], page->minFilter) || !FindByName(Filters, parts[1], page->magFilter))
                     return fail("bad filter: " + value);
             }
             else if (key == "repeat")

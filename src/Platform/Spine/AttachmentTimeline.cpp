@@ -19,6 +19,8 @@ void AttachmentTimeline::setFrame(size_t frame, float time, const std::string& a
 
 void AttachmentTimeline::show(Skeleton& skeleton, const std::string& name) const
 {
+    if (static_cast<size_t>(mSlotIndex) >= skeleton.getSlots().size())
+        return; // an animation of other skeleton data
     Slot& slot = *skeleton.getSlots()[mSlotIndex];
     slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(mSlotIndex, name), name);
 }
@@ -36,6 +38,8 @@ void AttachmentTimeline::apply(Skeleton& skeleton, float time, float, MixBlend b
 
 void AttachmentTimeline::resetToSetup(Skeleton& skeleton, float) const
 {
+    if (static_cast<size_t>(mSlotIndex) >= skeleton.getSlots().size())
+        return;
     show(skeleton, skeleton.getSlots()[mSlotIndex]->getData().attachmentName);
 }
 } // namespace spine

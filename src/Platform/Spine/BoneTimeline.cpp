@@ -24,6 +24,8 @@ BoneTimeline::BoneTimeline(BoneTimelineKind kind, int boneIndex, size_t frameCou
 
 void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const
 {
+    if (static_cast<size_t>(mBoneIndex) >= skeleton.getBones().size())
+        return; // an animation of other skeleton data
     Bone& bone = *skeleton.getBones()[mBoneIndex];
     const BoneData& setup = bone.getData();
     if (mKind == BoneTimelineKind::Rotate)
@@ -80,6 +82,8 @@ void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend b
 
 void BoneTimeline::resetToSetup(Skeleton& skeleton, float alpha) const
 {
+    if (static_cast<size_t>(mBoneIndex) >= skeleton.getBones().size())
+        return;
     Bone& bone = *skeleton.getBones()[mBoneIndex];
     const BoneData& setup = bone.getData();
     switch (mKind)

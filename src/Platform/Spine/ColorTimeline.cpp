@@ -17,6 +17,8 @@ void Blend(Color& color, const float* target, float alpha)
 
 void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const
 {
+    if (static_cast<size_t>(mSlotIndex) >= skeleton.getSlots().size())
+        return; // an animation of other skeleton data
     Slot& slot = *skeleton.getSlots()[mSlotIndex];
     float v[4];
     bool keyed = sample(time, v);
@@ -30,6 +32,8 @@ void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend 
 
 void ColorTimeline::resetToSetup(Skeleton& skeleton, float alpha) const
 {
+    if (static_cast<size_t>(mSlotIndex) >= skeleton.getSlots().size())
+        return;
     Slot& slot = *skeleton.getSlots()[mSlotIndex];
     const Color& setup = slot.getData().color;
     const float target[4] = {setup.r, setup.g, setup.b, setup.a};

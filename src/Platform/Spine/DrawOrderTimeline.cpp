@@ -32,7 +32,7 @@ void DrawOrderTimeline::apply(Skeleton& skeleton, float time, float, MixBlend bl
         return;
     }
     for (size_t i = 0; i < order.size(); ++i)
-        drawOrder[i] = slots[order[i]].get();
+        drawOrder[i] = slots[static_cast<size_t>(order[i]) < slots.size() ? order[i] : i].get();
 }
 
 void DrawOrderTimeline::resetToSetup(Skeleton& skeleton, float) const

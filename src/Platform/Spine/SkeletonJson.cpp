@@ -14,6 +14,7 @@
 #include "Platform/Spine/ColorTimeline.h"
 #include "Platform/Spine/DrawOrderTimeline.h"
 #include "Platform/Spine/MeshAttachment.h"
+#include "Platform/Spine/NameTable.h"
 #include "Platform/Spine/OtherAttachment.h"
 #include "Platform/Spine/RegionAttachment.h"
 #include "Platform/Spine/SkeletonData.h"
@@ -26,6 +27,21 @@ namespace
 {
 // File order matters: the first animation and skin are the defaults callers pick.
 using Json = nlohmann::ordered_json;
+
+const std::pair<const char*, TransformMode> TransformModes[] = {
+    {"normal", TransformMode::Normal}, {"onlyTranslation", TransformMode::OnlyTranslation},
+    {"noRotationOrReflection", TransformMode::NoRotationOrReflection}, {"noScale", TransformMode::NoScale},
+    {"noScaleOrReflection", TransformMode::NoScaleOrReflection}};
+const std::pair<const char*, BlendMode> BlendModes[] = {{"normal", BlendMode::Normal}, {"additive", BlendMode::Additive},
+                                                        {"multiply", BlendMode::Multiply}, {"screen", BlendMode::Screen}};
+const std::pair<const char*, AttachmentType> InertAttachments[] = {{"boundingbox", AttachmentType::BoundingBox},
+                                                                   {"path", AttachmentType::Path},
+                                                                   {"point", AttachmentType::Point},
+                                                                   {"clipping", AttachmentType::Clipping}};
+const std::pair<const char*, BoneTimelineKind> BoneTimelines[] = {{"rotate", BoneTimelineKind::Rotate},
+                                                                  {"translate", BoneTimelineKind::Translate},
+                                                                  {"scale", BoneTimelineKind::Scale},
+                                                                  {"shear", BoneTimelineKind::Shear}};
 
 struct LinkedMesh
 {
@@ -51,6 +67,29 @@ private:
             error = message;
         return false;
     }
+    // Adds where the first failure happened.
+    bool within(const std::string& where)
+    {
+        error += " (" + where + ")";
+        return false;
+    }
+    // A bone or slot entry: an object whose name is new in its list; null after a failure.
+    template <class T>
+    std::unique_ptr<T> startEntry(const Json& map, const char* kind, size_t index, bool (Reader::*taken)(const std::string&) const)
+    {
+        if (!map.is_object())
+            return fail(std::string("a ") + kind + " is not an object"), nullptr;
+        auto entry = std::make_unique<T>();
+        entry->index = static_cast<int>(index);
+        entry->name = text(map, "name", "");
+        if (entry->name.empty())
+            return fail(std::string("a ") + kind + " has no name"), nullptr;
+        if ((this->*taken)(entry->name))
+            return fail(std::string("duplicate ") + kind + " " + entry->name), nullptr;
+        return entry;
+    }
+    bool boneTaken(const std::string& name) const { return mData.findBone(name); }
+    bool slotTaken(const std::string& name) const { return mData.findSlot(name); }
     float number(const Json& object, const char* key, float fallback)
     {
         auto it = object.find(key);
@@ -175,22 +214,16 @@ bool Reader::readBones(const Json& root)
         return error.empty();
     for (const Json& map : *bones)
     {
-        if (!map.is_object())
-            return fail("a bone is not an object");
-        auto bone = std::make_unique<BoneData>();
-        bone->index = static_cast<int>(mData.getBones().size());
-        bone->name = text(map, "name", "");
-        if (bone->name.empty())
-            return fail("a bone has no name");
-        if (mData.findBone(bone->name))
-            return fail("duplicate bone " + bone->name);
+        auto bone = startEntry<BoneData>(map, "bone", mData.getBones().size(), &Reader::boneTaken);
+        if (!bone)
+            return false;
         std::string parent = text(map, "parent", "");
         if (!parent.empty())
         {
             // Parents must come first, which also keeps the bone list free of cycles.
             bone->parent = mData.findBone(parent);
             if (!bone->parent)
-                return fail("parent bone not found: " + parent + " (bone " + bone->name + ")");
+                return fail("parent bone not found: " + parent), within("bone " + bone->name);
         }
         bone->length = number(map, "length", 0) * mScale;
         bone->x = number(map, "x", 0) * mScale;
@@ -201,19 +234,10 @@ bool Reader::readBones(const Json& root)
         bone->shearX = number(map, "shearX", 0);
         bone->shearY = number(map, "shearY", 0);
         std::string mode = text(map, "transform", "normal");
-        static const char* modes[] = {"normal", "onlyTranslation", "noRotationOrReflection", "noScale",
-                                      "noScaleOrReflection"};
-        bool known = false;
-        for (int i = 0; i < 5; ++i)
-            if (mode == modes[i])
-            {
-                bone->transformMode = static_cast<TransformMode>(i);
-                known = true;
-            }
-        if (!known)
-            return fail("unknown transform mode " + mode + " (bone " + bone->name + ")");
+        if (!FindByName(TransformModes, mode, bone->transformMode))
+            fail("unknown transform mode " + mode);
         if (!error.empty())
-            return fail(error + " (bone " + bone->name + ")");
+            return within("bone " + bone->name);
         mData.addBone(std::move(bone));
     }
     return true;
@@ -226,34 +250,20 @@ bool Reader::readSlots(const Json& root)
         return error.empty();
     for (const Json& map : *slots)
     {
-        if (!map.is_object())
-            return fail("a slot is not an object");
-        auto slot = std::make_unique<SlotData>();
-        slot->index = static_cast<int>(mData.getSlots().size());
-        slot->name = text(map, "name", "");
-        if (slot->name.empty())
-            return fail("a slot has no name");
-        if (mData.findSlot(slot->name))
-            return fail("duplicate slot " + slot->name);
+        auto slot = startEntry<SlotData>(map, "slot", mData.getSlots().size(), &Reader::slotTaken);
+        if (!slot)
+            return false;
         std::string bone = text(map, "bone", "");
         slot->boneData = mData.findBone(bone);
         if (!slot->boneData)
-            return fail("slot bone not found: " + bone + " (slot " + slot->name + ")");
+            return fail("slot bone not found: " + bone), within("slot " + slot->name);
         color(map, "color", slot->color);
         slot->attachmentName = text(map, "attachment", "");
         std::string blend = text(map, "blend", "normal");
-        if (blend == "normal")
-            slot->blendMode = BlendMode::Normal;
-        else if (blend == "additive")
-            slot->blendMode = BlendMode::Additive;
-        else if (blend == "multiply")
-            slot->blendMode = BlendMode::Multiply;
-        else if (blend == "screen")
-            slot->blendMode = BlendMode::Screen;
-        else
-            return fail("unknown blend mode " + blend + " (slot " + slot->name + ")");
+        if (!FindByName(BlendModes, blend, slot->blendMode))
+            fail("unknown blend mode " + blend);
         if (!error.empty())
-            return fail(error + " (slot " + slot->name + ")");
+            return within("slot " + slot->name);
         mData.addSlot(std::move(slot));
     }
     return true;
@@ -310,7 +320,7 @@ bool Reader::readSkin(const std::string& name, const Json& slots)
                 return fail("attachment " + entry.key() + " is not an object");
             std::unique_ptr<Attachment> attachment = readAttachment(entry.value(), slotData->index, entry.key());
             if (!attachment)
-                return fail(error + " (attachment " + entry.key() + ", skin " + name + ")");
+                return within("attachment " + entry.key() + ", skin " + name);
             skin.setAttachment(slotData->index, entry.key(), std::move(attachment));
         }
     }
@@ -375,13 +385,9 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, int slotInde
         mesh->updateUVs();
         return mesh;
     }
-    static const std::pair<const char*, AttachmentType> others[] = {{"boundingbox", AttachmentType::BoundingBox},
-                                                                    {"path", AttachmentType::Path},
-                                                                    {"point", AttachmentType::Point},
-                                                                    {"clipping", AttachmentType::Clipping}};
-    for (const auto& [typeName, kind] : others)
-        if (type == typeName)
-            return std::make_unique<OtherAttachment>(name, kind);
+    AttachmentType inert;
+    if (FindByName(InertAttachments, type, inert))
+        return std::make_unique<OtherAttachment>(name, inert);
     fail("unknown attachment type " + type);
     return nullptr;
 }
@@ -544,7 +550,10 @@ bool Reader::readAnimation(const std::string& name, const Json& map)
         return fail("animation " + name + " is not an object");
     std::vector<std::unique_ptr<Timeline>> timelines;
     float duration = 0;
-    auto failIn = [&](const std::string& what) { return fail(what + " (animation " + name + ")"); };
+    auto failIn = [&](const std::string& what) {
+        fail(what);
+        return within("animation " + name);
+    };
 
     if (const Json* bones = member(map, "bones", false))
         for (auto bone = bones->begin(); bone != bones->end(); ++bone)
@@ -556,15 +565,10 @@ bool Reader::readAnimation(const std::string& name, const Json& map)
                 return failIn("bone timelines of " + bone.key() + " are not an object");
             for (auto entry = bone.value().begin(); entry != bone.value().end(); ++entry)
             {
-                static const std::pair<const char*, BoneTimelineKind> kinds[] = {
-                    {"rotate", BoneTimelineKind::Rotate}, {"translate", BoneTimelineKind::Translate},
-                    {"scale", BoneTimelineKind::Scale}, {"shear", BoneTimelineKind::Shear}};
-                const BoneTimelineKind* kind = nullptr;
-                for (const auto& k : kinds)
-                    if (entry.key() == k.first)
-                        kind = &k.second;
-                if (!kind)
+                BoneTimelineKind found;
+                if (!FindByName(BoneTimelines, entry.key(), found))
                     continue; // other bone timelines are not played by this layer
+                const BoneTimelineKind* kind = &found;
                 if (!entry.value().is_array())
                     return failIn(entry.key() + " timeline is not an array");
                 if (entry.value().empty())

@@ -12,6 +12,8 @@ void VertexAttachment::computeWorldVertices(const Slot& slot, size_t start, size
                                             size_t offset, size_t stride) const
 {
     size_t end = std::min(start + count, worldVerticesLength);
+    if (start >= end)
+        return;
     if (bones.empty())
     {
         const Bone& bone = slot.getBone();
@@ -38,6 +40,8 @@ void VertexAttachment::computeWorldVertices(const Slot& slot, size_t start, size
         int n = bones[v++];
         for (int k = 0; k < n; ++k, ++v, b += 3)
         {
+            if (static_cast<size_t>(bones[v]) >= skeletonBones.size())
+                continue; // a mesh of other skeleton data: that influence is left out
             const Bone& bone = *skeletonBones[bones[v]];
             float vx = vertices[b], vy = vertices[b + 1], weight = vertices[b + 2];
             wx += (vx * bone.a + vy * bone.b + bone.worldX) * weight;
