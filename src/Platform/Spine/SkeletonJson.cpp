@@ -1,5 +1,6 @@
 #include "Platform/Spine/SkeletonJson.h"
 
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -424,14 +425,15 @@ bool Reader::readMesh(const Json& map, MeshAttachment& mesh)
         while (i < values.size())
         {
             float count = values[i++];
-            if (count < 0 || count != static_cast<float>(static_cast<int>(count)) || i + count * 4 > values.size())
+            // Range first: casting an out-of-range float is undefined.
+            if (count < 0 || i + count * 4 > values.size() || count != std::floor(count))
                 return fail("weighted mesh vertices are malformed");
             int n = static_cast<int>(count);
             mesh.bones.push_back(n);
             for (int k = 0; k < n; ++k, i += 4)
             {
                 float bone = values[i];
-                if (bone < 0 || bone >= boneCount || bone != static_cast<float>(static_cast<int>(bone)))
+                if (bone < 0 || bone >= boneCount || bone != std::floor(bone))
                     return fail("weighted mesh vertex names a missing bone");
                 mesh.bones.push_back(static_cast<int>(bone));
                 mesh.vertices.push_back(values[i + 1] * mScale);
@@ -657,15 +659,15 @@ bool Reader::readAnimation(const std::string& name, const Json& map)
                     SlotData* slotData = mData.findSlot(slotName);
                     if (!slotData)
                         return fail("draw order slot not found: " + slotName);
-                    int offset = static_cast<int>(number(entry, "offset", 0));
+                    float offset = number(entry, "offset", 0);
                     if (slotData->index < original)
                         return fail("draw order offsets are not in slot order");
                     while (original != slotData->index)
                         unchanged.push_back(original++);
-                    int target = original + offset;
-                    if (target < 0 || target >= slotCount || order[target] != -1)
+                    float target = original + offset;
+                    if (target < 0 || target >= slotCount || order[static_cast<int>(target)] != -1)
                         return fail("draw order offset out of range for slot " + slotName);
-                    order[target] = original++;
+                    order[static_cast<int>(target)] = original++;
                 }
                 while (original < slotCount)
                     unchanged.push_back(original++);
