@@ -72,6 +72,39 @@ TEST_F(AnimationStateTest, MixHalfwayBlendsBothPoses)
     EXPECT_NEAR(bone->x, 0, 1e-4f);
 }
 
+TEST_F(AnimationStateTest, InterruptingAMixKeepsThePose)
+{
+    stateData->setDefaultMix(1.0f);
+    state->setAnimation(0, "a", true);
+    step(0.1f);
+    state->setAnimation(0, "b", true);
+    step(0.5f);
+    ASSERT_NEAR(bone->rotation, 60, 1e-4f);
+    spine::TrackEntry* once = state->setAnimation(0, "once", false);
+    step(0.0f);
+    EXPECT_NEAR(bone->rotation, 60, 1e-4f) << "the new entry starts from the blended pose, no jump";
+    EXPECT_NEAR(bone->x, 5, 1e-4f);
+    ASSERT_TRUE(once->getMixingFrom());
+    EXPECT_EQ(once->getMixingFrom()->getAnimation()->getName(), "b");
+    step(1.0f);
+    step(0.01f);
+    EXPECT_EQ(once->getMixingFrom(), nullptr);
+    EXPECT_NEAR(bone->x, 0, 1e-4f);
+    EXPECT_NEAR(bone->scaleX, 1, 1e-4f);
+}
+
+TEST_F(AnimationStateTest, AnEntryReplacedBeforeItShowedIsSkipped)
+{
+    stateData->setDefaultMix(1.0f);
+    state->setAnimation(0, "a", true);
+    step(0.1f);
+    state->setAnimation(0, "b", true);
+    spine::TrackEntry* once = state->setAnimation(0, "once", false);
+    ASSERT_TRUE(once->getMixingFrom());
+    EXPECT_EQ(once->getMixingFrom()->getAnimation()->getName(), "a");
+    EXPECT_EQ(once->getMixingFrom()->getMixingFrom(), nullptr);
+}
+
 TEST_F(AnimationStateTest, WithoutMixTheChangeIsImmediate)
 {
     EXPECT_FLOAT_EQ(stateData->getMix(data->findAnimation("a"), data->findAnimation("b")), 0.0f);
