@@ -1,0 +1,6 @@
+#include "Platform/Spine/TextureLoader.h"
+
+namespace spine
+{
+TextureLoader::~TextureLoader() = default;
+} // namespace spine

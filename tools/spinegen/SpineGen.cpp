@@ -1,0 +1,251 @@
+// Writes the skeletons, atlases and page images the tests and benchmarks use:
+//   spinegen [output folder]   (default tests/fixtures/spine)
+// character.*: a few boxes on bones of every transform mode, a rotated region, a weighted mesh and a
+// linked mesh in a second skin, and animations with every timeline and curve kind.
+// chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
+#include <cstdint>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <stb_image_write.h>
+#include <string>
+#include <vector>
+
+#include "Platform/FileSystem.h"
+
+namespace
+{
+struct Image
+{
+    int width, height;
+    std::vector<uint8_t> pixels;
+    Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+    void set(int x, int y, const uint8_t* rgba)
+    {
+        for (int i = 0; i < 4; ++i)
+            pixels[(static_cast<size_t>(y) * width + x) * 4 + i] = rgba[i];
+    }
+    void fill(int x, int y, int w, int h, const uint8_t* rgba)
+    {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                set(i, j, rgba);
+    }
+};
+
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::string*>(context);
+    out->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+bool WritePng(const std::string& path, const Image& image)
+{
+    std::string bytes;
+    if (!stbi_write_png_to_func(AppendBytes, &bytes, image.width, image.height, 4, image.pixels.data(), image.width * 4))
+        return false;
+    return FileSystem::WriteFileAtomic(path, bytes);
+}
+
+bool WriteJson(const std::string& path, const nlohmann::ordered_json& value)
+{
+    return FileSystem::WriteFileAtomic(path, value.dump(2) + "\n");
+}
+
+const uint8_t Red[4] = {255, 0, 0, 255}, Green[4] = {0, 255, 0, 255}, Blue[4] = {0, 0, 255, 255},
+              Yellow[4] = {255, 255, 0, 255}, Grey[4] = {128, 128, 128, 255}, White[4] = {255, 255, 255, 255},
+              Orange[4] = {255, 128, 0, 255}, Purple[4] = {128, 0, 255, 255};
+
+// The head is 24 x 16 with a colour per quarter (bottom-left red, top-left green, top-right blue,
+// bottom-right yellow), stored turned counter-clockwise at (30, 2): 16 wide, 24 tall on the page.
+void DrawRotatedHead(Image& page)
+{
+    const int w = 24, h = 16, px = 30, py = 2;
+    for (int t = 0; t < h; ++t)
+        for (int s = 0; s < w; ++s)
+        {
+            bool left = s < w / 2, top = t < h / 2;
+            const uint8_t* c = left ? (top ? Green : Red) : (top ? Blue : Yellow);
+            page.set(px + t, py + (w - 1 - s), c);
+        }
+}
+
+const char* CharacterAtlas = R"(
+character.png
+size: 128,128
+format: RGBA8888
+filter: Linear,Linear
+repeat: none
+torso
+  rotate: false
+  xy: 2, 2
+  size: 20, 40
+  orig: 20, 40
+  offset: 0, 0
+  index: -1
+head
+  rotate: true
+  xy: 30, 2
+  size: 24, 16
+  orig: 24, 16
+  offset: 0, 0
+  index: -1
+arm
+  rotate: false
+  xy: 50, 2
+  size: 8, 24
+  orig: 12, 28
+  offset: 2, 2
+  index: -1
+leg
+  rotate: false
+  xy: 62, 2
+  size: 10, 30
+  orig: 10, 30
+  offset: 0, 0
+  index: -1
+cape
+  rotate: false
+  xy: 2, 50
+  size: 32, 32
+  orig: 32, 32
+  offset: 0, 0
+  index: -1
+cape_alt
+  rotate: false
+  xy: 40, 50
+  size: 32, 32
+  orig: 32, 32
+  offset: 0, 0
+  index: -1
+)";
+
+const char* CharacterSkeleton = R"({
+"skeleton": { "hash": "vorlune-character", "spine": "3.8.99", "width": 64, "height": 120 },
+"bones": [
+  { "name": "root" },
+  { "name": "hip", "parent": "root", "y": 40 },
+  { "name": "torso", "parent": "hip", "length": 40, "rotation": 90 },
+  { "name": "head", "parent": "torso", "x": 40, "rotation": -90, "transform": "noScale" },
+  { "name": "arm_l", "parent": "torso", "x": 30, "y": 10, "rotation": 180, "shearX": 10, "transform": "noRotationOrReflection" },
+  { "name": "arm_r", "parent": "torso", "x": 30, "y": -10, "transform": "onlyTranslation" },
+  { "name": "leg", "parent": "hip", "rotation": -90, "scaleX": 1.5, "shearY": 5, "transform": "noScaleOrReflection" }
+],
+"slots": [
+  { "name": "leg", "bone": "leg", "attachment": "leg" },
+  { "name": "cape", "bone": "hip", "attachment": "cape", "color": "ffffffcc" },
+  { "name": "torso", "bone": "torso", "attachment": "torso" },
+  { "name": "arm_l", "bone": "arm_l", "attachment": "arm" },
+  { "name": "arm_r", "bone": "arm_r", "attachment": "arm", "blend": "additive" },
+  { "name": "head", "bone": "head", "attachment": "head" },
+  { "name": "hitbox", "bone": "torso", "attachment": "hitbox" },
+  { "name": "clip", "bone": "root", "attachment": "clip" }
+],
+"skins": [
+  { "name": "default", "attachments": {
+    "leg": { "leg": { "x": 15, "rotation": 90, "width": 10, "height": 30 } },
+    "cape": { "cape": { "type": "mesh", "uvs": [ 0, 1, 1, 1, 1, 0, 0, 0 ], "triangles": [ 0, 1, 2, 0, 2, 3 ],
+      "vertices": [ 1, 1, -16, -16, 1, 1, 1, 16, -16, 1, 2, 1, 16, 16, 0.5, 2, 16, -16, 0.5, 2, 1, -16, 16, 0.5, 2, 16, 16, 0.5 ],
+      "hull": 4, "edges": [ 0, 2, 2, 4, 4, 6, 0, 6 ], "width": 32, "height": 32 } },
+    "torso": { "torso": { "x": 20, "rotation": -90, "width": 20, "height": 40 } },
+    "arm_l": { "arm": { "x": 12, "rotation": 90, "width": 12, "height": 28 } },
+    "arm_r": { "arm": { "x": 12, "rotation": 90, "width": 12, "height": 28, "color": "ff8080ff" } },
+    "head": { "head": { "y": 8, "width": 24, "height": 16 }, "head_closed": { "name": "head", "path": "head", "y": 8, "width": 24, "height": 16 } },
+    "hitbox": { "hitbox": { "type": "boundingbox", "vertexCount": 4, "vertices": [ -10, -10, 10, -10, 10, 10, -10, 10 ] } },
+    "clip": { "clip": { "type": "clipping", "end": "head", "vertexCount": 3, "vertices": [ -50, 0, 50, 0, 0, 120 ] } }
+  } },
+  { "name": "alt", "attachments": {
+    "cape": { "cape": { "type": "linkedmesh", "path": "cape_alt", "parent": "cape", "skin": "default", "width": 32, "height": 32 } }
+  } }
+],
+"events": { "footstep": { "int": 1 } },
+"animations": {
+  "idle": {
+    "bones": {
+      "torso": { "rotate": [ { "curve": 0.25, "c3": 0.75 }, { "time": 1, "angle": 10, "curve": [ 0.5, 0, 0.5, 1 ] }, { "time": 2 } ] },
+      "head": { "rotate": [ { "angle": -5 }, { "time": 1, "angle": 5 }, { "time": 2, "angle": -5 } ] }
+    }
+  },
+  "walk": {
+    "bones": {
+      "hip": { "translate": [ { "curve": "stepped" }, { "time": 0.5, "y": 4, "curve": "stepped" }, { "time": 1 } ] },
+      "leg": { "scale": [ {}, { "time": 0.5, "x": 1.2, "y": 0.8 }, { "time": 1 } ] },
+      "arm_l": { "shear": [ {}, { "time": 0.5, "x": 20, "y": -10 }, { "time": 1 } ] }
+    },
+    "slots": { "torso": { "color": [ { "color": "ffffffff" }, { "time": 0.5, "color": "ff000080" }, { "time": 1, "color": "ffffffff" } ] } },
+    "events": [ { "time": 0.25, "name": "footstep" } ]
+  },
+  "Tavik_Jump/Tavik_Jump_Up2": {
+    "slots": { "head": { "attachment": [ { "name": "head" }, { "time": 0.3, "name": "head_closed" }, { "time": 0.6, "name": null } ] } },
+    "drawOrder": [ { "time": 0.2, "offsets": [ { "slot": "head", "offset": -5 } ] }, { "time": 0.8 } ]
+  }
+}
+})";
+
+bool WriteCharacter(const std::string& folder)
+{
+    Image page(128, 128);
+    page.fill(2, 2, 20, 40, Grey);
+    DrawRotatedHead(page);
+    page.fill(50, 2, 8, 24, Orange);
+    page.fill(62, 2, 10, 30, Purple);
+    page.fill(2, 50, 32, 32, White);
+    page.fill(40, 50, 32, 32, Blue);
+    return WritePng(folder + "/character.png", page) &&
+           FileSystem::WriteFileAtomic(folder + "/character.atlas", CharacterAtlas) &&
+           WriteJson(folder + "/character.json", nlohmann::ordered_json::parse(CharacterSkeleton)) &&
+           FileSystem::WriteFileAtomic(folder + "/character.anim",
+                                       "./data/Animations/Character/character.json\n"
+                                       "./data/Animations/Character/character.atlas\n");
+}
+
+bool WriteChain(const std::string& folder)
+{
+    const int boneCount = 40;
+    using Json = nlohmann::ordered_json;
+    Json bones = Json::array(), slots = Json::array(), attachments = Json::object(), rotate = Json::object();
+    for (int i = 0; i < boneCount; ++i)
+    {
+        std::string name = "b" + std::to_string(i);
+        Json bone = {{"name", name}, {"length", 10}};
+        if (i > 0)
+        {
+            bone["parent"] = "b" + std::to_string(i - 1);
+            bone["x"] = 10;
+            bone["rotation"] = 4;
+        }
+        bones.push_back(bone);
+        slots.push_back({{"name", name}, {"bone", name}, {"attachment", "seg"}});
+        attachments[name] = {{"seg", {{"x", 5}, {"width", 10}, {"height", 6}}}};
+        rotate[name] = {{"rotate",
+                         Json::array({{{"angle", -8}, {"curve", 0.25}, {"c3", 0.75}},
+                                      {{"time", 0.5}, {"angle", 8}, {"curve", 0.25}, {"c3", 0.75}},
+                                      {{"time", 1}, {"angle", -8}}})},
+                        {"translate", Json::array({{{"x", 0}}, {{"time", 1}, {"x", 1}}})}};
+    }
+    Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
+                     {"bones", bones},
+                     {"slots", slots},
+                     {"skins", Json::array({{{"name", "default"}, {"attachments", attachments}}})},
+                     {"animations", {{"wave", {{"bones", rotate}}}}}};
+    Image page(16, 16);
+    page.fill(0, 0, 12, 8, White);
+    return WritePng(folder + "/chain40.png", page) &&
+           FileSystem::WriteFileAtomic(folder + "/chain40.atlas",
+                                       "\nchain40.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
+                                       "repeat: none\nseg\n  rotate: false\n  xy: 1, 1\n  size: 10, 6\n"
+                                       "  orig: 10, 6\n  offset: 0, 0\n  index: -1\n") &&
+           WriteJson(folder + "/chain40.json", skeleton);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = argc > 1 ? argv[1] : "tests/fixtures/spine";
+    if (!FileSystem::CreateDirectories(folder) || !WriteCharacter(folder) || !WriteChain(folder))
+    {
+        std::fprintf(stderr, "spinegen: could not write to %s\n", folder.c_str());
+        return 1;
+    }
+    std::printf("spinegen: wrote character and chain40 to %s\n", folder.c_str());
+    return 0;
+}
