@@ -1,0 +1,8 @@
+#include "Engine/Archetype.h"
+
+#include "Core/GameObject.h"
+
+Archetype::~Archetype()
+{
+    delete mPrototype;
+}
