@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Core/HandlerFunction.h"
+#include "Core/RegistryNames.h"
 
 // Calls a member function of T with events of kind E. The object is not owned. Registry name
 // "E>" for every T (the handlers of one kind share one record).
@@ -13,12 +14,7 @@ public:
 
     MemberFunctionHandler(T* object, Method method) : mObject(object), mMethod(method) {}
 
-    static std::string StaticTypeName()
-    {
-        std::string kind = E::kKindName;
-        kind += '>';
-        return kind;
-    }
+    static std::string StaticTypeName() { return RegistryNames::LastArgument(E::kKindName); }
     static TypeInfo* StaticType() { return RegisterType(StaticTypeName(), "HandlerFunction"); }
     TypeInfo* GetType() const override { return StaticType(); }
 

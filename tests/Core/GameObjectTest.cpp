@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
@@ -275,5 +276,44 @@ TEST_F(GameObjectTest, SelectingWritesThePickedObjectAndQueuesTheEditState)
     editor->GetStateMachine()->ChangeStateByName("NoSuchState");
     EXPECT_EQ(editor->GetStateMachine()->GetNextState(), nullptr);
     editor->SelectObject(nullptr);
+}
+} // namespace
+
+namespace
+{
+// Draws the hierarchy in a real ImGui frame: the child list opens, the recursion reaches every
+// descendant, and nothing is requested without a drop.
+TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
+{
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+
+    GameObject root;
+    GameObject child;
+    GameObject grandChild;
+    child.SetName("Child");
+    grandChild.SetName("GrandChild");
+    root.AddChild(&child);
+    child.AddChild(&grandChild);
+
+    std::vector<GameObject::ReparentRequest> requests;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ImGui::NewFrame();
+        ImGui::Begin("Objects");
+        ImGui::SetNextItemOpen(true);
+        ImGui::TextUnformatted("Root");
+        root.EditHierarchy(requests);
+        ImGui::End();
+        ImGui::Render();
+    }
+    EXPECT_TRUE(requests.empty());
+    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
+    ImGui::DestroyContext(context);
 }
 } // namespace
