@@ -40,6 +40,12 @@ void EventDispatcher::Unsubscribe(Listener* listener, const Event& sample)
     }
 }
 
+void EventDispatcher::Leave(Listener* listener, const Event& sample)
+{
+    if (Exists())
+        Instance()->Unsubscribe(listener, sample);
+}
+
 void EventDispatcher::Dispatch(Event* event)
 {
     if (!event)

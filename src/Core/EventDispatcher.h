@@ -23,6 +23,9 @@ public:
     // A null listener or one already subscribed to the kind changes nothing.
     void Subscribe(Listener* listener, const Event& sample);
     void Unsubscribe(Listener* listener, const Event& sample);
+    // Unsubscribe for destructors: does nothing once the dispatcher is gone, so objects that
+    // outlive it at shutdown do not make a new one.
+    static void Leave(Listener* listener, const Event& sample);
     // Calls every subscriber of the event's own class in subscription order. Listeners subscribed
     // during the walk are not called by it; those unsubscribed before their turn are skipped.
     void Dispatch(Event* event);

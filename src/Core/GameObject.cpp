@@ -33,7 +33,7 @@ GameObject::GameObject()
 GameObject::~GameObject()
 {
     ShutdownComponents();
-    EventDispatcher::Instance()->Unsubscribe(this, ArchetypeUpdated());
+    EventDispatcher::Leave(this, ArchetypeUpdated());
 }
 
 void GameObject::UnsubscribeFromArchetype()

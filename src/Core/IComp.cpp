@@ -27,7 +27,7 @@ IComp::IComp(const IComp& other) : IBase(other), Listener(), mOwner(other.mOwner
 
 IComp::~IComp()
 {
-    EventDispatcher::Instance()->Unsubscribe(this, DumpResource());
+    EventDispatcher::Leave(this, DumpResource());
 }
 
 void IComp::Listen()

@@ -12,7 +12,7 @@ Collider::Collider() : IComp("Collider")
 
 Collider::~Collider()
 {
-    EventDispatcher::Instance()->Unsubscribe(this, CollisionGroupUpdated());
+    EventDispatcher::Leave(this, CollisionGroupUpdated());
 }
 
 void Collider::Update()

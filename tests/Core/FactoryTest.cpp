@@ -8,6 +8,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
+#include "Core/Singleton.h"
 #include "Engine/LogicComponent.h"
 #include "Engine/Settings.h"
 #include "Engine/State.h"
@@ -86,18 +87,23 @@ TEST(Factory, UnknownNamesUseNoUidAndRegistrationMakesNothing)
     EXPECT_EQ(factory->mNextUID, 7u);
 }
 
+// A fresh factory, as at start-up: the registry deletes the old one.
+Factory* FreshFactory()
+{
+    DeleteAllSingletons();
+    return Factory::Instance();
+}
+
 TEST(Factory, TheFirstObjectEverGetsUidZero)
 {
-    // In a fresh factory the counter starts at 0.
-    Factory* factory = Factory::Instance();
-    factory->mNextUID = 0;
+    Factory* factory = FreshFactory();
     std::unique_ptr<GameObject> first(factory->Create<GameObject>());
     EXPECT_EQ(first->mUID, 0u);
 }
 
 TEST(Factory, StateClassesAreCreatableByNameOnlyAfterATypedCreation)
 {
-    Factory* factory = Factory::Instance();
+    Factory* factory = FreshFactory();
     factory->RegisterAll();
     EXPECT_EQ(factory->Create("State"), nullptr);
     EXPECT_EQ(factory->Create("StateMachine"), nullptr);

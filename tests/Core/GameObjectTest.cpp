@@ -263,8 +263,12 @@ TEST_F(GameObjectTest, SelectingWritesThePickedObjectAndQueuesTheEditState)
     ObjectPtr object = MakeObject();
     object->SetName("Picked");
     Editor* editor = Editor::Instance();
-    auto* editState = new State("EditSelectedObject");
-    editor->GetStateMachine()->AddState(editState);
+    State* editState = editor->GetStateMachine()->FindState("EditSelectedObject");
+    if (!editState)
+    {
+        editState = new State("EditSelectedObject");
+        editor->GetStateMachine()->AddState(editState);
+    }
 
     editor->SelectObject(object.get());
     editor->GetStateMachine()->ChangeStateByName("EditSelectedObject");

@@ -11,6 +11,7 @@
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
 #include "Core/Listener.h"
+#include "Core/Singleton.h"
 #include "Engine/Settings.h"
 #include "Physics/Collider.h"
 #include "Space/Space.h"
@@ -118,5 +119,22 @@ TEST(IComp, KeysComeFromTheComponentNameInTheSettings)
     EXPECT_EQ(second->mCompKey, 10);
     EXPECT_EQ(other->mCompKey, 11);
     EXPECT_EQ(settings->mComponentKeys.at("Tracked"), 10);
+}
+} // namespace
+
+namespace
+{
+// At shutdown the singletons go first; objects that end afterwards must not bring the
+// dispatcher back.
+TEST(ICompShutdown, ComponentsAndObjectsOutlivingTheDispatcherDoNotRemakeIt)
+{
+    auto* component = new Collider();
+    auto* object = new GameObject();
+    ASSERT_TRUE(EventDispatcher::Exists());
+    DeleteAllSingletons();
+    ASSERT_FALSE(EventDispatcher::Exists());
+    delete component;
+    delete object;
+    EXPECT_FALSE(EventDispatcher::Exists());
 }
 } // namespace
