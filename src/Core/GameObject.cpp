@@ -229,10 +229,10 @@ GameObject* GameObject::CopyFrom(GameObject* source)
     return this;
 }
 
-GameObject* GameObject::Clone() const
+GameObject* GameObject::Clone()
 {
     GameObject* copy = Factory::Instance()->Create<GameObject>();
-    copy->CopyFrom(const_cast<GameObject*>(this));
+    copy->CopyFrom(this);
     return copy;
 }
 

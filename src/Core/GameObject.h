@@ -74,8 +74,9 @@ public:
 
     // Makes this object a copy of source, keeping its own uid and world position.
     GameObject* CopyFrom(GameObject* source);
-    // A new object from the factory made a copy of this one.
-    GameObject* Clone() const;
+    // A new object from the factory made a copy of this one. Not const, so it stays apart from
+    // IBase's virtual Clone, which still gives a plain IBase copy.
+    GameObject* Clone();
     void OnArchetypeUpdated(ArchetypeUpdated* event);
 
     void NotifyCollisionStarted(GameObject* other);

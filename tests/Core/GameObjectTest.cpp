@@ -194,6 +194,12 @@ TEST_F(GameObjectTest, CopyFromKeepsTheObjectsOwnPositionAndUid)
 
     target->CopyFrom(target.get()); // onto itself: nothing
     EXPECT_EQ(target->GetComponents().size(), 2u);
+
+    ObjectPtr clone(source->Clone(), &DeleteTree);
+    EXPECT_EQ(clone->GetName(), "Source");
+    EXPECT_NE(clone->mUID, source->mUID);
+    std::unique_ptr<IBase> plain(static_cast<IBase*>(source.get())->Clone());
+    EXPECT_EQ(plain->GetType()->name, "IBase");
 }
 
 TEST_F(GameObjectTest, ARenamedComponentLeavesTheSpaceListItWasEnteredIn)
