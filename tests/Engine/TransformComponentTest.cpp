@@ -5,10 +5,12 @@
 
 #include <glm/vec4.hpp>
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/GizmoRequest.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/TransformData.h"
 #include "Physics/Collider.h"
@@ -235,5 +237,40 @@ TEST(TransformObject, InitializeSetsTheGridFieldsAndTheColliderOffset)
         EXPECT_EQ(object.mColliderOffset, c.offsetFlag) << c.what;
         EXPECT_EQ(collider->mTransform.GetParent(), transform) << c.what;
     }
+}
+} // namespace
+
+namespace
+{
+// The inspector in a real ImGui frame: nothing edited returns false, and a gizmo request is taken
+// only when it follows no request or another gizmo request.
+TEST(TransformInspector, TakesTheGizmoRequestByItsRule)
+{
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::GetIO().DisplaySize = ImVec2(640, 480);
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().Fonts->Build();
+
+    struct Case
+    {
+        int current, previous, currentAfter;
+    };
+    const Case cases[] = {{2, 0, 0}, {2, 2, 0}, {2, 1, 2}, {0, 0, 0}};
+    for (const Case& c : cases)
+    {
+        GizmoRequest::Get().mCurrent = c.current;
+        GizmoRequest::Get().mPrevious = c.previous;
+        TransformComponent transform;
+        transform.SetWorldPosition({3, 4, 5});
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        EXPECT_FALSE(transform.Edit());
+        ImGui::End();
+        ImGui::Render();
+        EXPECT_EQ(GizmoRequest::Get().mCurrent, c.currentAfter) << c.current << "/" << c.previous;
+        EXPECT_EQ(transform.GetWorldPosition(), glm::vec3(3, 4, 5));
+    }
+    GizmoRequest::Get() = GizmoRequest();
+    ImGui::DestroyContext(context);
 }
 } // namespace
