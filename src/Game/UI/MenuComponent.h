@@ -5,5 +5,6 @@
 class MenuComponent : public IComp
 {
 public:
+    explicit MenuComponent(const char* defaultName) : IComp(defaultName) {}
     ~MenuComponent() override = default;
 };

@@ -1,0 +1,443 @@
+#include "Core/GameObject.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/ArchetypeUpdated.h"
+#include "Core/EventDispatcher.h"
+#include "Core/Factory.h"
+#include "Core/IComp.h"
+#include "Editor/Editor.h"
+#include "Editor/EditorStateMachine.h"
+#include "Engine/Console.h"
+#include "Engine/Settings.h"
+#include "Engine/TransformComponent.h"
+#include "Platform/JsonFile.h"
+#include "Space/Space.h"
+
+namespace
+{
+constexpr const char* kNotValidArchetype = "NotValidArchetype";
+constexpr const char* kHierarchyPayload = "DND_DEMO_CELL";
+} // namespace
+
+GameObject::GameObject()
+{
+    EventDispatcher::Instance()->Subscribe(this, ArchetypeUpdated());
+    mEventHandler.Register<GameObject, ArchetypeUpdated>(this, &GameObject::OnArchetypeUpdated);
+}
+
+GameObject::~GameObject()
+{
+    ShutdownComponents();
+    EventDispatcher::Leave(this, ArchetypeUpdated());
+}
+
+void GameObject::UnsubscribeFromArchetype()
+{
+    EventDispatcher::Instance()->Unsubscribe(this, ArchetypeUpdated());
+}
+
+bool GameObject::IsSubscribedToArchetype() const
+{
+    const auto subscribers = EventDispatcher::Instance()->Subscribers(ArchetypeUpdated());
+    return std::find(subscribers.begin(), subscribers.end(), static_cast<const Listener*>(this)) != subscribers.end();
+}
+
+void GameObject::OnEvent(Event* event)
+{
+    mEventHandler.HandleEvent(event);
+}
+
+void GameObject::SetEnabled(bool value)
+{
+    IBase::SetEnabled(value);
+    for (IComp* component : mComponents)
+        component->SetEnabled(value);
+}
+
+// --- components ---------------------------------------------------------------------------------
+
+IComp* GameObject::AddComponent(IComp* component)
+{
+    if (!component || GetComponentByName(component->GetName()))
+        return nullptr;
+    component->mOwner = this;
+    component->enabled = enabled;
+    Settings::Instance()->AssignComponentKey(component);
+    RegisterComponentWithSpace(component);
+    mComponents.push_back(component);
+    SortComponents();
+    return component;
+}
+
+void GameObject::SortComponents()
+{
+    std::stable_sort(mComponents.begin(), mComponents.end(),
+                     [](const IComp* a, const IComp* b) { return a->mCompKey < b->mCompKey; });
+}
+
+void GameObject::RegisterComponentWithSpace(IComp* component)
+{
+    if (!mSpace || !component)
+        return;
+    mSpace->AddComponent(component);
+    Settings::Instance()->AssignComponentKey(component);
+}
+
+void GameObject::DisposeComponent(IComp* component)
+{
+    // A component the space never listed is deleted here rather than leaked.
+    if (!mSpace || !mSpace->QueueComponentDeletion(component))
+        delete component;
+}
+
+void GameObject::RemoveComponent(IComp* component)
+{
+    if (!component || component->mOwner != this)
+        return;
+    auto it = std::find(mComponents.begin(), mComponents.end(), component);
+    if (it == mComponents.end())
+        return;
+    mComponents.erase(it);
+    component->Shutdown();
+    DisposeComponent(component);
+}
+
+IComp* GameObject::GetComponentByName(const std::string& componentName) const
+{
+    for (IComp* component : mComponents)
+        if (component->GetName() == componentName)
+            return component;
+    return nullptr;
+}
+
+uint32_t GameObject::GetHighestComponentUid() const
+{
+    uint32_t highest = 0;
+    for (const IComp* component : mComponents)
+        highest = std::max(highest, component->mUID);
+    return highest;
+}
+
+void GameObject::Shutdown()
+{
+    ShutdownComponents();
+}
+
+void GameObject::ShutdownComponents()
+{
+    std::vector<IComp*> components;
+    components.swap(mComponents);
+    for (IComp* component : components)
+    {
+        component->Shutdown();
+        DisposeComponent(component);
+    }
+    if (mSpace)
+        for (const std::string& tag : mTags)
+            mSpace->RemoveObjectFromTag(this, tag);
+    if (!mPartitionCells.empty())
+        LeavePartitionCells();
+}
+
+// --- children and tags --------------------------------------------------------------------------
+
+GameObject* GameObject::AddChild(GameObject* child)
+{
+    if (!child)
+        return nullptr;
+    if (std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end())
+        return child;
+    mChildren.push_back(child);
+    child->mParent = this;
+    child->mSpace = mSpace;
+    child->enabled = enabled;
+    if (auto* transform = child->GetComponent<TransformComponent>())
+        transform->SetParent(GetComponent<TransformComponent>());
+    return child;
+}
+
+void GameObject::RemoveChild(GameObject* child)
+{
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it != mChildren.end())
+        mChildren.erase(it);
+}
+
+void GameObject::AddTag(const std::string& tag)
+{
+    if (HasTag(tag))
+        return;
+    // The level's tag list (Scene::AddTag) is entered here once the scene exists.
+    if (mSpace)
+        mSpace->AddObjectToTag(this, tag);
+    mTags.push_back(tag);
+}
+
+void GameObject::RemoveTag(const std::string& tag)
+{
+    auto it = std::find(mTags.begin(), mTags.end(), tag);
+    if (it != mTags.end())
+        mTags.erase(it);
+}
+
+bool GameObject::HasTag(const std::string& tag) const
+{
+    return std::find(mTags.begin(), mTags.end(), tag) != mTags.end();
+}
+
+// --- copies and archetypes ----------------------------------------------------------------------
+
+GameObject* GameObject::CopyFrom(GameObject* source)
+{
+    if (!source || source == this)
+        return this;
+    glm::vec3 position(0.0f);
+    if (auto* transform = GetComponent<TransformComponent>())
+        position = transform->GetWorldPosition();
+    Shutdown();
+    name = source->name;
+    enabled = source->enabled;
+    ArchetypeName = source->ArchetypeName;
+    mDeleted = source->mDeleted;
+    if (source->mSpace)
+        mSpace = source->mSpace;
+    for (const std::string& tag : source->mTags)
+        AddTag(tag);
+    for (IComp* component : source->mComponents)
+    {
+        IComp* copy = component->CloneComponent();
+        copy->mOwner = this;
+        if (!AddComponent(copy))
+            delete copy;
+    }
+    for (GameObject* child : source->mChildren)
+    {
+        GameObject* copy = Factory::Instance()->Create<GameObject>();
+        copy->mSpace = mSpace;
+        copy->CopyFrom(child);
+        if (mSpace)
+            mSpace->AppendObject(copy);
+        AddChild(copy);
+    }
+    if (auto* transform = GetComponent<TransformComponent>())
+        transform->SetWorldPosition(position);
+    return this;
+}
+
+GameObject* GameObject::Clone()
+{
+    GameObject* copy = Factory::Instance()->Create<GameObject>();
+    copy->CopyFrom(this);
+    return copy;
+}
+
+void GameObject::OnArchetypeUpdated(ArchetypeUpdated* event)
+{
+    if (event->GetSource() != this && event->GetArchetypeName() == ArchetypeName)
+        CopyFrom(event->GetSource());
+}
+
+// --- collisions and grid ------------------------------------------------------------------------
+
+void GameObject::NotifyCollisionStarted(GameObject* other)
+{
+    for (IComp* component : mComponents)
+        component->OnCollisionStarted(other);
+}
+
+void GameObject::NotifyCollisionPersisted(GameObject* other)
+{
+    for (IComp* component : mComponents)
+        component->OnCollisionPersisted(other);
+}
+
+void GameObject::NotifyCollisionEnded(GameObject* other)
+{
+    if (!other)
+        return;
+    for (IComp* component : mComponents)
+        component->OnCollisionEnded(other);
+}
+
+void GameObject::LeavePartitionCells()
+{
+    // Erasing the object from each cell's uid map belongs to the partitioning grid.
+    mPartitionCells.clear();
+}
+
+bool GameObject::IsOutsideItsCells() const
+{
+    // Without the grid no cell holds the object.
+    return true;
+}
+
+// --- JSON ---------------------------------------------------------------------------------------
+
+void GameObject::ToJson(nlohmann::json& j) const
+{
+    IBase::ToJson(j);
+    if (!mTags.empty())
+        j["tags"] = mTags;
+    j["deleted"] = mDeleted;
+    j["ArchetypeName"] = ArchetypeName;
+    if (!mComponents.empty())
+    {
+        nlohmann::json list = nlohmann::json::array();
+        for (const IComp* component : mComponents)
+        {
+            nlohmann::json entry = nlohmann::json::object();
+            entry["_type"] = component->GetType()->name;
+            component->ToJson(entry);
+            list.push_back(std::move(entry));
+        }
+        j["components"] = std::move(list);
+    }
+    if (!mChildren.empty())
+    {
+        nlohmann::json list = nlohmann::json::array();
+        for (const GameObject* child : mChildren)
+        {
+            nlohmann::json entry = nlohmann::json::object();
+            child->ToJson(entry);
+            list.push_back(std::move(entry));
+        }
+        j["children"] = std::move(list);
+    }
+    j["spaceId"] = mSpaceId;
+}
+
+void GameObject::FromJson(const nlohmann::json& j)
+{
+    IBase::FromJson(j);
+    if (!j.is_object())
+        return;
+    if (auto it = j.find("tags"); it != j.end() && it->is_array())
+        for (const nlohmann::json& tag : *it)
+        {
+            const std::string text = tag.get<std::string>();
+            AddTag(text);
+            // Listed also when the object held the tag before.
+            if (mSpace)
+                mSpace->AddObjectToTag(this, text);
+        }
+    if (auto it = j.find("deleted"); it != j.end())
+        mDeleted = it->get<bool>();
+    if (auto it = j.find("spaceId"); it != j.end())
+        mSpaceId = it->get<int32_t>();
+    if (auto it = j.find("ArchetypeName"); it != j.end())
+    {
+        ArchetypeName = it->get<std::string>();
+        if (ArchetypeName == kNotValidArchetype)
+            UnsubscribeFromArchetype();
+    }
+    if (auto it = j.find("components"); it != j.end() && it->is_array())
+        ReadComponents(*it);
+    if (auto it = j.find("children"); it != j.end() && it->is_array())
+        ReadChildren(*it);
+}
+
+void GameObject::ReadComponents(const nlohmann::json& list)
+{
+    for (const nlohmann::json& entry : list)
+    {
+        auto type = entry.find("_type");
+        if (type == entry.end() || !type->is_string())
+            continue;
+        const std::string typeName = type->get<std::string>();
+        std::unique_ptr<IBase> made(Factory::Instance()->Create(typeName));
+        auto* component = dynamic_cast<IComp*>(made.get());
+        if (!component)
+        {
+            Console::Instance()->Print("Object \"%s\": unknown component type \"%s\" skipped\n", name.c_str(),
+                                       typeName.c_str());
+            continue;
+        }
+        if (!AddComponent(component))
+            continue; // same name as one already held: destroyed with made
+        made.release();
+        component->FromJson(entry);
+    }
+}
+
+void GameObject::ReadChildren(const nlohmann::json& list)
+{
+    for (const nlohmann::json& entry : list)
+    {
+        auto childName = entry.find("name");
+        if (childName == entry.end())
+            continue;
+        GameObject* child = Factory::Instance()->Create<GameObject>();
+        child->mSpace = mSpace;
+        child->name = childName->get<std::string>();
+        if (mSpace)
+            mSpace->AppendObject(child);
+        child->FromJson(entry);
+        AddChild(child);
+    }
+}
+
+bool GameObject::SaveToFile(const std::string& path) const
+{
+    nlohmann::json j = nlohmann::json::object();
+    ToJson(j);
+    return JsonFile::Write(path, j);
+}
+
+// --- editor -------------------------------------------------------------------------------------
+
+void GameObject::DropOnto(GameObject* dropped, std::vector<ReparentRequest>& requests)
+{
+    if (!dropped)
+        return;
+    GameObject* oldParent = dropped->mParent;
+    if (this == oldParent)
+    {
+        // Dropped onto its own parent: one level up.
+        requests.emplace_back(dropped, mParent, oldParent);
+        return;
+    }
+    for (GameObject* up = this; up; up = up->mParent)
+        if (up == dropped)
+            return; // onto itself or a descendant: a cycle
+    requests.emplace_back(dropped, this, oldParent);
+}
+
+void GameObject::EditHierarchy(std::vector<ReparentRequest>& requests)
+{
+    GameObject* self = this;
+    if (ImGui::BeginDragDropSource())
+    {
+        ImGui::SetDragDropPayload(kHierarchyPayload, &self, sizeof(self));
+        ImGui::TextUnformatted(name.c_str());
+        ImGui::EndDragDropSource();
+    }
+    if (ImGui::BeginDragDropTarget())
+    {
+        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kHierarchyPayload))
+        {
+            DropOnto(*static_cast<GameObject* const*>(payload->Data), requests);
+        }
+        ImGui::EndDragDropTarget();
+    }
+    if (mChildren.empty() || !ImGui::TreeNode("Children"))
+        return;
+    for (GameObject* child : mChildren)
+    {
+        ImGui::PushID(child);
+        if (ImGui::Selectable(child->name.c_str()))
+        {
+            Editor::Instance()->SelectObject(child);
+            Editor::Instance()->GetStateMachine()->ChangeStateByName("EditSelectedObject");
+            // With a transform, the render manager's editor camera moves to the child's world x and y
+            // here (keeping its z) once the render manager exists.
+        }
+        child->EditHierarchy(requests);
+        ImGui::PopID();
+    }
+    ImGui::TreePop();
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "Core/IComp.h"
+#include "Engine/TransformData.h"
+
+// Where an object is, relative to its parent's transform (local) and in the world (a cache that
+// only the setters, JSON, re-parenting and the editor's refresh change).
+class TransformComponent : public IComp
+{
+    VORLUNE_TYPE(TransformComponent, "IComp")
+
+public:
+    TransformComponent() : IComp("TransformComponent") {}
+
+    void ToJson(nlohmann::json& j) const override;
+    void FromJson(const nlohmann::json& j) override;
+    void Initialize() override;
+    void Update() override;
+    IComp* CloneComponent() const override;
+    bool Edit() override;
+
+    // World side. The local values are derived against the parent.
+    void SetWorldPosition(const glm::vec3& position);
+    // Negative components are ignored per axis.
+    void SetWorldScale(const glm::vec2& scale);
+    void SetWorldAngle(float angle);
+    const glm::vec3& GetWorldPosition() const { return mWorld.mPosition; }
+    glm::vec3 GetWorldScale() const { return {mWorld.mScale.x, mWorld.mScale.y, 1.0f}; }
+    float GetWorldAngle() const { return mWorld.mAngle; }
+    glm::vec3 GetComputedWorldScale() const;
+    float GetComputedWorldAngle() const;
+
+    // Local side; world values are not touched. Offsets and scales are in world units.
+    void SetLocalPosition(const glm::vec3& offset);
+    glm::vec3 GetScaledLocalPosition() const;
+    void SetLocalScaleFromWorld(const glm::vec2& scale);
+    void SetLocalAngle(float angle) { mLocal.mAngle = angle; }
+    const TransformData& GetLocal() const { return mLocal; }
+    const TransformData& GetWorld() const { return mWorld; }
+
+    // Changes the parent keeping the world values.
+    void SetParent(TransformComponent* parent);
+    void SetParentPointer(TransformComponent* parent) { mParent = parent; }
+    TransformComponent* GetParent() const { return mParent; }
+    // World from parent and local, then the same for the owner's collider.
+    void RefreshWorldTransform();
+
+    // Takes the other's world scale and angle; never its position.
+    void CopyFrom(const TransformComponent& other);
+
+    bool mGizmoChanged = false;
+    TransformComponent* mParent = nullptr;
+    TransformData mLocal;
+    TransformData mWorld;
+
+private:
+    void RecomputeWorld();
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "Graphics/Renderable.h"
+
+// A particle system loaded from a particle file.
+class ParticleEmitter : public Renderable
+{
+    VORLUNE_TYPE(ParticleEmitter, nullptr)
+
+public:
+    ParticleEmitter() : Renderable("ParticleEmitter") {}
+};

@@ -1,0 +1,7 @@
+#include "Physics/PhysicSystem.h"
+
+void PhysicSystem::Clear()
+{
+    mBodies.clear();
+    mPartitionedBodies.clear();
+}
