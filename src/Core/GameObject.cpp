@@ -119,7 +119,8 @@ uint32_t GameObject::GetHighestComponentUid() const
 {
     uint32_t highest = 0;
     for (const IComp* component : mComponents)
-        highest = std::max(highest, component->mUID);
+        if (component->mUID != kNoUID)
+            highest = std::max(highest, component->mUID);
     return highest;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "Core/Factory.h"
 #include "Core/IComp.h"
 
 namespace
@@ -115,3 +118,104 @@ GameObject* Space::FindObjectByUid(uint32_t uid) const
             return object;
     return nullptr;
 }
+
+// Stand-ins: the full space (destroys, grid, JSON of its objects, debug lines) replaces these.
+void Space::Update()
+{
+    DeleteQueuedComponents();
+}
+
+void Space::Shutdown()
+{
+    std::vector<GameObject*> objects;
+    objects.swap(mObjects);
+    mRootObjects.clear();
+    for (GameObject* object : objects)
+    {
+        object->Shutdown();
+        delete object;
+    }
+    mActiveObjects.clear();
+    mComponentLists.clear();
+    mTaggedObjects.clear();
+}
+
+void Space::ToJson(nlohmann::json& j) const
+{
+    IBase::ToJson(j);
+    j["Order"] = Order;
+    j["mSpacePartitioningEnabled"] = mSpacePartitioningEnabled;
+    j["mCustomGridSize"] = mCustomGridSize;
+    j["mGridX"] = mGridX;
+    j["mGridY"] = mGridY;
+}
+
+void Space::FromJson(const nlohmann::json& j)
+{
+    IBase::FromJson(j);
+}
+
+GameObject* Space::CreateObject(const std::string& objectName)
+{
+    GameObject* object = Factory::Instance()->Create<GameObject>();
+    object->SetName(objectName);
+    AddObject(object);
+    return object;
+}
+
+void Space::DestroyObject(GameObject* object)
+{
+    if (object)
+        object->mDeleted = true;
+}
+
+GameObject* Space::FindObjectByName(const std::string& objectName) const
+{
+    for (GameObject* object : mObjects)
+        if (object->GetName() == objectName)
+            return object;
+    return nullptr;
+}
+
+GameObject* Space::FindObjectById(uint32_t uid) const
+{
+    return FindObjectByUid(uid);
+}
+
+std::vector<IComp*>& Space::GetComponentsByType(const std::string& typeName)
+{
+    return mComponentLists[typeName];
+}
+
+uint32_t Space::GetHighestId() const
+{
+    uint32_t highest = 0;
+    for (GameObject* object : mObjects)
+    {
+        if (object->mUID != kNoUID)
+            highest = std::max(highest, object->mUID);
+        highest = std::max(highest, object->GetHighestComponentUid());
+    }
+    return highest;
+}
+
+void Space::RebuildGrid(int32_t width, int32_t height)
+{
+    mGridX = width;
+    mGridY = height;
+}
+
+void Space::FillGrid(bool) {}
+
+void Space::InitializeComponents()
+{
+    for (auto& [typeName, components] : mComponentLists)
+        for (IComp* component : components)
+            component->Initialize();
+}
+
+void Space::ResolvePendingReferences() {}
+
+void Space::DrawDebugLines(const glm::mat4&) {}
+
+void Space::ClearDebugLines() {}
