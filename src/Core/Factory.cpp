@@ -5,6 +5,7 @@
 #include "Audio/SoundEmiter.h"
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
+#include "Core/Property.h"
 #include "Engine/Archetype.h"
 #include "Engine/BrainComponent.h"
 #include "Engine/LogicComponent.h"
@@ -191,8 +192,10 @@ void Factory::RegisterAll()
     Add<LifebarMachine>();
     Add<GasEnemyMachine>();
     Add<CameraMachine>();
-    // Property<int>, Property<float>, Property<string> (key ">") and Property<bool> are registered here
-    // with the property bag.
+    Add<Property<int>>();
+    Add<Property<float>>();
+    Add<Property<std::string>>(); // key ">"
+    Add<Property<bool>>();
     Add<Shader>();
     Add<Texture>();
     Add<GameObject>();

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
@@ -23,10 +25,14 @@ public:
     void SelectObject(GameObject* object);
     EditorStateMachine* GetStateMachine() { return mStateMachine.get(); }
     GameObject* GetSelectedObject() const { return mSelected; }
+    // The state-machine classes the brain inspector's "Add State" offers, from their registry records.
+    void BuildStateMachineList();
+    const std::vector<std::string>& GetStateMachineList() const { return mStateMachineList; }
 
 private:
     Editor();
 
     std::unique_ptr<EditorStateMachine> mStateMachine;
     GameObject* mSelected = nullptr;
+    std::vector<std::string> mStateMachineList;
 };

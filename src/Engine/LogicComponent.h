@@ -1,7 +1,8 @@
 #pragma once
 #include "Core/IComp.h"
 
-// Base of the components that the logic system updates every game frame.
+// Base of the components that think once per game frame. Derived classes that override
+// Initialize or Shutdown call these to join and leave the logic system.
 class LogicComponent : public IComp
 {
     VORLUNE_TYPE(LogicComponent, "IComp")
@@ -10,6 +11,8 @@ public:
     LogicComponent() : IComp("LogicComponent") {}
     explicit LogicComponent(const char* defaultName) : IComp(defaultName) {}
 
-    // Leaving the logic system comes with the logic system itself.
-    void Shutdown() override {}
+    // Joins the logic system's update list, once.
+    void Initialize() override;
+    // Leaves both lists of the logic system.
+    void Shutdown() override;
 };

@@ -8,4 +8,6 @@ class GasCloud : public LogicComponent
 
 public:
     GasCloud() : LogicComponent("GasCloud") {}
+    // Leaves the logic system.
+    ~GasCloud() override;
 };

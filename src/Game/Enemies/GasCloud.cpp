@@ -1,0 +1,6 @@
+#include "Game/Enemies/GasCloud.h"
+
+GasCloud::~GasCloud()
+{
+    LogicComponent::Shutdown();
+}
