@@ -23,6 +23,9 @@ StateMachine::~StateMachine()
 StateMachine* StateMachine::CloneMachine()
 {
     StateMachine* copy = Factory::Instance()->Create<StateMachine>();
+    // The name is the machine's identity in its brain and in files: without it every plain copy
+    // would be "StateMachine", and a brain could keep only one of them.
+    copy->name = name;
     copy->CopyStatesFrom(this);
     return copy;
 }

@@ -22,7 +22,8 @@ public:
     // Shuts down and deletes every state left.
     ~StateMachine() override;
 
-    // A plain StateMachine from the factory with plain copies of the states; the caller owns it.
+    // A plain StateMachine from the factory with this name and plain copies of the states; the
+    // caller owns it.
     virtual StateMachine* CloneMachine();
     // Passed to the current state, when there is one.
     virtual void OnCollisionStarted(GameObject* other);

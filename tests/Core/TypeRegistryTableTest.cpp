@@ -138,6 +138,10 @@ const std::vector<Row> kTable = {
     {"SkeletonRenderable", "Renderable", 1},
     {"TextRenderable", "Renderable", 1},
     {"Cursor", "MenuComponent", 1},
+    {"Property<int>", "Serializable", 1},
+    {"Property<float>", "Serializable", 1},
+    {"Property<bool>", "Serializable", 1},
+    {">", "Serializable", 1},
     {"Space", "GameObject", 1},
     {"DumpResource>", "HandlerFunction", 0},
     {"CollisionGroupUpdated>", "HandlerFunction", 0},
@@ -214,8 +218,7 @@ TEST_F(TypeRegistryTable, EveryCreatableNameMakesAnObjectOfThatClass)
             EXPECT_EQ(component->GetName(), expectedName);
         }
     }
-    // 79 at start-up, less the four property classes that the property bag registers.
-    EXPECT_EQ(creatable, 75u);
+    EXPECT_EQ(creatable, 79u);
 }
 
 TEST_F(TypeRegistryTable, EventsAnswerWithTheEventRecord)
