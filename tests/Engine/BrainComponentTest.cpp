@@ -220,4 +220,58 @@ TEST_F(BrainComponentTest, InspectorDrawsWithoutChangingAnything)
     EXPECT_EQ(brain.GetMachines().size(), 1u);
     ImGui::DestroyContext(context);
 }
+
+// Removing through the inspector with real mouse input: the "RemoveState" node is opened first by
+// a stand-in frame with the same ids, which also tells where the machine's row lies.
+TEST_F(BrainComponentTest, InspectorRemovesTheMachineClickedInTheRemoveList)
+{
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(640, 480);
+    io.IniFilename = nullptr;
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    auto begin = [] {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 400));
+        ImGui::Begin("Inspector", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
+    };
+    auto end = [] {
+        ImGui::End();
+        ImGui::Render();
+    };
+
+    Editor::Instance()->BuildStateMachineList();
+    BrainComponent brain;
+    brain.AddMachine(Factory::Instance()->Create<CameraMachine>());
+    brain.AddMachine(Factory::Instance()->Create<GasEnemyMachine>());
+
+    begin();
+    ImGui::BeginCombo("Add State", "x");
+    ImGui::SetNextItemOpen(true);
+    ASSERT_TRUE(ImGui::TreeNode("RemoveState"));
+    ImGui::Selectable("CameraMachine");
+    ImGui::Selectable("GasEnemyMachine");
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    ImGui::TreePop();
+    end();
+
+    const ImVec2 row((min.x + max.x) / 2, (min.y + max.y) / 2);
+    bool changed = false;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        io.MousePos = row;
+        io.MouseDown[0] = frame == 2;
+        begin();
+        changed |= brain.Edit();
+        end();
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(MachineNames(brain), (std::vector<std::string>{"CameraMachine:CameraMachine"}));
+    ImGui::DestroyContext(context);
+}
 } // namespace
