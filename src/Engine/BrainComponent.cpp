@@ -8,6 +8,7 @@
 
 #include "Core/Factory.h"
 #include "Editor/Editor.h"
+#include "Engine/Console.h"
 #include "Engine/StateMachine.h"
 
 size_t BrainComponent::sChosenMachine = 0;
@@ -59,7 +60,14 @@ void BrainComponent::FromJson(const nlohmann::json& j)
     {
         if (!entry->is_object() || !entry->contains("name"))
             continue;
-        const std::string machineName = entry->at("name").get<std::string>();
+        const nlohmann::json& nameValue = entry->at("name");
+        if (!nameValue.is_string())
+        {
+            // One bad entry costs its machine, not the whole object.
+            Console::Instance()->Print("A state machine's \"name\" is not a string; machine skipped.\n");
+            continue;
+        }
+        const std::string machineName = nameValue.get<std::string>();
         std::unique_ptr<IBase> made(Factory::Instance()->Create(machineName));
         auto* machine = dynamic_cast<StateMachine*>(made.get());
         if (!machine || !AddMachine(machine))

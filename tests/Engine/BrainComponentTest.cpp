@@ -56,6 +56,7 @@ TEST_F(BrainComponentTest, ReadsTheMachinesItCanMakeOnceEach)
         {"unknown, not a machine, nameless, not an object",
          R"({"states": [{"name": "Nope"}, {"name": "TransformComponent"}, {"mUID": 3}, 7, {"name": "CameraMachine"}]})",
          {"CameraMachine:CameraMachine"}},
+        {"name not a string", R"({"states": [{"name": 5}, {"name": "CameraMachine"}]})", {"CameraMachine:CameraMachine"}},
         {"object form by key order", R"({"states": {"b": {"name": "CameraMachine"}, "a": {"name": "GasEnemyMachine"}}})",
          {"GasEnemyMachine:GasEnemyMachine", "CameraMachine:CameraMachine"}},
         // An object's member values are the elements: here a string, which names nothing.
