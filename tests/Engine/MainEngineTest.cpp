@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         gTrace.clear();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // left over from an earlier real window
         Settings* settings = Settings::Instance();
         settings->mPaused = settings->mInEditor = settings->mSpacePartitioning = false;
         InputManager* input = InputManager::Instance();
@@ -77,6 +78,7 @@ protected:
         GameMenuManager::Instance()->AddMenu(mMenu);
         Scene::Instance()->mLevelChangeRequested = true;
         MainEngine::Instance()->mRunning = true;
+        MainEngine::Instance()->mCheckpointFolder = mDir.Root() + "/Documents/VorlunesCheckpoints/";
     }
 
     void TearDown() override
@@ -209,7 +211,6 @@ TEST_F(MainEngineFrameTest, AutosaveTimerRestartsOnlyInEditorFrames)
 TEST_F(MainEngineFrameTest, QuitEndsTheRunAfterTheFrameAndRemovesTheCheckpoints)
 {
     MainEngine* engine = MainEngine::Instance();
-    engine->mCheckpointFolder = mDir.Root() + "/Documents/VorlunesCheckpoints/";
     engine->StartGame();
     ASSERT_TRUE(FileSystem::IsDirectory(engine->mCheckpointFolder));
     mDir.Write("Documents/VorlunesCheckpoints/Checkpoint_1.lvl", "{}");
