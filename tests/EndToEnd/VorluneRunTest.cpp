@@ -151,7 +151,7 @@ protected:
         while (Clock::now() < end)
         {
             const std::string out =
-                Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Vorlune$' 2>/dev/null");
+                Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Vorlune$' 2>/dev/null");
             if (!out.empty())
                 return std::stoul(out);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
