@@ -16,25 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/FileSystem.h"
+#include "Support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 // Every file below root with its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& root)
@@ -151,7 +139,7 @@ protected:
         while (Clock::now() < end)
         {
             const std::string out =
-                Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Vorlune$' 2>/dev/null");
+                RunCommand("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Vorlune$' 2>/dev/null");
             if (!out.empty())
                 return std::stoul(out);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -192,7 +180,7 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     ASSERT_NE(window, 0u) << "no Vorlune window appeared";
     ASSERT_TRUE(WaitForStartUp());
 
-    const std::string info = Shell("xwininfo -id " + std::to_string(window));
+    const std::string info = RunCommand("xwininfo -id " + std::to_string(window));
     EXPECT_NE(info.find("\"Vorlune\""), std::string::npos) << info;
     EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 720"), std::string::npos) << info;
