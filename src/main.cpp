@@ -1,3 +1,4 @@
+#include "Core/Singleton.h"
 #include "Engine/MainEngine.h"
 #include "Platform/InstanceLock.h"
 
@@ -9,7 +10,11 @@ int main()
         return 0;
     MainEngine* engine = MainEngine::Instance();
     if (!engine->Initialize())
+    {
+        // Nothing is saved after a failed start; the systems made so far are only released.
+        DeleteAllSingletons();
         return -1;
+    }
     engine->Run();
     engine->Shutdown();
     return 0;

@@ -107,6 +107,8 @@ protected:
             setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
             unsetenv("XDG_CONFIG_HOME");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // In the sanitizer builds: a game-mode run leaves its spaces to the end of the process.
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             if (!withDisplay)
                 unsetenv("DISPLAY");
             execl(VORLUNE_BINARY, VORLUNE_BINARY, static_cast<char*>(nullptr));
@@ -174,7 +176,7 @@ protected:
 TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
 {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    const std::string dialogues = Read("data/Dialogues/Dialogues.json");
+    const auto atStart = Snapshot(mRoot / "data");
     const pid_t game = Start(true);
     const unsigned long window = FindWindow(game);
     ASSERT_NE(window, 0u) << "no Vorlune window appeared";
@@ -198,7 +200,16 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
 
     nlohmann::json settings = nlohmann::json::parse(Read("data/Settings.txt"), nullptr, false);
     EXPECT_TRUE(settings.is_object()) << Read("data/Settings.txt");
-    EXPECT_EQ(Read("data/Dialogues/Dialogues.json"), dialogues) << "the store is written back as read";
+    // Besides what shutdown writes for itself, every file (the dialogues, the collision tables, the
+    // levels) comes out byte for byte as it went in.
+    auto atEnd = Snapshot(mRoot / "data");
+    for (const char* written : {"Settings.txt", "Profiler.txt", "EditorResources.meta"})
+        if (!atStart.count(written))
+            atEnd.erase(written);
+    for (const auto& [path, bytes] : atStart)
+        if (path != "Settings.txt" && path != "Profiler.txt" && path != "EditorResources.meta")
+            EXPECT_EQ(atEnd[path], bytes) << path;
+    EXPECT_EQ(atEnd.size(), atStart.size());
     const std::string profiler = Read("data/Profiler.txt");
     EXPECT_EQ(profiler.find("PROFILER IN INITIALIZE"), 0u) << profiler;
     EXPECT_NE(profiler.find("PROFILER IN GAME"), std::string::npos) << profiler;

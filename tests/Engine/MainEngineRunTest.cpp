@@ -5,6 +5,7 @@
 
 #include "Engine/Console.h"
 #include "Engine/MainEngine.h"
+#include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
 #include "Support/TempDataDir.h"
 
@@ -42,6 +43,9 @@ TEST_F(MainEngineRunTest, LogLineThatIsNotUtf8NeverStopsTheSaves)
 
     Console::Instance()->Print("bad bytes %s\n", "\xff\xfe\xc3");
     engine->RunFrames(3, 1.0 / 60.0);
+    // Shutting down from the editor also clears the scene, which game mode leaves to the process.
+    engine->StopPlaying();
+    engine->RunFrames(2, 1.0 / 60.0);
     engine->Shutdown();
 
     nlohmann::json log;
@@ -55,7 +59,10 @@ TEST_F(MainEngineRunTest, LogLineThatIsNotUtf8NeverStopsTheSaves)
     ASSERT_TRUE(JsonFile::Read("./data/Dialogues/Dialogues.json", dialogues));
     EXPECT_EQ(dialogues, (nlohmann::json{{"TotalDialogs", 0}, {"mLastDialogID", 0}}));
     EXPECT_TRUE(mDir.Exists("data/EditorResources.meta"));
-    EXPECT_TRUE(mDir.Exists("data/Profiler.txt"));
+    std::string profiler;
+    ASSERT_TRUE(FileSystem::ReadFile("./data/Profiler.txt", profiler));
+    EXPECT_NE(profiler.find("PROFILER IN GAME"), std::string::npos);
+    EXPECT_NE(profiler.find("PROFILER IN EDITOR"), std::string::npos);
     EXPECT_FALSE(mDir.Exists("data/temp"));
 }
 } // namespace
