@@ -74,7 +74,7 @@ bool MainEngine::Initialize()
         return Fail("scene");
     GameMenuManager::Instance();
     LogicSystem::Instance();
-    Editor::Instance();
+    Editor::Instance(); // Editor::Initialize (ImGui and its back ends) goes here once the editor has it
 
     CollisionTable* table = CollisionTable::Instance();
     table->mNextGroupId = 1;
