@@ -8,6 +8,10 @@
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
+#include "Game/UI/GameMenuManager.h"
+#include "Graphics/Renderable.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
 
 bool gAttackFromPad = false;
 
@@ -187,14 +191,36 @@ void InputManager::PauseOnMinimise()
     ShowPauseMenuOnMinimise();
 }
 
+namespace
+{
+void EnableSpace(const char* spaceName, bool enabled)
+{
+    if (Space* space = Scene::Instance()->FindSpace(spaceName))
+        space->SetEnabled(enabled);
+}
+
+void HidePauseControls()
+{
+    Space* pauseMenu = Scene::Instance()->FindSpace("PauseMenu");
+    GameObject* controls = pauseMenu ? pauseMenu->FindObjectByName("Controls") : nullptr;
+    if (Renderable* renderable = controls ? controls->GetComponent<Renderable>() : nullptr)
+        renderable->SetVisible(false);
+}
+} // namespace
+
 void InputManager::PauseSceneOnFocusLoss()
 {
-    // Walks the scene's spaces, the camera's sound and "Controls" once the scene exists.
+    EnableSpace("Main", false);
+    EnableSpace("PauseMenu", true);
+    EnableSpace("HUD", false);
+    // The first space's "Camera" sound pauses here once the sound emitter has its channel slots.
+    HidePauseControls();
 }
 
 void InputManager::ShowPauseMenuOnMinimise()
 {
-    // Unless IsMenuLevel(current level): menu renderables shown, "Controls" hidden; with the scene.
+    GameMenuManager::Instance()->SyncPauseVisibility();
+    HidePauseControls();
 }
 
 void InputManager::EndFrame()

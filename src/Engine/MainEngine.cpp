@@ -1,27 +1,275 @@
 #include "Engine/MainEngine.h"
 
+#include <SDL2/SDL.h>
+#include <ctime>
+
+#include "Audio/AudioManager.h"
+#include "Core/Factory.h"
+#include "Core/IComp.h"
+#include "Editor/Changer.h"
+#include "Editor/Editor.h"
+#include "Engine/Console.h"
+#include "Engine/FRC.h"
+#include "Engine/InputManager.h"
+#include "Engine/LogicSystem.h"
+#include "Engine/ProfilerSystem.h"
+#include "Engine/ResourceManager.h"
+#include "Engine/Settings.h"
+#include "Engine/ThreadPool.h"
+#include "Engine/Window.h"
+#include "Game/UI/DialogSystem.h"
+#include "Game/UI/GameMenuManager.h"
+#include "Game/UI/MenuLevels.h"
+#include "Graphics/RenderManager.h"
+#include "Physics/CollisionSystem.h"
+#include "Physics/CollisionTable.h"
+#include "Physics/PhysicSystem.h"
+#include "Platform/FileSystem.h"
+#include "Platform/Random.h"
 #include "Platform/UserFolders.h"
 #include "Space/Scene.h"
+#include "Space/Space.h"
 
-// Stand-ins: the engine's start-up, loop and shutdown replace these.
+namespace
+{
+constexpr const char* kLogosLevel = "./data/Levels/Logos.lvl";
+constexpr const char* kCreditsLevel = "./data/Levels/Credits.lvl";
+
+bool Fail(const char* step)
+{
+    Console::Instance()->Print("Start-up failed: %s\n", step);
+    return false;
+}
+} // namespace
+
 MainEngine::~MainEngine() = default;
 
 bool MainEngine::Initialize()
 {
+    // The console takes prints from workers: it exists before the pool does.
+    Console::Instance();
+
+    Random::Seed(static_cast<unsigned>(std::time(nullptr)));
+    mCheckpointFolder = GetDocumentsPath() + kCheckpointFolderName;
+    Factory::Instance()->RegisterAll();
+    DialogSystem::Instance()->LoadFile();
+
+    ThreadPool* pool = ThreadPool::Instance();
+    pool->SetProgressDrawer([](int32_t loaded, int32_t total) { Window::Instance()->DrawProgressBar(loaded, total); });
+    if (!pool->Start())
+        return Fail("thread pool");
+
+    if (!InputManager::Instance()->InitControllers())
+        return Fail("game controllers");
+    if (!Window::Instance()->Create())
+        return Fail("window");
+    if (!RenderManager::Instance()->Initialize())
+        return Fail("render manager");
+    Settings::Instance()->Load();
+    if (!AudioManager::Instance()->Initialize())
+        return Fail("audio");
+    if (!ResourceManager::Instance()->Initialize())
+        return Fail("resources");
+    if (!Scene::Instance()->Initialize())
+        return Fail("scene");
+    GameMenuManager::Instance();
+    LogicSystem::Instance();
+    Editor::Instance(); // Editor::Initialize (ImGui and its back ends) goes here once the editor has it
+
+    CollisionTable* table = CollisionTable::Instance();
+    table->mNextGroupId = 1;
+    table->Load();
+
+    FRC* frc = FRC::Instance();
+    if (!frc->Initialize())
+        return Fail("frame-rate controller");
+    frc->mSlowMotionSource = [] { return PhysicSystem::Instance()->mSlowMotion; };
+
+    Changer* journal = Changer::Instance();
+    if (FileSystem::Exists(kTempFolder))
+        FileSystem::RemoveFolderTree(kTempFolder);
+    FileSystem::CreateDirectories(kTempFolder);
+    journal->mCounter = 0;
+
+    if (!ProfilerSystem::Instance()->Initialize())
+        return Fail("profiler");
+    if (Settings::Instance()->mLaunchedAsGame)
+        StartGame();
     return true;
 }
 
-void MainEngine::Run() {}
-void MainEngine::GameFrame() {}
-void MainEngine::EditorFrame() {}
-void MainEngine::Shutdown() {}
+void MainEngine::Run()
+{
+    FRC::Instance()->Reset();
+    while (mRunning)
+        RunPass();
+}
+
+void MainEngine::RunPass()
+{
+    FRC::Instance()->MarkFrameStart();
+    if (Settings::Instance()->mInEditor)
+        EditorFrame();
+    else
+        GameFrame();
+    ProfilerSystem::Instance()->EndFrame();
+    FRC::Instance()->EndFrame();
+}
+
+void MainEngine::RunFrames(int count, double frameTime)
+{
+    FRC* frc = FRC::Instance();
+    const bool limiter = frc->mLimiterOn;
+    frc->mLimiterOn = false;
+    for (int i = 0; i < count && mRunning; ++i)
+    {
+        RunPass();
+        frc->mDeltaTime = frameTime;
+    }
+    frc->mLimiterOn = limiter;
+}
+
+void MainEngine::GameFrame()
+{
+    Settings* settings = Settings::Instance();
+    PumpInput();
+
+    // Asked every frame: a level switch or a menu action changes them between frames.
+    const std::string levelPath = Scene::Instance()->GetCurrentLevelPath();
+    const bool onLogos = levelPath == kLogosLevel;
+    const bool onCredits = levelPath == kCreditsLevel;
+
+    if (!settings->mPaused || onLogos)
+        UpdateSpaces();
+    // Editor::Update (the ImGui frame, the editor's machine) goes here once the editor has its frame.
+    settings->TogglePause();
+
+    const bool menuLevel = IsMenuLevel(levelPath);
+    if (menuLevel || settings->mPaused)
+        GameMenuManager::Instance()->UpdateMenus();
+
+    if (!settings->mPaused || onLogos || onCredits)
+    {
+        LogicSystem::Instance()->Update();
+        if (settings->mSpacePartitioning)
+            PhysicSystem::Instance()->UpdatePartitioned();
+        else
+            UpdateRigidBodies();
+        CollisionSystem::Instance()->Update();
+        UpdateSpaces();
+        AudioManager::Instance()->Update();
+    }
+
+    RenderManager::Instance()->Update();
+    RenderManager::Instance()->RenderGame();
+
+    if (menuLevel || settings->mPaused)
+        GameMenuManager::Instance()->LateUpdateMenus();
+    Autosave();
+    InputManager::Instance()->EndFrame();
+    Scene::Instance()->EndFrame();
+}
+
+void MainEngine::EditorFrame()
+{
+    PumpInput();
+    UpdateSpaces();
+    // Editor::Update, as in the game frame.
+    Settings::Instance()->TogglePause();
+    RenderManager::Instance()->Update();
+    RenderManager::Instance()->RenderEditor();
+    Autosave();
+    InputManager::Instance()->EndFrame();
+}
+
+void MainEngine::PumpInput()
+{
+    Window::Instance()->RefreshSize();
+    InputManager* input = InputManager::Instance();
+    input->Update();
+    if (input->mQuitRequested)
+    {
+        input->mQuitRequested = false;
+        Quit();
+    }
+}
+
+void MainEngine::UpdateSpaces()
+{
+    // By index: nothing here may add a space, but a copy would outlive a deleted one.
+    const std::vector<Space*>& spaces = Scene::Instance()->GetSpaces();
+    for (size_t i = 0; i < spaces.size(); ++i)
+        spaces[i]->Update();
+}
+
+void MainEngine::UpdateRigidBodies()
+{
+    for (auto& [spaceId, bodies] : PhysicSystem::Instance()->mBodies)
+    {
+        if (!bodies)
+            continue;
+        for (IComp* body : *bodies)
+            if (body->GetOwner() && body->GetOwner()->IsEnabled() && body->IsEnabled())
+                body->Update();
+    }
+}
+
+void MainEngine::Autosave()
+{
+    mAutosaveTimer += static_cast<float>(FRC::Instance()->GetDeltaTime());
+    if (!Settings::Instance()->mInEditor || mAutosaveTimer < kAutosaveInterval)
+        return;
+    Scene::Instance()->SaveLevel();
+    CollisionTable::Instance()->Save();
+    mAutosaveTimer = 0.0f;
+}
+
+void MainEngine::Shutdown()
+{
+    Settings* settings = Settings::Instance();
+
+    // GL objects go while their context is still there; then the context and the window.
+    RenderManager::Instance()->Shutdown();
+    Window::Instance()->Destroy();
+    InputManager::Instance()->CloseControllers();
+    GameMenuManager::Instance()->Clear();
+    LogicSystem::Instance()->Clear();
+    if (settings->mInEditor)
+    {
+        Scene::Instance()->Clear();
+        CollisionTable::Instance()->Save();
+    }
+    // Editor::Shutdown (ImGui and its back ends) goes here once the editor sets them up.
+    PhysicSystem::Instance()->Clear();
+    CollisionSystem::Instance()->Clear();
+    AudioManager::Instance()->Shutdown();
+    CollisionTable::Instance()->Save();
+    if (FileSystem::Exists(kTempFolder))
+        FileSystem::RemoveFolderTree(kTempFolder);
+    Console::Instance()->Shutdown();
+    settings->Save();
+    DialogSystem::Instance()->SaveFile();
+    ProfilerSystem::Instance()->WriteReport();
+    ResourceManager::Instance()->SaveMetaFile();
+    DeleteAllSingletons();
+}
 
 void MainEngine::StartGame()
 {
+    if (!FileSystem::IsDirectory(mCheckpointFolder))
+        FileSystem::CreateDirectories(mCheckpointFolder);
     Scene::Instance()->InitializeSpaces();
+    PhysicSystem::Instance()->Initialize();
+    CollisionSystem::Instance()->Initialize();
 }
 
-void MainEngine::ClearSystems() {}
+void MainEngine::ClearSystems()
+{
+    RenderManager::Instance()->ClearLists();
+    PhysicSystem::Instance()->Clear();
+    CollisionSystem::Instance()->Clear();
+    LogicSystem::Instance()->Clear();
+}
 
 void MainEngine::RestartSystems()
 {
@@ -32,10 +280,28 @@ void MainEngine::RestartSystems()
 void MainEngine::Quit()
 {
     mRunning = false;
+    RemoveCheckpointFolder();
 }
 
-void MainEngine::PlayFromEditor() {}
-void MainEngine::StopPlaying() {}
+void MainEngine::PlayFromEditor()
+{
+    Settings::Instance()->mInEditor = false;
+    StartGame();
+}
+
+void MainEngine::StopPlaying()
+{
+    RemoveCheckpointFolder();
+    Settings::Instance()->mInEditor = true;
+    ClearSystems();
+}
+
+void MainEngine::RemoveCheckpointFolder() const
+{
+    // RemoveFolderTree refuses "", the working directory, home and Documents themselves.
+    if (!mCheckpointFolder.empty() && FileSystem::Exists(mCheckpointFolder))
+        FileSystem::RemoveFolderTree(mCheckpointFolder);
+}
 
 std::string MainEngine::GetDocumentsPath()
 {

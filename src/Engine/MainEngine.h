@@ -5,7 +5,8 @@
 #include "Core/Singleton.h"
 
 // The root of the running program: start-up, the frame loop, shutdown, and putting a loaded
-// level into play or taking it out. (Stand-in: the names others call.)
+// level into play or taking it out. Main thread, except StartGame and ClearSystems, which the
+// level-load and the editor's Play tasks also run on a worker while the main thread waits.
 class MainEngine : public IBase, public Singleton<MainEngine>
 {
     VORLUNE_TYPE(MainEngine, "IBase")
@@ -14,7 +15,13 @@ class MainEngine : public IBase, public Singleton<MainEngine>
 public:
     ~MainEngine() override;
 
+    static constexpr const char* kCheckpointFolderName = "VorlunesCheckpoints/";
+    static constexpr const char* kTempFolder = "./data/temp";
+    static constexpr float kAutosaveInterval = 15.0f;
+
+    // Start-up; false as soon as a step fails (nothing is released or saved then).
     virtual bool Initialize();
+    // The frame loop, until Quit.
     void Run();
     void GameFrame();
     void EditorFrame();
@@ -24,6 +31,7 @@ public:
     // Empties the systems' lists of the current level's components.
     void ClearSystems();
     void RestartSystems();
+    // Ends the loop after the current frame and removes the checkpoint folder.
     void Quit();
     void PlayFromEditor();
     void StopPlaying();
@@ -32,9 +40,25 @@ public:
     // The folder of the checkpoint snapshots, ending in "/".
     const std::string& GetCheckpointFolder() const { return mCheckpointFolder; }
 
+    // Test seam: up to count passes of the loop (fewer once Quit ran), without the busy wait, each
+    // leaving frameTime as the frame time of the next.
+    void RunFrames(int count, double frameTime);
+
     std::string mCheckpointFolder;
     bool mRunning = true;
+    // Seconds since the last autosave (the editor saves the level and the tables every 15 s).
+    float mAutosaveTimer = 0.0f;
 
 private:
     MainEngine() = default;
+    // One pass of the loop: frame start, the game or editor frame, profiler and frame end.
+    void RunPass();
+    // The window's size read back, the SDL events, and Quit when they asked for it.
+    void PumpInput();
+    // Adds the frame time; in editor mode saves the level and the collision tables every 15 s.
+    void Autosave();
+    // Both space passes of the game frame, and the editor frame's one.
+    void UpdateSpaces();
+    void UpdateRigidBodies();
+    void RemoveCheckpointFolder() const;
 };

@@ -12,24 +12,11 @@
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
+#include "Support/RunCommand.h"
 #include "Support/XWindowId.h"
 
 namespace
 {
-// Output of a command run from outside the process.
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[256];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 int FieldOf(const std::string& text, const std::string& label)
 {
     const size_t at = text.find(label);

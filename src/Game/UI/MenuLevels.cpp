@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "Space/Scene.h"
+
 bool IsMenuLevel(const std::string& levelPath)
 {
     // The spellings the menu buttons and the scene use, separators and all.
@@ -12,4 +14,9 @@ bool IsMenuLevel(const std::string& levelPath)
         "./data/Levels\\Credits.lvl",  "./data/Levels/MainMenu.lvl", "./data/Levels\\MainMenu.lvl",
         "./data/Levels/GameOverMenu.lvl"};
     return std::find(kMenuLevels.begin(), kMenuLevels.end(), levelPath) != kMenuLevels.end();
+}
+
+bool IsMenuLevel()
+{
+    return IsMenuLevel(Scene::Instance()->GetCurrentLevelPath());
 }

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Core/IBase.h"
+#include "Core/Singleton.h"
+
+// One line of dialogue in one language.
+struct Dialog
+{
+    std::string mDialog;        // keyboard text
+    std::string mDialogGamepad; // controller text
+    int32_t mID = 0;
+    int32_t mSpeed = 0; // typing speed: the typewriter advances by mSpeed times the frame time
+
+    void ToJson(nlohmann::json& j) const;
+    // False (the line untouched) unless all four keys are there with their types.
+    bool FromJson(const nlohmann::json& j);
+};
+
+// Every dialogue line of the game in its three languages, read at start-up from kPath and written
+// back at shutdown.
+class DialogSystem : public IBase, public Singleton<DialogSystem>
+{
+    VORLUNE_TYPE(DialogSystem, "IBase")
+    friend Singleton<DialogSystem>;
+
+public:
+    static constexpr const char* kPath = "./data/Dialogues/Dialogues.json";
+    static constexpr int kLanguageCount = 3; // 0 English, 1 Spanish, 2 Basque
+    static const char* LanguageName(int language);
+
+    // Reads kPath when it is there. A file that cannot be read as a store is left alone: the store
+    // stays empty and SaveFile will not write over it. Always true.
+    bool LoadFile();
+    // Writes the store to kPath, unless the file found at start-up could not be read.
+    bool SaveFile() const;
+
+    void ToJson(nlohmann::json& j) const override;
+    // Reads nothing without "mLastDialogID"; only the next id without "TotalDialogs".
+    void FromJson(const nlohmann::json& j) override;
+    // FromJson that tells whether the value was a store: false (store untouched) for a value that
+    // lacks either count or holds an entry that is missing or malformed.
+    bool ReadStore(const nlohmann::json& j);
+
+    // A new id, its line in all three languages set to the placeholder at speed 1.
+    uint32_t NewDialog();
+    // The line, made empty when the language lacks it.
+    Dialog& GetDialog(int language, int id);
+    Dialog& GetCurrentDialog(int id) { return GetDialog(mCurrentLanguage, id); }
+
+    std::map<int, std::map<int, Dialog>> mDialogs; // language to id to line
+    int32_t mCurrentLanguage = 0;
+    uint32_t mNextId = 0;
+    std::string mPlaceholder = "PlaceHolder";
+    // The file at start-up was no store we could read; it survives the run untouched.
+    bool mKeepFile = false;
+
+private:
+    DialogSystem() = default;
+};

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/FileSystem.h"
+#include "Support/RunCommand.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Every file below root with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+    {
+        std::string bytes;
+        if (entry.is_regular_file())
+            FileSystem::ReadFile(entry.path().string(), bytes);
+        files[fs::relative(entry.path(), root).string()] = bytes;
+    }
+    return files;
+}
+
+// The window manager's close button: WM_DELETE_WINDOW, which SDL turns into its quit. libX11 is
+// loaded here since only this test talks to X directly.
+bool SendClose(unsigned long window)
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    if (!x11)
+        return false;
+    auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+    auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
+    auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+    Display* display = open ? open(nullptr) : nullptr;
+    bool sent = false;
+    if (display)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        sent = send(display, window, False, NoEventMask, &event) != 0;
+        flush(display);
+        close(display);
+    }
+    dlclose(x11);
+    return sent;
+}
+
+// A copy of the repo's data/ with its own home (Documents) and runtime (lock) folders.
+class VorluneRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vorlune-run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mRoot = pattern;
+        fs::copy(VORLUNE_SOURCE_DIR "/data", mRoot / "data", fs::copy_options::recursive);
+        fs::create_directories(mRoot / "home" / "Documents");
+        fs::create_directories(mRoot / "run");
+        fs::permissions(mRoot / "run", fs::perms::owner_all);
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : mRunning)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(mRoot, ignored);
+    }
+
+    pid_t Start(bool withDisplay)
+    {
+        const std::string home = (mRoot / "home").string();
+        const std::string run = (mRoot / "run").string();
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            if (chdir(mRoot.c_str()) != 0)
+                _exit(99);
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+            unsetenv("XDG_CONFIG_HOME");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // In the sanitizer builds: a game-mode run leaves its spaces to the end of the process.
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            if (!withDisplay)
+                unsetenv("DISPLAY");
+            execl(VORLUNE_BINARY, VORLUNE_BINARY, static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        mRunning.push_back(pid);
+        return pid;
+    }
+
+    // The exit code, or -1000 when the process is still running after the timeout.
+    int Wait(pid_t pid, std::chrono::seconds timeout)
+    {
+        const auto end = Clock::now() + timeout;
+        while (Clock::now() < end)
+        {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                mRunning.erase(std::remove(mRunning.begin(), mRunning.end(), pid), mRunning.end());
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1000;
+    }
+
+    unsigned long FindWindow(pid_t pid)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end)
+        {
+            const std::string out =
+                RunCommand("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Vorlune$' 2>/dev/null");
+            if (!out.empty())
+                return std::stoul(out);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return 0;
+    }
+
+    // The window comes early in start-up; the profiler's first line comes at its end.
+    bool WaitForStartUp()
+    {
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end)
+        {
+            if (Read("data/Profiler.txt").find("PROFILER IN INITIALIZE") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::string Read(const std::string& path) const
+    {
+        std::string bytes;
+        FileSystem::ReadFile((mRoot / path).string(), bytes);
+        return bytes;
+    }
+
+    fs::path mRoot;
+    std::vector<pid_t> mRunning;
+};
+
+TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
+{
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    const auto atStart = Snapshot(mRoot / "data");
+    const pid_t game = Start(true);
+    const unsigned long window = FindWindow(game);
+    ASSERT_NE(window, 0u) << "no Vorlune window appeared";
+    ASSERT_TRUE(WaitForStartUp());
+
+    const std::string info = RunCommand("xwininfo -id " + std::to_string(window));
+    EXPECT_NE(info.find("\"Vorlune\""), std::string::npos) << info;
+    EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 720"), std::string::npos) << info;
+    EXPECT_TRUE(fs::is_directory(mRoot / "data/temp")) << "start-up makes the journal folder";
+    EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents/VorlunesCheckpoints"));
+
+    // A second copy beside it leaves at once and touches nothing.
+    const auto before = Snapshot(mRoot / "data");
+    EXPECT_EQ(Wait(Start(true), std::chrono::seconds(10)), 0);
+    EXPECT_EQ(Snapshot(mRoot / "data"), before);
+    EXPECT_EQ(Wait(game, std::chrono::seconds(0)), -1000) << "the first copy runs on";
+
+    ASSERT_TRUE(SendClose(window));
+    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+
+    nlohmann::json settings = nlohmann::json::parse(Read("data/Settings.txt"), nullptr, false);
+    EXPECT_TRUE(settings.is_object()) << Read("data/Settings.txt");
+    // Besides what shutdown writes for itself, every file (the dialogues, the collision tables, the
+    // levels) comes out byte for byte as it went in.
+    auto atEnd = Snapshot(mRoot / "data");
+    for (const char* written : {"Settings.txt", "Profiler.txt", "EditorResources.meta"})
+        if (!atStart.count(written))
+            atEnd.erase(written);
+    for (const auto& [path, bytes] : atStart)
+        if (path != "Settings.txt" && path != "Profiler.txt" && path != "EditorResources.meta")
+            EXPECT_EQ(atEnd[path], bytes) << path;
+    EXPECT_EQ(atEnd.size(), atStart.size());
+    const std::string profiler = Read("data/Profiler.txt");
+    EXPECT_EQ(profiler.find("PROFILER IN INITIALIZE"), 0u) << profiler;
+    EXPECT_NE(profiler.find("PROFILER IN GAME"), std::string::npos) << profiler;
+    EXPECT_TRUE(fs::is_regular_file(mRoot / "data/EditorResources.meta"));
+    EXPECT_FALSE(fs::exists(mRoot / "data/temp"));
+    EXPECT_FALSE(fs::exists(mRoot / "home/Documents/VorlunesCheckpoints")) << "quitting removes the snapshots";
+    EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents"));
+}
+
+TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
+{
+    const std::string broken = "{ \"mLastDialogID\": 4, \"TotalDialogs\": ";
+    FileSystem::WriteFileAtomic((mRoot / "data/Dialogues/Dialogues.json").string(), broken);
+    const pid_t game = Start(true);
+    const unsigned long window = FindWindow(game);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForStartUp());
+    ASSERT_TRUE(SendClose(window));
+    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+    EXPECT_EQ(Read("data/Dialogues/Dialogues.json"), broken);
+    EXPECT_TRUE(fs::is_regular_file(mRoot / "data/Settings.txt")) << "the rest is still saved";
+}
+
+TEST_F(VorluneRunTest, NoDisplayFailsWithMinusOneAndWritesNothing)
+{
+    const auto before = Snapshot(mRoot / "data");
+    EXPECT_EQ(Wait(Start(false), std::chrono::seconds(20)), 255);
+    EXPECT_EQ(Snapshot(mRoot / "data"), before);
+    EXPECT_TRUE(fs::is_empty(mRoot / "home/Documents"));
+}
+} // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Singleton.h"
+#include "Game/UI/DialogSystem.h"
+#include "Platform/FileSystem.h"
+#include "Platform/JsonFile.h"
+#include "Support/TempDataDir.h"
+
+namespace
+{
+constexpr const char* kFile = "data/Dialogues/Dialogues.json";
+
+// A fresh store per test, in a temporary data folder.
+class DialogSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { DeleteAllSingletons(); }
+    void TearDown() override { DeleteAllSingletons(); }
+    DialogSystem* Store() { return DialogSystem::Instance(); }
+    TempDataDir mDir;
+};
+
+TEST_F(DialogSystemTest, ValidFileReadsAndIsWrittenBackAsItWas)
+{
+    std::string original;
+    ASSERT_TRUE(FileSystem::ReadFile(VORLUNE_SOURCE_DIR "/data/Dialogues/Dialogues.json", original));
+    mDir.Write(kFile, original);
+    Store()->LoadFile();
+    EXPECT_EQ(Store()->mNextId, 2u);
+    EXPECT_EQ(Store()->GetDialog(0, 1).mDialog, "Press Space to jump.");
+    EXPECT_EQ(Store()->GetDialog(2, 0).mSpeed, 20);
+    EXPECT_EQ(Store()->GetDialog(1, 0).mDialog, "Pulsa A y D\npara moverte.");
+
+    mDir.Write(kFile, "changed");
+    Store()->mKeepFile = false;
+    ASSERT_TRUE(Store()->SaveFile());
+    EXPECT_EQ(mDir.Read(kFile), original);
+}
+
+TEST_F(DialogSystemTest, FileThatIsNoStoreSurvivesTheRun)
+{
+    const std::vector<std::string> files = {
+        "{ \"mLastDialogID\": 1, ",                            // cut short
+        "[1, 2, 3]",                                           // no object
+        "{\"TotalDialogs\": 0}",                               // no next id
+        "{\"mLastDialogID\": 3}",                              // no count
+        "{\"mLastDialogID\": 1, \"TotalDialogs\": 2, \"0\": {}}", // entries missing
+        "{\"mLastDialogID\": 1, \"TotalDialogs\": 1, \"0\": {\"English\": {\"mDialog\": 3}}}",
+        "{\"mLastDialogID\": \"one\", \"TotalDialogs\": 0}",
+    };
+    for (const std::string& text : files)
+    {
+        SCOPED_TRACE(text);
+        DeleteAllSingletons();
+        mDir.Write(kFile, text);
+        EXPECT_TRUE(Store()->LoadFile());
+        EXPECT_TRUE(Store()->mDialogs.empty());
+        Store()->NewDialog();
+        EXPECT_FALSE(Store()->SaveFile());
+        EXPECT_EQ(mDir.Read(kFile), text);
+    }
+}
+
+TEST_F(DialogSystemTest, NoFileGivesAnEmptyStoreThatIsWrittenAtShutdown)
+{
+    mDir.Write("data/Dialogues/.keep", "");
+    Store()->LoadFile();
+    EXPECT_EQ(Store()->NewDialog(), 0u);
+    EXPECT_EQ(Store()->NewDialog(), 1u);
+    Store()->GetCurrentDialog(1).mDialog = "Hola \xff";
+    ASSERT_TRUE(Store()->SaveFile()) << "a line that is not UTF-8 still saves";
+
+    nlohmann::json j;
+    ASSERT_TRUE(JsonFile::Read("./data/Dialogues/Dialogues.json", j));
+    EXPECT_EQ(j["TotalDialogs"], 2);
+    EXPECT_EQ(j["mLastDialogID"], 2);
+    for (const char* language : {"English", "Spanish", "Basque"})
+        EXPECT_EQ(j["0"][language]["mDialog"], "PlaceHolder") << language;
+    EXPECT_EQ(j["1"]["English"]["mSpeed"], 1);
+}
+
+TEST_F(DialogSystemTest, ReadingFollowsTheEntryKeysAndWritesMissingLinesEmpty)
+{
+    nlohmann::json j = {{"mLastDialogID", 1}, {"TotalDialogs", 12}};
+    for (int i = 0; i < 12; ++i)
+        for (const char* language : {"English", "Spanish", "Basque"})
+            j[std::to_string(i)][language] = {
+                {"mDialog", "line " + std::to_string(i)}, {"mDialogGamepad", ""}, {"mID", 40 + i}, {"mSpeed", -i}};
+    Store()->FromJson(j);
+    EXPECT_EQ(Store()->GetDialog(2, 11).mDialog, "line 11");
+    EXPECT_EQ(Store()->GetDialog(0, 3).mID, 43) << "kept as read, keyed by the entry";
+    EXPECT_EQ(Store()->NewDialog(), 1u) << "an id below the count replaces that line";
+    EXPECT_EQ(Store()->GetDialog(1, 1).mDialog, "PlaceHolder");
+
+    Store()->mDialogs[2].erase(5);
+    nlohmann::json out;
+    Store()->ToJson(out);
+    EXPECT_EQ(out["TotalDialogs"], 12);
+    EXPECT_EQ(out["5"]["Basque"]["mDialog"], "");
+    EXPECT_EQ(out["10"]["English"]["mSpeed"], -10);
+    const std::string text = JsonFile::Dump(out);
+    EXPECT_LT(text.find("\"1\": {"), text.find("\"10\": {"));
+    EXPECT_LT(text.find("\"11\": {"), text.find("\"2\": {"));
+}
+} // namespace
