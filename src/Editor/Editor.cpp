@@ -1,9 +1,13 @@
 #include "Editor/Editor.h"
 
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/GameObject.h"
 #include "Editor/EditorStateMachine.h"
+#include "Engine/Window.h"
 #include "Game/Camera/CameraMachine.h"
 #include "Game/Camera/PlatformMachine.h"
 #include "Game/Enemies/BasicEnemyMachine.h"
@@ -46,4 +50,55 @@ void Editor::BuildStateMachineList()
         PlatformMachine::StaticType()->name,     GasEnemyMachine::StaticType()->name,
         CameraMachine::StaticType()->name,
     };
+}
+
+bool Editor::Initialize()
+{
+    BuildStateMachineList();
+    Window* window = Window::Instance();
+    if (!window->GetSDLWindow() || !window->GetContext())
+        return true; // no window (tests of the frame order): the editor runs without ImGui
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window->GetSDLWindow(), window->GetContext());
+    ImGui_ImplOpenGL3_Init("#version 400");
+    mImGuiReady = true;
+    return true;
+}
+
+void Editor::Update()
+{
+    if (mImGuiReady)
+    {
+        if (mFrameStarted)
+            ImGui::EndFrame(); // the last frame was never drawn
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        mFrameStarted = true;
+    }
+    if (mStateMachine->mCurrentState || mStateMachine->mNextState)
+        mStateMachine->Update();
+}
+
+void Editor::RenderFrame()
+{
+    if (!mFrameStarted)
+        return;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    mFrameStarted = false;
+}
+
+void Editor::Shutdown()
+{
+    if (!mImGuiReady)
+        return;
+    if (mFrameStarted)
+        ImGui::EndFrame();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    mImGuiReady = mFrameStarted = false;
 }

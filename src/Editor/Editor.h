@@ -9,8 +9,8 @@
 class EditorStateMachine;
 class GameObject;
 
-// The in-game editor. Only what the object model calls is here; its frame and windows come with
-// the editor's work.
+// The in-game editor: its ImGui set-up and frame, selection and lists. Its windows come with the
+// editor's own work.
 class Editor : public IBase, public Singleton<Editor>
 {
     VORLUNE_TYPE(Editor, "IBase")
@@ -20,6 +20,17 @@ public:
     static constexpr const char* kPickedBeforePath = "./data/temp/picked_obj_before.json";
 
     ~Editor() override;
+
+    // ImGui with its SDL and OpenGL back ends on the window's context, the editor's lists; true.
+    bool Initialize();
+    // Starts the ImGui frame (drawn by the render manager), runs the editor's machine.
+    void Update();
+    // Ends ImGui and its back ends; runs while the GL context still exists.
+    void Shutdown();
+    // True between Update's new ImGui frame and the render manager drawing it.
+    bool HasFrame() const { return mFrameStarted; }
+    // Draws the ImGui frame that Update started, if any.
+    void RenderFrame();
 
     // Writes the object's JSON to kPickedBeforePath, picks it and keeps it as the selection.
     void SelectObject(GameObject* object);
@@ -34,5 +45,7 @@ private:
 
     std::unique_ptr<EditorStateMachine> mStateMachine;
     GameObject* mSelected = nullptr;
+    bool mImGuiReady = false;
+    bool mFrameStarted = false;
     std::vector<std::string> mStateMachineList;
 };

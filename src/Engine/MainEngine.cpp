@@ -74,7 +74,8 @@ bool MainEngine::Initialize()
         return Fail("scene");
     GameMenuManager::Instance();
     LogicSystem::Instance();
-    Editor::Instance(); // Editor::Initialize (ImGui and its back ends) goes here once the editor has it
+    if (!Editor::Instance()->Initialize())
+        return false;
 
     CollisionTable* table = CollisionTable::Instance();
     table->mNextGroupId = 1;
@@ -141,7 +142,7 @@ void MainEngine::GameFrame()
 
     if (!settings->mPaused || onLogos)
         UpdateSpaces();
-    // Editor::Update (the ImGui frame, the editor's machine) goes here once the editor has its frame.
+    Editor::Instance()->Update();
     settings->TogglePause();
 
     const bool menuLevel = IsMenuLevel(levelPath);
@@ -174,7 +175,7 @@ void MainEngine::EditorFrame()
 {
     PumpInput();
     UpdateSpaces();
-    // Editor::Update, as in the game frame.
+    Editor::Instance()->Update();
     Settings::Instance()->TogglePause();
     RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderEditor();
@@ -228,8 +229,9 @@ void MainEngine::Shutdown()
 {
     Settings* settings = Settings::Instance();
 
-    // GL objects go while their context is still there; then the context and the window.
+    // GL objects go while their context is still there (ImGui's too); then the context and the window.
     RenderManager::Instance()->Shutdown();
+    Editor::Instance()->Shutdown();
     Window::Instance()->Destroy();
     InputManager::Instance()->CloseControllers();
     GameMenuManager::Instance()->Clear();
@@ -239,7 +241,6 @@ void MainEngine::Shutdown()
         Scene::Instance()->Clear();
         CollisionTable::Instance()->Save();
     }
-    // Editor::Shutdown (ImGui and its back ends) goes here once the editor sets them up.
     PhysicSystem::Instance()->Clear();
     CollisionSystem::Instance()->Clear();
     AudioManager::Instance()->Shutdown();
