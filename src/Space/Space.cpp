@@ -67,14 +67,14 @@ Space::Space()
         PrepareLineBatch();
     else
     {
-        mAwaitingLineBatch = true;
+        mListedAsAwaiting = true;
         Scene::Instance()->mSpacesAwaitingLineMesh.push_back(this);
     }
 }
 
 Space::~Space()
 {
-    if (mAwaitingLineBatch && Scene::Exists())
+    if (mListedAsAwaiting && Scene::Exists())
         EraseFirst(Scene::Instance()->mSpacesAwaitingLineMesh, this);
     // A space deleted without its Shutdown still frees what it owns. Children are listed among all
     // objects, so each object is deleted exactly once.
@@ -673,10 +673,12 @@ void Space::RefreshWorldTransforms()
 
 void Space::PrepareLineBatch()
 {
-    if (mAwaitingLineBatch && Scene::Exists())
-        EraseFirst(Scene::Instance()->mSpacesAwaitingLineMesh, this);
-    mAwaitingLineBatch = false;
+    // Leaves the scene's list alone: the scene may be walking it while it calls this.
+    if (mLineMesh)
+        return;
     mLineMesh = RenderManager::Instance()->GetMesh(kLineMeshName);
+    if (!mLineMesh)
+        return;
     mLineVertices.assign(kLineBatchSize, Vertex{});
     mLineIndices.assign(kLineBatchSize, 0u);
     mLineVertexCount = 0;
@@ -785,17 +787,21 @@ void Space::DrawDebugLines(const glm::mat4& cameraToProjection)
         PrepareLineBatch(); // nobody prepared it after the load: from the next lines on
     if (!mLineMesh || mLineVertexCount == 0 || !CheckGLThread("Space::DrawDebugLines"))
         return;
-    Shader* shader = RenderManager::Instance()->GetShader(kLineShaderName);
-    if (!shader || !shader->GetProgram())
+    // Looked up again: the link only says the batch is ready, and the mesh may have been replaced.
+    RenderManager* renderer = RenderManager::Instance();
+    Mesh* mesh = renderer->GetMesh(kLineMeshName);
+    Shader* shader = renderer->GetShader(kLineShaderName);
+    if (!mesh || !shader || !shader->GetProgram())
         return;
+    mLineMesh = mesh;
     shader->Use();
     shader->SetUniform("Model2World", glm::mat4(1.0f));
     shader->SetUniform("CamToProj", cameraToProjection);
     // The shared mesh holds whatever space drew last: this space's own lines go in before drawing.
-    mLineMesh->UpdateBuffers(mLineVertices.data(), static_cast<size_t>(mLineVertexCount), mLineIndices.data(),
+    mesh->UpdateBuffers(mLineVertices.data(), static_cast<size_t>(mLineVertexCount), mLineIndices.data(),
                              static_cast<size_t>(mLineVertexCount));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    mLineMesh->Draw(mLineVertexCount);
+    mesh->Draw(mLineVertexCount);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

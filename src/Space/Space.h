@@ -156,9 +156,10 @@ public:
     // Draws the frame's lines through the given camera-to-projection matrix.
     void DrawDebugLines(const glm::mat4& cameraToProjection);
     void ClearDebugLines();
-    // Links the batch to "line.mesh" and sizes its storage. The constructor does it when GL work is
-    // allowed; otherwise the scene calls it on the main thread once the load is over (lines drawn
-    // before are dropped).
+    // Links the batch to "line.mesh" and sizes its storage; nothing once done. The constructor does
+    // it when GL work is allowed; otherwise the scene calls it on the main thread once the load is
+    // over, for each space of its awaiting list (lines drawn before are dropped). A space not
+    // prepared by then is prepared by its first draw.
     void PrepareLineBatch();
     bool HasLineBatch() const { return mLineMesh != nullptr; }
     int32_t GetLineVertexCount() const { return mLineVertexCount; }
@@ -201,7 +202,7 @@ private:
     int32_t mLineVertexCount = 0;
     std::vector<Vertex> mLineVertices;
     std::vector<uint32_t> mLineIndices;
-    bool mAwaitingLineBatch = false;
+    bool mListedAsAwaiting = false; // entered in the scene's list of spaces awaiting their batch
     // The list each component was entered in, so a component renamed afterwards (a file's "name")
     // is still found and removed.
     std::map<IComp*, std::string> mListedUnder;

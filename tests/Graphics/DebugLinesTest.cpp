@@ -138,21 +138,30 @@ TEST_F(DebugLinesTest, LinesOfASpaceMadeDuringALoadAreDroppedUntilItsBatchIsRead
 {
     Menus::Instance()->mGLWorkAllowed = false;
     Space* loaded = MakeSpace(0);
+    Space* forgotten = MakeSpace(1, false);
     Menus::Instance()->mGLWorkAllowed = true;
     EXPECT_FALSE(loaded->HasLineBatch());
     auto& awaiting = Scene::Instance()->mSpacesAwaitingLineMesh;
-    ASSERT_EQ(awaiting.size(), 1u);
+    ASSERT_EQ(awaiting.size(), 2u);
     EXPECT_EQ(awaiting.front(), loaded);
+    awaiting.pop_back(); // a space the scene never prepares: its first draw does
 
     loaded->DrawDebugLine2D({-100.5f, 50.5f}, {100.5f, 50.5f}, kRed);
     loaded->DrawDebugCircle(glm::vec2(0, 0), 30.0f, kRed);
     EXPECT_EQ(loaded->GetLineVertexCount(), 0);
 
-    loaded->PrepareLineBatch();
-    EXPECT_TRUE(awaiting.empty());
+    for (Space* space : awaiting) // as the scene does after the load
+        space->PrepareLineBatch();
+    awaiting.clear();
     loaded->DrawDebugLine2D({-100.5f, 50.5f}, {100.5f, 50.5f}, kRed);
     RenderManager::Instance()->RenderGame();
     EXPECT_EQ(Pixel(128, 178), glm::u8vec4(255, 0, 0, 255));
+
+    forgotten->DrawDebugLine({0, 0, 0}, {1, 1, 0}, kRed);
+    EXPECT_EQ(forgotten->GetLineVertexCount(), 0);
+    forgotten->DrawDebugLines(glm::mat4(1.0f));
+    forgotten->DrawDebugLine({0, 0, 0}, {1, 1, 0}, kRed);
+    EXPECT_EQ(forgotten->GetLineVertexCount(), 2);
 }
 
 TEST_F(DebugLinesTest, BatchTakesAtMost23999Lines)
