@@ -27,6 +27,17 @@ void DeleteAll(std::map<std::string, T*>& registry)
         delete object;
     registry.clear();
 }
+// Takes ownership; an entry of the same name goes first.
+template <class T>
+void Register(std::map<std::string, T*>& registry, const std::string& entryName, T* object)
+{
+    if (!object)
+        return;
+    T*& entry = registry[entryName];
+    if (entry != object)
+        delete entry;
+    entry = object;
+}
 } // namespace
 
 RenderManager::RenderManager()
@@ -152,20 +163,10 @@ Shader* RenderManager::GetShader(const std::string& shaderName) const
 
 void RenderManager::RegisterMesh(const std::string& meshName, Mesh* mesh)
 {
-    if (!mesh)
-        return;
-    Mesh*& entry = mMeshes[meshName];
-    if (entry != mesh)
-        delete entry;
-    entry = mesh;
+    Register(mMeshes, meshName, mesh);
 }
 
 void RenderManager::RegisterShader(const std::string& shaderName, Shader* shader)
 {
-    if (!shader)
-        return;
-    Shader*& entry = mShaders[shaderName];
-    if (entry != shader)
-        delete entry;
-    entry = shader;
+    Register(mShaders, shaderName, shader);
 }
