@@ -86,6 +86,9 @@ void RenderManager::DrawSpaces(bool editorView)
 {
     if (!CheckGLThread("RenderManager::DrawSpaces"))
         return;
+    const Window* window = Window::Instance();
+    if (window->GetSDLWindow())
+        glViewport(0, 0, window->GetWidth(), window->GetHeight());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
