@@ -221,6 +221,7 @@ void Space::AppendObject(GameObject* object)
 {
     if (!object || std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end())
         return;
+    object->SetSpace(this);
     object->mSpaceId = static_cast<int32_t>(mUID);
     mObjects.push_back(object);
 }
@@ -243,7 +244,8 @@ void Space::LeaveActiveSets(GameObject* object)
 
 void Space::RemoveObject(GameObject* object)
 {
-    if (!object)
+    // An object of another space would lose its place in that space's grid.
+    if (!object || object->GetSpace() != this)
         return;
     for (IComp* component : object->GetComponents())
         UnlistComponent(component);

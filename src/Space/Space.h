@@ -58,7 +58,8 @@ public:
     GameObject* AddObject(GameObject* object);
     // Takes ownership of an object listed only among all objects (a child read from a file).
     void AppendObject(GameObject* object);
-    // Takes the object out without deleting it; its links to space, parent and children stay.
+    // Takes the object out without deleting it; its links to space, parent and children stay. An
+    // object of another space is ignored.
     void RemoveObject(GameObject* object);
     // Deferred: the object goes at the start of the next Update. A second request, or an object of
     // another space, is ignored. It leaves the grid and the active sets at once.

@@ -176,12 +176,15 @@ TEST_F(SpaceTest, DestroyedObjectStaysFoundUntilTheNextUpdate)
     mSpace->Update(); // nothing left queued
 }
 
-TEST_F(SpaceTest, ObjectOfAnotherSpaceIsNotDestroyedHere)
+TEST_F(SpaceTest, ObjectOfAnotherSpaceIsNeitherDestroyedNorRemovedHere)
 {
     SpacePtr other = MakeSpace();
     GameObject* stranger = other->CreateObject("Stranger");
+    other->InsertIntoGrid(stranger);
     mSpace->DestroyObject(stranger);
+    mSpace->RemoveObject(stranger);
     mSpace->Update();
+    EXPECT_FALSE(stranger->mPartitionCells.empty());
     EXPECT_EQ(other->FindObjectByName("Stranger"), stranger);
     EXPECT_FALSE(stranger->IsDeleted());
 }
