@@ -34,9 +34,13 @@ protected:
         ASSERT_TRUE(mGL.Ok());
         for (const char* file : {"line.vtx", "line.frag"})
         {
+            std::string source = VORLUNE_SOURCE_DIR;
+            source.append("/data/shaders/").append(file);
+            std::string target = "data/shaders/";
+            target.append(file);
             std::string text;
-            ASSERT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text));
-            mData.Write(std::string("data/shaders/") + file, text);
+            ASSERT_TRUE(FileSystem::ReadFile(source, text));
+            mData.Write(target, text);
         }
         Factory::Instance()->RegisterAll();
         ASSERT_TRUE(RenderManager::Instance()->Initialize());

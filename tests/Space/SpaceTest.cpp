@@ -146,7 +146,9 @@ TEST_F(SpaceTest, GridSizeBelowOneFromAFileIsRefused)
         const bool refused = c.expectX != c.x;
         EXPECT_EQ(Console::Instance()->LogText().size() > logBefore, refused) << c.x << "," << c.y;
         if (refused)
+        {
             EXPECT_NE(Console::Instance()->Lines().back().find("refused"), std::string::npos);
+        }
         // The start of play then builds a usable grid.
         space->InitializeComponents();
         ASSERT_NE(space->GetGridRoot(), nullptr);
