@@ -16,6 +16,7 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Platform/JsonFile.h"
+#include "Space/PartitionCell.h"
 #include "Space/Space.h"
 
 namespace
@@ -267,13 +268,17 @@ void GameObject::NotifyCollisionEnded(GameObject* other)
 
 void GameObject::LeavePartitionCells()
 {
-    // Erasing the object from each cell's uid map belongs to the partitioning grid.
+    for (PartitionCell* cell : mPartitionCells)
+        PartitionCell::RemoveObject(cell, this);
     mPartitionCells.clear();
 }
 
 bool GameObject::IsOutsideItsCells() const
 {
-    // Without the grid no cell holds the object.
+    // Edges count as inside, so an object standing on its cell's max edge stays put.
+    for (const PartitionCell* cell : mPartitionCells)
+        if (mGridX >= cell->mMin.x && mGridX <= cell->mMax.x && mGridY >= cell->mMin.y && mGridY <= cell->mMax.y)
+            return false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
 #include "Engine/Window.h"
+#include "Graphics/RenderManager.h"
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
 
@@ -211,7 +212,11 @@ void Settings::ApplyWindowState()
         Window::Instance()->SetFullscreen(true);
     else
         Window::Instance()->ChangeResolution(mCurrentResolution);
-    // RenderManager: delete and recreate the render targets; in full screen the editor camera's view size too.
+    RenderManager* renderer = RenderManager::Instance();
+    renderer->DeleteRenderTargets();
+    renderer->CreateRenderTargets();
+    if (mFullscreen)
+        renderer->mEditorViewSize = renderer->mEditorSizeToWindow * mCurrentResolution;
 }
 
 void Settings::ApplyPauseToScene(bool /*justResumed*/)

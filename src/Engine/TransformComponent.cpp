@@ -8,6 +8,7 @@
 #include "Editor/Changer.h"
 #include "Editor/GizmoRequest.h"
 #include "Physics/Collider.h"
+#include "Space/Space.h"
 
 namespace
 {
@@ -169,12 +170,19 @@ void TransformComponent::Initialize()
 
 void TransformComponent::Update()
 {
-    // Keeping the object's grid cells current belongs to the partitioning grid: with partitioning
-    // on it refreshes the grid position and re-inserts an object that left its cells.
+    // With partitioning on in its space, an object that left its grid cells is put in again.
     if (!mOwner || mOwner->IsDeleted() || mOwner->mPartitionCells.empty())
+        return;
+    Space* space = mOwner->GetSpace();
+    if (!space || !space->mSpacePartitioningEnabled)
         return;
     mOwner->mGridX = static_cast<int32_t>(mWorld.mPosition.x);
     mOwner->mGridY = static_cast<int32_t>(mWorld.mPosition.y);
+    if (mOwner->IsOutsideItsCells())
+    {
+        mOwner->LeavePartitionCells();
+        space->InsertIntoGrid(mOwner);
+    }
 }
 
 void TransformComponent::CopyFrom(const TransformComponent& other)

@@ -1,14 +1,40 @@
 #include "Space/Space.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <GL/glew.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
 #include "Core/IComp.h"
+#include "Editor/Menus.h"
+#include "Engine/Console.h"
+#include "Engine/Settings.h"
+#include "Engine/TransformComponent.h"
+#include "Graphics/CameraComponent.h"
+#include "Graphics/GLThread.h"
+#include "Graphics/Mesh.h"
+#include "Graphics/RenderManager.h"
+#include "Graphics/Shader.h"
+#include "Physics/Collider.h"
+#include "Physics/CollisionTable.h"
+#include "Space/PartitionCell.h"
+#include "Space/Scene.h"
 
 namespace
 {
+constexpr float kLineDepth = 19.0f;
+constexpr float kCircleStep = 0.31415927f;
+constexpr float kCircleEnd = 6.597345f;
+constexpr int32_t kMarkerLength = 50;
+// Smallest view width whose own rectangle is the camera box; otherwise the fixed half extents.
+constexpr float kMinCameraBoxWidth = 1280.0f;
+constexpr float kCameraHalfWidth = 640.0f;
+constexpr float kCameraHalfHeight = 360.0f;
+constexpr const char* kLineMeshName = "line.mesh";
+constexpr const char* kLineShaderName = "line.shader";
+
 template <class T>
 void EraseFirst(std::vector<T*>& list, T* item)
 {
@@ -16,113 +42,68 @@ void EraseFirst(std::vector<T*>& list, T* item)
     if (it != list.end())
         list.erase(it);
 }
+
+// A float corner of the camera box as a grid coordinate, kept inside the 32-bit range.
+int32_t BoxCoordinate(float value)
+{
+    constexpr float kLimit = 2.0e9f;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
+}
 } // namespace
+
+bool CompareSpaceOrder(const Space* a, const Space* b)
+{
+    return a->Order < b->Order;
+}
 
 Space::Space()
 {
     name = "Space";
     UnsubscribeFromArchetype();
+    RebuildGrid(kDefaultGridX, kDefaultGridY);
+    if (Menus::Instance()->mGLWorkAllowed)
+        PrepareLineBatch();
+    else
+    {
+        mListedAsAwaiting = true;
+        Scene::Instance()->mSpacesAwaitingLineMesh.push_back(this);
+    }
 }
 
 Space::~Space()
 {
-    // Children are listed among all objects, so each object is deleted exactly once.
+    if (mListedAsAwaiting && Scene::Exists())
+        EraseFirst(Scene::Instance()->mSpacesAwaitingLineMesh, this);
+    // A space deleted without its Shutdown still frees what it owns. Children are listed among all
+    // objects, so each object is deleted exactly once.
     std::vector<GameObject*> objects;
     objects.swap(mObjects);
+    mRootObjects.clear();
+    mActiveObjects.clear();
+    mAlwaysActiveObjects.clear();
     for (GameObject* object : objects)
         delete object;
+    DeleteGrid();
     DeleteQueuedComponents();
 }
 
-void Space::AddObject(GameObject* object)
-{
-    if (!object)
-        return;
-    object->SetSpace(this);
-    object->mSpaceId = static_cast<int32_t>(mUID);
-    if (std::find(mObjects.begin(), mObjects.end(), object) == mObjects.end())
-        mObjects.push_back(object);
-    if (!object->GetParent() && std::find(mRootObjects.begin(), mRootObjects.end(), object) == mRootObjects.end())
-        mRootObjects.push_back(object);
-    for (IComp* component : object->GetComponents())
-        object->RegisterComponentWithSpace(component);
-    for (const std::string& tag : object->mTags)
-        AddObjectToTag(object, tag);
-}
+// --- life cycle -----------------------------------------------------------------------------------
 
-void Space::AppendObject(GameObject* object)
-{
-    if (object && std::find(mObjects.begin(), mObjects.end(), object) == mObjects.end())
-        mObjects.push_back(object);
-}
-
-void Space::AddComponent(IComp* component)
-{
-    if (!component || mListedUnder.count(component))
-        return;
-    mListedUnder[component] = component->GetName();
-    mComponentLists[component->GetName()].push_back(component);
-}
-
-bool Space::QueueComponentDeletion(IComp* component)
-{
-    auto listed = mListedUnder.find(component);
-    if (listed == mListedUnder.end())
-        return false;
-    EraseFirst(mComponentLists[listed->second], component);
-    mListedUnder.erase(listed);
-    mComponentsToDelete.push_back(component);
-    return true;
-}
-
-void Space::DeleteQueuedComponents()
-{
-    std::vector<IComp*> queued;
-    queued.swap(mComponentsToDelete);
-    for (IComp* component : queued)
-        delete component;
-}
-
-const std::vector<IComp*>& Space::GetComponents(const std::string& listName) const
-{
-    static const std::vector<IComp*> kNone;
-    auto it = mComponentLists.find(listName);
-    return it == mComponentLists.end() ? kNone : it->second;
-}
-
-void Space::AddObjectToTag(GameObject* object, const std::string& tag)
-{
-    std::vector<GameObject*>& list = mTaggedObjects[tag];
-    if (std::find(list.begin(), list.end(), object) == list.end())
-        list.push_back(object);
-}
-
-void Space::RemoveObjectFromTag(GameObject* object, const std::string& tag)
-{
-    auto it = mTaggedObjects.find(tag);
-    if (it != mTaggedObjects.end())
-        EraseFirst(it->second, object);
-}
-
-const std::vector<GameObject*>& Space::GetObjectsWithTag(const std::string& tag) const
-{
-    static const std::vector<GameObject*> kNone;
-    auto it = mTaggedObjects.find(tag);
-    return it == mTaggedObjects.end() ? kNone : it->second;
-}
-
-GameObject* Space::FindObjectByUid(uint32_t uid) const
-{
-    for (GameObject* object : mObjects)
-        if (object->GetUID() == uid)
-            return object;
-    return nullptr;
-}
-
-// Stand-ins: the full space (destroys, grid, JSON of its objects, debug lines) replaces these.
 void Space::Update()
 {
-    DeleteQueuedComponents();
+    DestroyPendingObjects();
+    DeletePendingComponents();
+    const Settings* settings = Settings::Instance();
+    if (settings->mInEditor)
+        RefreshWorldTransforms();
+    if (settings->mSpacePartitioning)
+    {
+        if (settings->mDrawPartitions)
+            DrawGrid();
+        UpdateActiveObjects();
+    }
 }
 
 void Space::Shutdown()
@@ -130,14 +111,19 @@ void Space::Shutdown()
     std::vector<GameObject*> objects;
     objects.swap(mObjects);
     mRootObjects.clear();
+    mActiveObjects.clear();
+    mAlwaysActiveObjects.clear();
+    mPendingDestroys.clear();
+    mQueuedForDestroy.clear();
     for (GameObject* object : objects)
     {
         object->Shutdown();
         delete object;
     }
-    mActiveObjects.clear();
     mComponentLists.clear();
+    mListedUnder.clear();
     mTaggedObjects.clear();
+    DeleteGrid();
 }
 
 void Space::ToJson(nlohmann::json& j) const
@@ -148,25 +134,187 @@ void Space::ToJson(nlohmann::json& j) const
     j["mCustomGridSize"] = mCustomGridSize;
     j["mGridX"] = mGridX;
     j["mGridY"] = mGridY;
+    if (mObjects.empty())
+        return;
+    nlohmann::json list = nullptr;
+    for (const GameObject* object : mRootObjects)
+    {
+        if (!object->mSerializable)
+            continue;
+        nlohmann::json entry = nlohmann::json::object();
+        object->ToJson(entry);
+        entry["_type"] = object->GetType()->name;
+        list.push_back(std::move(entry));
+    }
+    j["objects"] = std::move(list);
 }
 
 void Space::FromJson(const nlohmann::json& j)
 {
     IBase::FromJson(j);
+    if (!j.is_object())
+        return;
+    if (auto it = j.find("Order"); it != j.end())
+        Order = it->get<int32_t>();
+    if (auto it = j.find("mSpacePartitioningEnabled"); it != j.end())
+        mSpacePartitioningEnabled = it->get<bool>();
+    if (auto it = j.find("mCustomGridSize"); it != j.end())
+        mCustomGridSize = it->get<bool>();
+    int32_t gridX = mGridX, gridY = mGridY;
+    if (auto it = j.find("mGridX"); it != j.end())
+        gridX = it->get<int32_t>();
+    if (auto it = j.find("mGridY"); it != j.end())
+        gridY = it->get<int32_t>();
+    if (gridX < 1 || gridY < 1 || gridX > kMaxGridSize || gridY > kMaxGridSize)
+        Console::Instance()->Print("Space \"%s\": grid size %d by %d refused, keeping %d by %d\n", name.c_str(), gridX,
+                                   gridY, mGridX, mGridY);
+    else
+    {
+        mGridX = gridX;
+        mGridY = gridY;
+    }
+    if (auto it = j.find("objects"); it != j.end() && it->is_array())
+        for (const nlohmann::json& entry : *it)
+        {
+            if (!entry.is_object())
+                continue;
+            auto objectName = entry.find("name");
+            if (objectName == entry.end())
+                continue;
+            GameObject* object = CreateObject(objectName->get<std::string>());
+            object->FromJson(entry);
+        }
+    ResolvePendingReferences();
 }
+
+// --- objects ------------------------------------------------------------------------------------
 
 GameObject* Space::CreateObject(const std::string& objectName)
 {
     GameObject* object = Factory::Instance()->Create<GameObject>();
+    object->SetSpace(this);
     object->SetName(objectName);
-    AddObject(object);
+    object->mSpaceId = static_cast<int32_t>(mUID);
+    mRootObjects.push_back(object);
+    mObjects.push_back(object);
     return object;
+}
+
+GameObject* Space::AddObject(GameObject* object)
+{
+    if (!object || std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end())
+        return nullptr;
+    object->SetSpace(this);
+    object->mSpaceId = static_cast<int32_t>(mUID);
+    for (IComp* component : object->GetComponents())
+        object->RegisterComponentWithSpace(component);
+    for (const std::string& tag : object->mTags)
+        AddObjectToTag(object, tag);
+    InsertIntoGrid(object);
+    if (std::find(mRootObjects.begin(), mRootObjects.end(), object) == mRootObjects.end())
+        mRootObjects.push_back(object);
+    mObjects.push_back(object);
+    return object;
+}
+
+void Space::AppendObject(GameObject* object)
+{
+    if (!object || std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end())
+        return;
+    object->SetSpace(this);
+    object->mSpaceId = static_cast<int32_t>(mUID);
+    mObjects.push_back(object);
+}
+
+void Space::EraseObject(GameObject* object)
+{
+    EraseFirst(mObjects, object);
+    EraseFirst(mRootObjects, object);
+}
+
+void Space::LeaveActiveSets(GameObject* object)
+{
+    for (auto* set : {&mActiveObjects, &mAlwaysActiveObjects})
+    {
+        auto it = set->find(object->mUID);
+        if (it != set->end() && it->second == object)
+            set->erase(it);
+    }
+}
+
+void Space::RemoveObject(GameObject* object)
+{
+    // An object of another space would lose its place in that space's grid.
+    if (!object || object->GetSpace() != this)
+        return;
+    for (IComp* component : object->GetComponents())
+        UnlistComponent(component);
+    for (const std::string& tag : object->mTags)
+        RemoveObjectFromTag(object, tag);
+    object->LeavePartitionCells();
+    LeaveActiveSets(object);
+    EraseObject(object);
+    // A removed object is no longer this space's to destroy.
+    if (mQueuedForDestroy.erase(object))
+        mPendingDestroys.erase(std::find(mPendingDestroys.begin(), mPendingDestroys.end(), object));
 }
 
 void Space::DestroyObject(GameObject* object)
 {
-    if (object)
-        object->mDeleted = true;
+    if (!object || object->GetSpace() != this || !mQueuedForDestroy.insert(object).second)
+        return;
+    object->mDeleted = true;
+    mPendingDestroys.push_back(object);
+    object->LeavePartitionCells();
+    // Nothing that reads the active set may meet the object once it is freed.
+    LeaveActiveSets(object);
+}
+
+void Space::DestroyPendingObjects()
+{
+    if (mPendingDestroys.empty())
+        return;
+    std::vector<GameObject*> destroyed;
+    destroyed.reserve(mPendingDestroys.size());
+    while (!mPendingDestroys.empty())
+    {
+        GameObject* object = mPendingDestroys.front();
+        mPendingDestroys.pop_front();
+        object->SetEnabled(false);
+        object->Shutdown();
+        LeaveActiveSets(object);
+        EraseFirst(mRootObjects, object);
+        std::vector<GameObject*> children = object->GetChildren();
+        if (GameObject* parent = object->GetParent())
+        {
+            parent->RemoveChild(object);
+            for (GameObject* child : children)
+                parent->AddChild(child);
+        }
+        else
+            for (GameObject* child : children)
+            {
+                child->SetParent(nullptr);
+                mRootObjects.push_back(child);
+                if (auto* transform = child->GetComponent<TransformComponent>())
+                    transform->SetParent(nullptr);
+            }
+        object->mChildren.clear();
+        destroyed.push_back(object);
+    }
+    mQueuedForDestroy.clear();
+    // Freed only once no list of the space still holds them, so nothing met during the shutdowns
+    // above can reach a freed object.
+    std::unordered_set<GameObject*> gone(destroyed.begin(), destroyed.end());
+    mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [&](GameObject* o) { return gone.count(o) > 0; }),
+                   mObjects.end());
+    for (GameObject* object : destroyed)
+        delete object;
+}
+
+void Space::DeletePendingComponents()
+{
+    DeleteQueuedComponents();
 }
 
 GameObject* Space::FindObjectByName(const std::string& objectName) const
@@ -182,9 +330,33 @@ GameObject* Space::FindObjectById(uint32_t uid) const
     return FindObjectByUid(uid);
 }
 
-std::vector<IComp*>& Space::GetComponentsByType(const std::string& typeName)
+GameObject* Space::FindObjectByUid(uint32_t uid) const
 {
-    return mComponentLists[typeName];
+    for (GameObject* object : mObjects)
+        if (object->GetUID() == uid)
+            return object;
+    return nullptr;
+}
+
+GameObject* Space::FindObjectByIdAndName(uint32_t uid, const std::string& objectName) const
+{
+    for (GameObject* object : mObjects)
+        if (object->GetUID() == uid && object->GetName() == objectName)
+            return object;
+    return nullptr;
+}
+
+void Space::CollectObjectsWithId(uint32_t uid, std::vector<GameObject*>& out) const
+{
+    for (GameObject* object : mObjects)
+        if (object->GetUID() == uid)
+            out.push_back(object);
+}
+
+std::vector<GameObject*>* Space::FindObjectsByTag(const std::string& tag)
+{
+    auto it = mTaggedObjects.find(tag);
+    return it == mTaggedObjects.end() ? nullptr : &it->second;
 }
 
 uint32_t Space::GetHighestId() const
@@ -199,23 +371,443 @@ uint32_t Space::GetHighestId() const
     return highest;
 }
 
-void Space::RebuildGrid(int32_t width, int32_t height)
+// --- components by type ---------------------------------------------------------------------------
+
+std::vector<IComp*>& Space::GetComponentsByType(const std::string& typeName)
 {
-    mGridX = width;
-    mGridY = height;
+    return mComponentLists[typeName];
 }
 
-void Space::FillGrid(bool) {}
+const std::vector<IComp*>& Space::GetComponents(const std::string& listName) const
+{
+    static const std::vector<IComp*> kNone;
+    auto it = mComponentLists.find(listName);
+    return it == mComponentLists.end() ? kNone : it->second;
+}
+
+IComp* Space::AddComponent(IComp* component)
+{
+    // Listed once: a second listing would initialise and update it twice.
+    if (!component || mListedUnder.count(component))
+        return component;
+    mListedUnder[component] = component->GetName();
+    mComponentLists[component->GetName()].push_back(component);
+    return component;
+}
+
+void Space::UnlistComponent(IComp* component)
+{
+    auto listed = mListedUnder.find(component);
+    if (listed == mListedUnder.end())
+        return;
+    EraseFirst(mComponentLists[listed->second], component);
+    mListedUnder.erase(listed);
+}
+
+bool Space::QueueComponentDeletion(IComp* component)
+{
+    if (!mListedUnder.count(component))
+        return false;
+    UnlistComponent(component);
+    mComponentsToDelete.push_back(component);
+    return true;
+}
+
+void Space::RemoveComponent(IComp* component)
+{
+    QueueComponentDeletion(component);
+}
+
+void Space::DeleteQueuedComponents()
+{
+    std::vector<IComp*> queued;
+    queued.swap(mComponentsToDelete);
+    for (IComp* component : queued)
+        delete component;
+}
+
+// --- tags -------------------------------------------------------------------------------------------
+
+void Space::AddObjectToTag(GameObject* object, const std::string& tag)
+{
+    std::vector<GameObject*>& list = mTaggedObjects[tag];
+    if (std::find(list.begin(), list.end(), object) == list.end())
+        list.push_back(object);
+}
+
+void Space::RemoveObjectFromTag(GameObject* object, const std::string& tag)
+{
+    EraseFirst(mTaggedObjects[tag], object);
+}
+
+void Space::RemoveObjectFromTag(const std::string& tag, GameObject* object)
+{
+    RemoveObjectFromTag(object, tag);
+}
+
+const std::vector<GameObject*>& Space::GetObjectsWithTag(const std::string& tag) const
+{
+    static const std::vector<GameObject*> kNone;
+    auto it = mTaggedObjects.find(tag);
+    return it == mTaggedObjects.end() ? kNone : it->second;
+}
+
+// --- references -----------------------------------------------------------------------------------
+
+void Space::AddPendingReference(GameObject** slot, uint32_t uid, const std::string& objectName)
+{
+    if (!slot)
+    {
+        ReportAssertion("pObj != nullptr", __FILE__, __LINE__);
+        return;
+    }
+    mPendingReferences.push_back({slot, uid, objectName});
+}
+
+void Space::ResolvePendingReferences()
+{
+    for (const PendingReference& reference : mPendingReferences)
+        *reference.mSlot = FindObjectByIdAndName(reference.mUID, reference.mName);
+    mPendingReferences.clear();
+}
+
+// --- editor searches ------------------------------------------------------------------------------
+
+std::vector<GameObject*> Space::FindObjectsByCollisionGroup(const char* groupName) const
+{
+    std::vector<GameObject*> found;
+    if (!groupName)
+        return found;
+    const std::map<int32_t, std::string> groups = CollisionTable::Instance()->mGroupNames;
+    for (GameObject* object : mObjects)
+    {
+        const Collider* collider = object->GetComponent<Collider>();
+        if (!collider)
+            continue;
+        auto group = groups.find(collider->mCollisionGroup);
+        const std::string& name = group == groups.end() ? std::string() : group->second;
+        if (name == groupName)
+            found.push_back(object);
+    }
+    return found;
+}
+
+std::vector<GameObject*> Space::FindObjectsByArchetype(const char* archetypeName) const
+{
+    std::vector<GameObject*> found;
+    if (!archetypeName)
+        return found;
+    for (GameObject* object : mObjects)
+        if (object->GetArchetypeName() == archetypeName)
+            found.push_back(object);
+    return found;
+}
+
+uint32_t Space::GetComponentOwners(const std::string& typeName, std::vector<GameObject*>& out)
+{
+    uint32_t count = 0;
+    for (IComp* component : GetComponentsByType(typeName))
+    {
+        out.push_back(component->GetOwner());
+        ++count;
+    }
+    return count;
+}
+
+// --- grid and active set --------------------------------------------------------------------------
+
+void Space::RebuildGrid(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1 || width > kMaxGridSize || height > kMaxGridSize)
+    {
+        Console::Instance()->Print("Space \"%s\": grid cells of %d by %d refused\n", name.c_str(), width, height);
+        return;
+    }
+    DeleteGrid();
+    mGridRoot = new PartitionCell(GridPoint(0, 0), GridPoint(width, height));
+    mGridRoot->mRoot = mGridRoot;
+}
+
+void Space::DeleteGrid()
+{
+    if (!mGridRoot)
+        return;
+    // No object may keep listing a freed cell.
+    for (GameObject* object : mObjects)
+        object->mPartitionCells.clear();
+    mActiveCells.clear();
+    PartitionCell::DeleteGrid(mGridRoot);
+    mGridRoot = nullptr;
+}
+
+bool Space::FitsGrid(const GameObject* object) const
+{
+    if (!mGridRoot)
+        return false;
+    if (const auto* transform = object->GetComponent<TransformComponent>())
+    {
+        const glm::vec3& position = transform->GetWorldPosition();
+        if (!std::isfinite(position.x) || !std::isfinite(position.y))
+            return false;
+    }
+    if (!PartitionCell::InReach(mGridRoot, object->mGridX, object->mGridY))
+        return false;
+    return !object->mColliderOffset ||
+           PartitionCell::InReach(mGridRoot, object->mColliderCenterX, object->mColliderCenterY);
+}
+
+void Space::FillGrid(bool growOnly)
+{
+    UpdateTransforms();
+    if (!mGridRoot)
+        return;
+    for (GameObject* object : mObjects)
+    {
+        if (object->mHalfWidth > kMaxHalfWidth || object->mHalfHeight > kMaxHalfHeight)
+        {
+            mAlwaysActiveObjects[object->mUID] = object;
+            continue;
+        }
+        if (!FitsGrid(object))
+        {
+            if (!growOnly)
+                Console::Instance()->Print("Space \"%s\": object \"%s\" lies beyond the grid; it is always active\n",
+                                           name.c_str(), object->GetName().c_str());
+            mAlwaysActiveObjects[object->mUID] = object;
+            continue;
+        }
+        PartitionCell::InsertObject(mGridRoot, object, growOnly, false);
+        if (object->mColliderOffset)
+            PartitionCell::InsertObject(mGridRoot, object, growOnly, true);
+    }
+}
+
+void Space::InsertIntoGrid(GameObject* object)
+{
+    if (!object || !mGridRoot)
+        return;
+    if (!FitsGrid(object))
+    {
+        mAlwaysActiveObjects[object->mUID] = object;
+        return;
+    }
+    PartitionCell::InsertObject(mGridRoot, object, false, false);
+}
+
+void Space::UpdateTransforms()
+{
+    // Copied: a transform's update may move its object between cells, which touches no list here,
+    // but gameplay reached from it could add components.
+    const std::vector<IComp*> transforms = GetComponents("TransformComponent");
+    for (IComp* transform : transforms)
+        transform->Update();
+}
+
+void Space::UpdateActiveObjects()
+{
+    UpdateTransforms();
+    mActiveObjects.clear();
+    for (PartitionCell* cell : mActiveCells)
+        cell->mActive = false;
+    mActiveCells.clear();
+    for (IComp* component : GetComponents("CameraComponent"))
+    {
+        auto* camera = dynamic_cast<CameraComponent*>(component);
+        GameObject* owner = camera ? camera->GetOwner() : nullptr;
+        if (!owner || !mGridRoot)
+            continue;
+        const float x = static_cast<float>(owner->mGridX), y = static_cast<float>(owner->mGridY);
+        const glm::vec2 view = camera->GetViewRectangle();
+        float halfWidth = kCameraHalfWidth, halfHeight = kCameraHalfHeight;
+        if (view.x >= kMinCameraBoxWidth)
+        {
+            halfWidth = view.x * 0.5f;
+            halfHeight = view.y * 0.5f;
+        }
+        if (!std::isfinite(halfWidth) || !std::isfinite(halfHeight))
+            continue;
+        const glm::ivec2 a(BoxCoordinate(x - halfWidth), BoxCoordinate(y - halfHeight));
+        const glm::ivec2 b(BoxCoordinate(x + halfWidth), BoxCoordinate(y + halfHeight));
+        PartitionCell::CollectActive(mGridRoot, a, b, mActiveObjects, mActiveCells);
+    }
+    for (const auto& [uid, object] : mAlwaysActiveObjects)
+        mActiveObjects.emplace(uid, object);
+}
+
+void Space::DrawGrid()
+{
+    PartitionCell::Draw(mGridRoot, this, PartitionCell::kLeft);
+    PartitionCell::Draw(mGridRoot, this, PartitionCell::kRight);
+}
 
 void Space::InitializeComponents()
 {
-    for (auto& [typeName, components] : mComponentLists)
+    if (mCustomGridSize)
+        RebuildGrid(mGridX, mGridY);
+    // Copied per name: an Initialize may add components to the space.
+    std::vector<std::string> names;
+    for (const auto& [typeName, components] : mComponentLists)
+        names.push_back(typeName);
+    for (const std::string& typeName : names)
+    {
+        const std::vector<IComp*> components = mComponentLists[typeName];
         for (IComp* component : components)
             component->Initialize();
+    }
 }
 
-void Space::ResolvePendingReferences() {}
+void Space::RefreshWorldTransforms()
+{
+    std::vector<GameObject*> work(mRootObjects.begin(), mRootObjects.end());
+    while (!work.empty())
+    {
+        GameObject* object = work.back();
+        work.pop_back();
+        auto* transform = object->GetComponent<TransformComponent>();
+        if (transform && object->IsEnabled() && transform->IsEnabled())
+            transform->RefreshWorldTransform();
+        for (GameObject* child : object->GetChildren())
+            work.push_back(child);
+    }
+}
 
-void Space::DrawDebugLines(const glm::mat4&) {}
+// --- debug lines ----------------------------------------------------------------------------------
 
-void Space::ClearDebugLines() {}
+void Space::PrepareLineBatch()
+{
+    // Leaves the scene's list alone: the scene may be walking it while it calls this.
+    if (mLineMesh)
+        return;
+    mLineMesh = RenderManager::Instance()->GetMesh(kLineMeshName);
+    if (!mLineMesh)
+        return;
+    mLineVertices.assign(kLineBatchSize, Vertex{});
+    mLineIndices.assign(kLineBatchSize, 0u);
+    mLineVertexCount = 0;
+}
+
+bool Space::AddLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour)
+{
+    // A space still waiting for its batch (loaded on a worker) drops its lines.
+    if (!mLineMesh || mLineVertexCount >= kLineBatchSize - 2)
+        return false;
+    const int32_t at = mLineVertexCount;
+    mLineVertices[at].mPosition = from;
+    mLineVertices[at].mColor = colour;
+    mLineVertices[at + 1].mPosition = to;
+    mLineVertices[at + 1].mColor = colour;
+    mLineIndices[at] = static_cast<uint32_t>(at);
+    mLineIndices[at + 1] = static_cast<uint32_t>(at + 1);
+    mLineVertexCount += 2;
+    return true;
+}
+
+void Space::DrawDebugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour)
+{
+    AddLine(from, to, colour);
+}
+
+void Space::DrawDebugLine2D(const glm::vec2& from, const glm::vec2& to, const glm::vec4& colour)
+{
+    AddLine({from, kLineDepth}, {to, kLineDepth}, colour);
+}
+
+void Space::DrawDebugCircle(const glm::vec3& centre, float radius, const glm::vec4& colour)
+{
+    const float z = centre.z + kLineDepth;
+    glm::vec3 previous(centre.x + radius, centre.y, z);
+    // Summed in single precision: 20 segments, the last ending at a full turn.
+    for (float angle = kCircleStep; angle <= kCircleEnd; angle += kCircleStep)
+    {
+        const glm::vec3 next(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), z);
+        AddLine(previous, next, colour);
+        previous = next;
+    }
+}
+
+void Space::DrawDebugCircle(const glm::vec2& centre, float radius, const glm::vec4& colour)
+{
+    DrawDebugCircle(glm::vec3(centre, 0.0f), radius, colour);
+}
+
+void Space::DrawDebugBox(const glm::vec3& centre, int32_t width, int32_t height, const glm::vec4& colour,
+                         float rotation)
+{
+    if (mLineVertexCount >= kLineBatchSize - 2)
+        return;
+    const float z = centre.z;
+    if (rotation == 0.0f)
+    {
+        const float w = static_cast<float>(width / 2), h = static_cast<float>(height / 2);
+        const float l = centre.x - w, r = centre.x + w, t = centre.y + h, b = centre.y - h;
+        AddLine({l, t, z}, {r, t, z}, colour);
+        AddLine({l, b, z}, {r, b, z}, colour);
+        AddLine({l, t, z}, {l, b, z}, colour);
+        AddLine({r, t, z}, {r, b, z}, colour);
+        return;
+    }
+    const float w = static_cast<float>(width / 2), h = static_cast<float>(height) * 0.5f;
+    const float c = std::cos(rotation), s = std::sin(rotation);
+    const glm::vec2 corners[4] = {{w, h}, {-w, h}, {-w, -h}, {w, -h}};
+    glm::vec3 turned[4];
+    for (int i = 0; i < 4; ++i)
+        turned[i] = {centre.x + corners[i].x * c - corners[i].y * s, centre.y + corners[i].x * s + corners[i].y * c, z};
+    for (int i = 0; i < 4; ++i)
+        AddLine(turned[i], turned[(i + 1) % 4], colour);
+}
+
+void Space::DrawDebugBox(const glm::vec2& centre, int32_t width, int32_t height, const glm::vec4& colour)
+{
+    DrawDebugBox(glm::vec3(centre, 0.0f), width, height, colour, 0.0f);
+}
+
+void Space::DrawDebugVerticalLine(const glm::vec3& centre, int32_t length, const glm::vec4& colour)
+{
+    const float half = static_cast<float>(length / 2);
+    AddLine({centre.x, centre.y - half, centre.z}, {centre.x, centre.y + half, centre.z}, colour);
+}
+
+void Space::DrawDebugVerticalLine(const glm::vec2& centre, int32_t length, const glm::vec4& colour)
+{
+    DrawDebugVerticalLine(glm::vec3(centre, 0.0f), length, colour);
+}
+
+void Space::DrawDebugHorizontalLine(const glm::vec3& centre, int32_t length, const glm::vec4& colour)
+{
+    const float half = static_cast<float>(length / 2);
+    AddLine({centre.x + half, centre.y, centre.z}, {centre.x - half, centre.y, centre.z}, colour);
+}
+
+void Space::DrawDebugHorizontalLine(const glm::vec2& centre, const glm::vec4& colour)
+{
+    DrawDebugHorizontalLine(glm::vec3(centre, 0.0f), kMarkerLength, colour);
+}
+
+void Space::DrawDebugLines(const glm::mat4& cameraToProjection)
+{
+    if (!mLineMesh && Menus::Instance()->mGLWorkAllowed && IsGLThread())
+        PrepareLineBatch(); // nobody prepared it after the load: from the next lines on
+    if (!mLineMesh || mLineVertexCount == 0 || !CheckGLThread("Space::DrawDebugLines"))
+        return;
+    // Looked up again: the link only says the batch is ready, and the mesh may have been replaced.
+    RenderManager* renderer = RenderManager::Instance();
+    Mesh* mesh = renderer->GetMesh(kLineMeshName);
+    Shader* shader = renderer->GetShader(kLineShaderName);
+    if (!mesh || !shader || !shader->GetProgram())
+        return;
+    mLineMesh = mesh;
+    shader->Use();
+    shader->SetUniform("Model2World", glm::mat4(1.0f));
+    shader->SetUniform("CamToProj", cameraToProjection);
+    // The shared mesh holds whatever space drew last: this space's own lines go in before drawing.
+    mesh->UpdateBuffers(mLineVertices.data(), static_cast<size_t>(mLineVertexCount), mLineIndices.data(),
+                             static_cast<size_t>(mLineVertexCount));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mesh->Draw(mLineVertexCount);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Space::ClearDebugLines()
+{
+    mLineVertexCount = 0;
+}

@@ -1,87 +1,178 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include "Core/GameObject.h"
 
 class IComp;
+class Mesh;
+class PartitionCell;
+struct Vertex;
 
-// A layer of a level. Owns its objects (children included) and deletes removed components at the
-// start of its next update. Lists every component under the name it was entered by.
+// A layer of a level. Owns its objects (children included), lists their components by class name
+// and the objects by tag, destroys objects and deletes components only at the start of its next
+// update, keeps the partitioning grid with the frame's active set, and collects the frame's debug
+// lines in a batch of its own.
 class Space : public GameObject
 {
     VORLUNE_TYPE(Space, "GameObject")
 
 public:
+    static constexpr int32_t kDefaultGridX = 1500;
+    static constexpr int32_t kDefaultGridY = 840;
+    // Larger grid cells are refused: their corners would leave the 32-bit range.
+    static constexpr int32_t kMaxGridSize = 1 << 24;
+    // Half extents beyond which an object is too large for the grid (whatever the cell size).
+    static constexpr int32_t kMaxHalfWidth = 1500;
+    static constexpr int32_t kMaxHalfHeight = 840;
+    // Vertices (and indices) of the line batch; a line is dropped once this many minus 2 are used.
+    static constexpr int32_t kLineBatchSize = 48000;
+
     Space();
     ~Space() override;
 
-    // The per-frame work: pending destroys, queued component deletions, editor transform refresh,
-    // the active set. (Stand-in: deletes the queued components only.)
+    // Pending destroys, queued component deletions, the editor's transform refresh, the grid
+    // outline and the active set.
     virtual void Update();
     virtual void EndFrame() {}
-    // Deletes every object and empties the space.
+    // Deletes every object and the grid and empties the space.
     void Shutdown() override;
     void ToJson(nlohmann::json& j) const override;
     void FromJson(const nlohmann::json& j) override;
 
-    // A new root object from the factory, named, in this space; not initialised.
+    // --- objects -------------------------------------------------------------------------------
+    // A new root object from the factory, named, in this space; not in the grid, not initialised.
     GameObject* CreateObject(const std::string& objectName);
-    // Deferred: the object goes at the start of the next Update.
+    // Adopts an object as a root object: links, components, tags and the grid. Null, changing
+    // nothing, when the space already holds it. Its children are not added.
+    GameObject* AddObject(GameObject* object);
+    // Takes ownership of an object listed only among all objects (a child read from a file).
+    void AppendObject(GameObject* object);
+    // Takes the object out without deleting it; its links to space, parent and children stay. An
+    // object of another space is ignored.
+    void RemoveObject(GameObject* object);
+    // Deferred: the object goes at the start of the next Update. A second request, or an object of
+    // another space, is ignored. It leaves the grid and the active sets at once.
     void DestroyObject(GameObject* object);
+    void DestroyPendingObjects();
+    void DeletePendingComponents();
+
     GameObject* FindObjectByName(const std::string& objectName) const;
     GameObject* FindObjectById(uint32_t uid) const;
-    std::vector<IComp*>& GetComponentsByType(const std::string& typeName);
+    GameObject* FindObjectByUid(uint32_t uid) const;
+    GameObject* FindObjectByIdAndName(uint32_t uid, const std::string& objectName) const;
+    void CollectObjectsWithId(uint32_t uid, std::vector<GameObject*>& out) const;
+    // Null when the tag has no entry (none is made); an emptied tag gives its empty list.
+    std::vector<GameObject*>* FindObjectsByTag(const std::string& tag);
     const std::vector<GameObject*>& GetObjects() const { return mObjects; }
     const std::vector<GameObject*>& GetRootObjects() const { return mRootObjects; }
     // The objects near a camera this frame, by uid.
     std::map<uint32_t, GameObject*>& GetActiveObjects() { return mActiveObjects; }
+    const std::map<uint32_t, GameObject*>& GetAlwaysActiveObjects() const { return mAlwaysActiveObjects; }
     // Highest uid among the objects and their components, 4294967295 not counted; 0 when empty.
     uint32_t GetHighestId() const;
     int32_t GetOrder() const { return Order; }
+    int32_t& GetOrder() { return Order; }
     bool IsPartitioningEnabled() const { return mSpacePartitioningEnabled; }
 
-    // Grid of the active set.
-    void RebuildGrid(int32_t width, int32_t height);
-    void FillGrid(bool growOnly);
-    // Initialize of every listed component, names in ascending order, each list in order.
-    void InitializeComponents();
-    void ResolvePendingReferences();
-
-    // Draws the frame's debug lines through the given camera-to-projection matrix.
-    void DrawDebugLines(const glm::mat4& cameraToProjection);
-    void ClearDebugLines();
-
-    // Takes ownership of a root object: sets its space and space id, lists its components and tags.
-    void AddObject(GameObject* object);
-    // Takes ownership of an object listed only among all objects (a child read from a file).
-    void AppendObject(GameObject* object);
-
-    // Lists the component under its current name.
-    void AddComponent(IComp* component);
-    // Moves the component from its list to the deletion queue; false when it is not listed.
+    // --- components by type ------------------------------------------------------------------
+    // The list for the name; an empty entry is made when there is none.
+    std::vector<IComp*>& GetComponentsByType(const std::string& typeName);
+    // The components listed under a name (empty when none); makes no entry.
+    const std::vector<IComp*>& GetComponents(const std::string& listName) const;
+    // Lists the component under its current name (once) and returns it.
+    IComp* AddComponent(IComp* component);
+    // Unlists the component and queues it for deletion at the next Update; nothing when unlisted.
+    void RemoveComponent(IComp* component);
+    // The same, answering whether the component was listed.
     bool QueueComponentDeletion(IComp* component);
     void DeleteQueuedComponents();
-    // The components listed under a name (empty when none).
-    const std::vector<IComp*>& GetComponents(const std::string& listName) const;
+    // Unlists the component without deleting it.
+    void UnlistComponent(IComp* component);
 
+    // --- tags ----------------------------------------------------------------------------------
     void AddObjectToTag(GameObject* object, const std::string& tag);
+    void AddObjectToTag(const std::string& tag, GameObject* object) { AddObjectToTag(object, tag); }
     void RemoveObjectFromTag(GameObject* object, const std::string& tag);
+    void RemoveObjectFromTag(const std::string& tag, GameObject* object);
+    // The objects of a tag (empty when none); makes no entry.
     const std::vector<GameObject*>& GetObjectsWithTag(const std::string& tag) const;
 
-    GameObject* FindObjectByUid(uint32_t uid) const;
+    // --- references between objects -----------------------------------------------------------
+    // The pointer at slot is to be set to this space's object with that uid and name.
+    void AddPendingReference(GameObject** slot, uint32_t uid, const std::string& objectName);
+    // Fills every recorded slot with the first matching object (or null), then forgets them.
+    void ResolvePendingReferences();
+
+    // --- editor searches (over this space) ------------------------------------------------------
+    std::vector<GameObject*> FindObjectsByCollisionGroup(const char* groupName) const;
+    std::vector<GameObject*> FindObjectsByArchetype(const char* archetypeName) const;
+    // Appends the owner of every component listed under the name; returns how many.
+    uint32_t GetComponentOwners(const std::string& typeName, std::vector<GameObject*>& out);
+
+    // --- grid and active set ---------------------------------------------------------------------
+    // A new grid of one root cell [0, width) x [0, height). Sizes below 1 or above kMaxGridSize are
+    // refused with a console line (the grid stays as it was).
+    void RebuildGrid(int32_t width, int32_t height);
+    // Frees every cell; every object leaves the cells first.
+    void DeleteGrid();
+    // Puts every object into the grid (grow-only: cells and maps only). Too large objects, and
+    // those whose position is not finite or out of the grid's reach, go to the always-active set.
+    void FillGrid(bool growOnly);
+    // Records the object from the root by its grid position; out of reach: always active.
+    void InsertIntoGrid(GameObject* object);
+    // Moves the objects whose transform moved and rebuilds the active set around the cameras.
+    void UpdateActiveObjects();
+    void UpdateTransforms();
+    void DrawGrid();
+    // Custom grid when set, then Initialize of every listed component, names in ascending order.
+    void InitializeComponents();
+    // The editor's recomputation of every world transform, parents before children.
+    void RefreshWorldTransforms();
+    PartitionCell* GetGridRoot() const { return mGridRoot; }
+
+    // --- debug lines ------------------------------------------------------------------------------
+    void DrawDebugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour);
+    void DrawDebugLine2D(const glm::vec2& from, const glm::vec2& to, const glm::vec4& colour);
+    void DrawDebugCircle(const glm::vec3& centre, float radius, const glm::vec4& colour);
+    void DrawDebugCircle(const glm::vec2& centre, float radius, const glm::vec4& colour);
+    void DrawDebugBox(const glm::vec3& centre, int32_t width, int32_t height, const glm::vec4& colour,
+                      float rotation = 0.0f);
+    void DrawDebugBox(const glm::vec2& centre, int32_t width, int32_t height, const glm::vec4& colour);
+    void DrawDebugVerticalLine(const glm::vec3& centre, int32_t length, const glm::vec4& colour);
+    void DrawDebugVerticalLine(const glm::vec2& centre, int32_t length, const glm::vec4& colour);
+    void DrawDebugHorizontalLine(const glm::vec3& centre, int32_t length, const glm::vec4& colour);
+    // The fixed marker, 50 long, at depth 0.
+    void DrawDebugHorizontalLine(const glm::vec2& centre, const glm::vec4& colour);
+    // Draws the frame's lines through the given camera-to-projection matrix.
+    void DrawDebugLines(const glm::mat4& cameraToProjection);
+    void ClearDebugLines();
+    // Links the batch to "line.mesh" and sizes its storage; nothing once done. The constructor does
+    // it when GL work is allowed; otherwise the scene calls it on the main thread once the load is
+    // over, for each space of its awaiting list (lines drawn before are dropped). A space not
+    // prepared by then is prepared by its first draw.
+    void PrepareLineBatch();
+    bool HasLineBatch() const { return mLineMesh != nullptr; }
+    int32_t GetLineVertexCount() const { return mLineVertexCount; }
+    const std::vector<Vertex>& GetLineVertices() const { return mLineVertices; }
 
     int32_t Order = 0;
     bool mSpacePartitioningEnabled = false;
     bool mCustomGridSize = false;
-    int32_t mGridX = 1500;
-    int32_t mGridY = 840;
+    int32_t mGridX = kDefaultGridX;
+    int32_t mGridY = kDefaultGridY;
     std::map<uint32_t, GameObject*> mActiveObjects;
+    std::map<uint32_t, GameObject*> mAlwaysActiveObjects;
 
     std::vector<GameObject*> mObjects;
     std::vector<GameObject*> mRootObjects;
@@ -90,7 +181,33 @@ public:
     std::map<std::string, std::vector<GameObject*>> mTaggedObjects;
 
 private:
+    struct PendingReference
+    {
+        GameObject** mSlot;
+        uint32_t mUID;
+        std::string mName;
+    };
+
+    bool AddLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour);
+    void LeaveActiveSets(GameObject* object);
+    // False when the object's position cannot be placed in the grid (not finite, out of reach).
+    bool FitsGrid(const GameObject* object) const;
+    void EraseObject(GameObject* object);
+
+    std::vector<PendingReference> mPendingReferences;
+    std::deque<GameObject*> mPendingDestroys;
+    std::unordered_set<GameObject*> mQueuedForDestroy;
+    PartitionCell* mGridRoot = nullptr;
+    std::vector<PartitionCell*> mActiveCells;
+    Mesh* mLineMesh = nullptr; // the render manager's "line.mesh"; not owned
+    int32_t mLineVertexCount = 0;
+    std::vector<Vertex> mLineVertices;
+    std::vector<uint32_t> mLineIndices;
+    bool mListedAsAwaiting = false; // entered in the scene's list of spaces awaiting their batch
     // The list each component was entered in, so a component renamed afterwards (a file's "name")
     // is still found and removed.
     std::map<IComp*, std::string> mListedUnder;
 };
+
+// Sort order of the render manager's space list: ascending Order.
+bool CompareSpaceOrder(const Space* a, const Space* b);
