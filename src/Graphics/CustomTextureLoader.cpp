@@ -47,8 +47,13 @@ void CustomTextureLoader::load(AtlasPage& page, const std::string& path)
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     page.setRendererObject(texture);
-    page.width = texture->mWidth;
-    page.height = texture->mHeight;
+    // The default texture standing in for a missing page keeps the atlas's size, so the regions
+    // still map onto it instead of falling outside it.
+    if (resource->GetPath() == path)
+    {
+        page.width = texture->mWidth;
+        page.height = texture->mHeight;
+    }
 }
 
 void CustomTextureLoader::unload(void*) {}
