@@ -6,10 +6,12 @@
 
 #include "Core/Singleton.h"
 #include "Engine/Console.h"
+#include "Engine/MultithreadedLoader.h"
 #include "Engine/Resource.h"
 #include "Engine/ResourceManager.h"
 #include "Engine/Settings.h"
 #include "Engine/TextureImporter.h"
+#include "Engine/ThreadPool.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/SpineData.h"
 #include "Graphics/Texture.h"
@@ -253,4 +255,29 @@ TEST_F(SpineImporterTest, MissingPageTextureFallsBackOrIsReported)
         }
         EXPECT_EQ(ConsoleLinesWith("ERROR! Couldn't load Spine atlas page " + kPage).size(), c.pageTexture ? 0u : 1u);
     }
+}
+
+// In the fast start the page images decode on the pool: the pages get their GL textures after the wait.
+class SpineImporterConcurrent : public SpineImporterTest
+{
+};
+
+TEST_F(SpineImporterConcurrent, FastStartPagesGetTheirTexturesAfterTheWait)
+{
+    Settings::Instance()->mFastLoad = true;
+    MultithreadedLoader::Instance();
+    ASSERT_TRUE(ThreadPool::Instance()->Start(2));
+    ThreadPool::Instance()->SetProgressDrawer([](int32_t, int32_t) {});
+    mDir.Write("data/EditorResources.meta", kAnim + "\n");
+
+    ASSERT_TRUE(mManager->Initialize());
+    EXPECT_EQ(ThreadPool::Instance()->mLoadedCount, 1); // the page image
+    auto* resource = dynamic_cast<Resource<SpineData>*>(mManager->Find(kAnim));
+    ASSERT_NE(resource, nullptr);
+    const spine::AtlasPage& page = *resource->Get()->GetAtlas()->getPages()[0];
+    auto* texture = static_cast<Texture*>(page.getRendererObject());
+    ASSERT_EQ(texture, mManager->GetTexture(kPage)->Get());
+    EXPECT_NE(texture->mGLTexture, 0u);
+    EXPECT_EQ(texture->mWidth, 128);
+    EXPECT_EQ(page.width, 128);
 }
