@@ -1,6 +1,8 @@
 #pragma once
 #include "Core/IComp.h"
 
+class ChannelSlot;
+
 // Plays an object's sounds, with positional attenuation.
 class SoundEmiter : public IComp
 {
@@ -8,4 +10,9 @@ class SoundEmiter : public IComp
 
 public:
     SoundEmiter() : IComp("SoundEmiter") {}
+
+    // The slot of the main sound, or null when none plays.
+    ChannelSlot* GetMainSlot() const { return mMainSlot; }
+
+    ChannelSlot* mMainSlot = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "Engine/NotFoundImporter.h"
 #include "Engine/Resource.h"
 #include "Engine/Settings.h"
+#include "Engine/SoundImporter.h"
+#include "Engine/SpineImporter.h"
 #include "Engine/TextureImporter.h"
 #include "Engine/ThreadPool.h"
 #include "Graphics/Texture.h"
@@ -48,9 +50,10 @@ bool CanOpen(const std::string& path)
 ResourceManager::ResourceManager()
 {
     // Made here rather than in Initialize so a Load before start-up finds its importer.
-    // Sound and Spine importers join when the audio and skeleton layers are in.
     mImporters[kTextureResource] = std::make_unique<TextureImporter>(kDefaultTexture);
+    mImporters[kSoundResource] = std::make_unique<SoundImporter>(kDefaultSound);
     mImporters[kLevelResource] = std::make_unique<LevelImporter>(kDefaultLevel);
+    mImporters[kSpineResource] = std::make_unique<SpineImporter>();
     mImporters[kArchetypeResource] = std::make_unique<ArchetypeImporter>();
     mImporters[kUnknownResource] = std::make_unique<NotFoundImporter>();
 }
