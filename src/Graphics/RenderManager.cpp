@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Editor/Editor.h"
 #include "Engine/Window.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/GLThread.h"
@@ -119,12 +120,14 @@ void RenderManager::DrawSpaces(bool editorView)
 void RenderManager::RenderGame()
 {
     DrawSpaces(false);
+    Editor::Instance()->RenderFrame();
     Window::Instance()->SwapBuffers();
 }
 
 void RenderManager::RenderEditor()
 {
     DrawSpaces(true);
+    Editor::Instance()->RenderFrame();
     Window::Instance()->SwapBuffers();
 }
 
