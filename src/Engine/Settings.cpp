@@ -10,6 +10,8 @@
 #include "Engine/Window.h"
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
 
 namespace
 {
@@ -47,7 +49,13 @@ int32_t ToInt32(const nlohmann::json& v)
 
 std::string CurrentLevelPath()
 {
-    return ""; // the scene's current level; filled in when the scene exists
+    return Scene::Instance()->GetCurrentLevelPath();
+}
+
+void SetFirstSpaceEnabled(const char* spaceName, bool value)
+{
+    if (Space* space = Scene::Instance()->FindSpace(spaceName))
+        space->SetEnabled(value);
 }
 } // namespace
 
@@ -214,9 +222,15 @@ void Settings::ApplyWindowState()
     // RenderManager: delete and recreate the render targets; in full screen the editor camera's view size too.
 }
 
-void Settings::ApplyPauseToScene(bool /*justResumed*/)
+void Settings::ApplyPauseToScene(bool justResumed)
 {
-    // Shows the pause menu and hides the game's spaces; done once the scene exists.
+    SetFirstSpaceEnabled("Main", !mPaused);
+    SetFirstSpaceEnabled("PauseMenu", mPaused);
+    SetFirstSpaceEnabled("HUD", !mPaused);
+    if (justResumed)
+        for (const char* page : {"Settings", "CheckMenu", "Controls", "Credits"})
+            SetFirstSpaceEnabled(page, false);
+    // The camera's sound follows the pause once sound emitters carry their channels.
 }
 
 bool Settings::Initialize()
