@@ -47,7 +47,7 @@ void Archetype::ReadInto(GameObject* object, const std::string& path)
     catch (const std::exception& error)
     {
         // What was read before the bad key stays; the file itself is left alone.
-        Console::Instance()->Print("%s: %s", path.c_str(), error.what());
+        Console::Instance()->Print("%s: %s\n", path.c_str(), error.what());
     }
 }
 
@@ -80,7 +80,7 @@ bool Archetype::IsSafeFileName(const std::string& fileName, const char* what)
     const bool bad = fileName.empty() || fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
                      fileName.find("..") != std::string::npos;
     if (bad)
-        Console::Instance()->Print("%s name \"%s\" refused: it must be a plain file name", what,
+        Console::Instance()->Print("%s name \"%s\" refused: it must be a plain file name\n", what,
                                    fileName.substr(0, fileName.find('\0')).c_str());
     return !bad;
 }

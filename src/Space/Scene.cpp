@@ -113,7 +113,7 @@ Scene::~Scene()
 
 // --- level files --------------------------------------------------------------------------------
 
-bool Scene::ReadLevelFile(const std::string& path, bool replace)
+bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
 {
     std::string text;
     if (!FileSystem::ReadFile(path, text))
@@ -122,15 +122,13 @@ bool Scene::ReadLevelFile(const std::string& path, bool replace)
     std::string problem = "it is not valid JSON";
     if (doc.is_discarded() || !HasLevelShape(doc, problem))
     {
-        Console::Instance()->Print("Level %s not loaded: %s", path.c_str(), problem.c_str());
+        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), problem.c_str());
         return false;
     }
 
     // Read beside what is held, so that a fault deep in the file leaves the scene as it was.
     std::vector<Space*> previous;
-    if (replace)
-        previous.swap(mSpaces);
-    const std::vector<Space*> before = mSpaces;
+    previous.swap(mSpaces);
     const std::vector<std::string> tagsBefore = mAllTags;
     const std::string nameBefore = name;
     const bool enabledBefore = enabled;
@@ -140,25 +138,21 @@ bool Scene::ReadLevelFile(const std::string& path, bool replace)
                  deferredBefore = Menus::Instance()->mDeferredRenderables.size();
     try
     {
-        if (replace)
+        if (startWithMain)
             GetOrCreateSpace("Main");
         FromJson(doc);
     }
     catch (const std::exception& error)
     {
-        Console::Instance()->Print("Level %s not loaded: %s", path.c_str(), error.what());
-        std::vector<Space*> made;
-        for (Space* space : mSpaces)
-            if (std::find(before.begin(), before.end(), space) == before.end())
-                made.push_back(space);
-        DeleteSpaces(made);
+        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), error.what());
+        DeleteSpaces(mSpaces);
         // Whatever the half-read objects queued for the main thread is gone with them.
         TruncateTo(mSpacesAwaitingLineMesh, linesBefore);
         TruncateTo(mTextAwaitingMesh, textBefore);
         TruncateTo(mMasksAwaitingTarget, masksBefore);
         TruncateTo(mFramebuffersToDelete, framebuffersBefore);
         TruncateTo(Menus::Instance()->mDeferredRenderables, deferredBefore);
-        mSpaces = replace ? previous : before;
+        mSpaces = previous;
         mAllTags = tagsBefore;
         name = nameBefore;
         enabled = enabledBefore;
@@ -229,7 +223,7 @@ bool Scene::Initialize()
         mCurrentLevel = mNextLevel = LoadLevelResource(kMainMenuLevel);
     }
     // "Main" is made first, so it is the first space of the start level whatever the file says.
-    if (!ReadLevelFile(settings->mStartLevel, true))
+    if (!ReadLevelFile(settings->mStartLevel, true) && mSpaces.empty())
         GetOrCreateSpace("Main");
     mLevelInPlay = mCurrentLevel;
     settings->mHighestUID = GetHighestId();
@@ -251,7 +245,7 @@ void Scene::RetryLevel()
 
 bool Scene::LoadLevel(const std::string& path)
 {
-    if (!ReadLevelFile(path, true))
+    if (!ReadLevelFile(path, false))
         return false;
     mCurrentLevel = mNextLevel = LoadLevelResource(path);
     mLevelInPlay = mCurrentLevel;
@@ -271,11 +265,13 @@ void Scene::ReloadLevel()
         mCurrentLevel = FindResource<Level>(current);
     if (!CanOpen(path))
     {
+        // Neither file opens: a held resource for a file that is gone is no current level.
+        mCurrentLevel = mNextLevel = nullptr;
         Clear();
         return;
     }
     // A file that opens but is not a level keeps the scene as it was (one console line).
-    if (ReadLevelFile(path, true))
+    if (ReadLevelFile(path, false))
         mLevelInPlay = mCurrentLevel;
 }
 

@@ -104,9 +104,10 @@ private:
     // The level whose file the spaces were last read from; a failed switch goes on in it.
     Resource<Level>* mLevelInPlay = nullptr;
 
-    // Reads a level file into the scene. replace: the old spaces go once the new ones are read.
-    // On any fault of the file the scene keeps exactly what it had and false is answered.
-    bool ReadLevelFile(const std::string& path, bool replace);
+    // Replaces the spaces with the level file's; the old ones go once the new ones are read.
+    // startWithMain: "Main" is made first. On any fault of the file the scene keeps exactly what
+    // it had and false is answered.
+    bool ReadLevelFile(const std::string& path, bool startWithMain);
     // Shuts down, deletes and forgets the spaces (also in the deferred lists).
     void DeleteSpaces(std::vector<Space*>& spaces);
     void MakeLoadingObject();
