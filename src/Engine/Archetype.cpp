@@ -24,16 +24,16 @@ Archetype::Archetype() : mDocument(std::make_unique<nlohmann::json>())
 
 Archetype::~Archetype()
 {
-    DestroyPrototype();
+    DestroyDetachedObject(mPrototype);
 }
 
-void Archetype::DestroyPrototype()
+void DestroyDetachedObject(GameObject*& object)
 {
-    if (!mPrototype)
+    if (!object)
         return;
-    mPrototype->Shutdown();
-    delete mPrototype;
-    mPrototype = nullptr;
+    object->Shutdown();
+    delete object;
+    object = nullptr;
 }
 
 void Archetype::ReadInto(GameObject* object, const std::string& path)
@@ -53,7 +53,7 @@ void Archetype::ReadInto(GameObject* object, const std::string& path)
 
 void Archetype::Load(const std::string& path)
 {
-    DestroyPrototype();
+    DestroyDetachedObject(mPrototype);
     mPrototype = Factory::Instance()->Create<GameObject>();
     ReadInto(mPrototype, path);
     mPrototype->UnsubscribeFromArchetype();

@@ -43,11 +43,14 @@ private:
     // Reads the document; a failed read gives null and the reason stays with the prototype's
     // defaults. A wrongly typed key stops the read there and is reported.
     void ReadInto(GameObject* object, const std::string& path);
-    void DestroyPrototype();
 
     GameObject* mPrototype = nullptr;
     std::unique_ptr<nlohmann::json> mDocument;
 };
+
+// Shuts down and deletes an object that belongs to no space (a prototype, a loading object);
+// null afterwards.
+void DestroyDetachedObject(GameObject*& object);
 
 // A copy of the held archetype at a world position, added to the space and initialised, not saved
 // with the level. Null when the archetype is not held (nothing is loaded).

@@ -108,7 +108,7 @@ bool IsGameplayLevel(const std::string& path)
 
 Scene::~Scene()
 {
-    DestroyLoadingObject();
+    DestroyDetachedObject(mLoadingObject);
 }
 
 // --- level files --------------------------------------------------------------------------------
@@ -362,7 +362,7 @@ void Scene::EndFrame()
 
 void Scene::MakeLoadingObject()
 {
-    DestroyLoadingObject();
+    DestroyDetachedObject(mLoadingObject);
     ResourceManager::Instance()->Load(kLoadingArchetype);
     Resource<Archetype>* archetype = FindResource<Archetype>(kLoadingArchetype);
     mLoadingObject = Factory::Instance()->Create<GameObject>();
@@ -372,15 +372,6 @@ void Scene::MakeLoadingObject()
     const std::vector<IComp*> components = mLoadingObject->GetComponents();
     for (IComp* component : components)
         component->Initialize();
-}
-
-void Scene::DestroyLoadingObject()
-{
-    if (!mLoadingObject)
-        return;
-    mLoadingObject->Shutdown();
-    delete mLoadingObject;
-    mLoadingObject = nullptr;
 }
 
 void Scene::RunLoadingScreen()

@@ -111,7 +111,6 @@ private:
     // Shuts down, deletes and forgets the spaces (also in the deferred lists).
     void DeleteSpaces(std::vector<Space*>& spaces);
     void MakeLoadingObject();
-    void DestroyLoadingObject();
 };
 
 // Every space of the range whose tag map holds the tag: its objects drop the tag and the entry goes.
