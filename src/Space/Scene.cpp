@@ -255,24 +255,23 @@ bool Scene::LoadLevel(const std::string& path)
 void Scene::ReloadLevel()
 {
     const std::string current = GetCurrentLevelPath();
-    std::string path = current;
-    if (!CanOpen(current))
+    const bool fallBack = !CanOpen(current);
+    Resource<Level>* target = fallBack ? LoadLevelResource(kDefaultLevel) : FindResource<Level>(current);
+    const std::string path = fallBack ? std::string(kDefaultLevel) : current;
+    if (!target || !CanOpen(path))
     {
-        mCurrentLevel = mNextLevel = LoadLevelResource(kDefaultLevel);
-        path = mCurrentLevel ? mCurrentLevel->GetPath() : "";
-    }
-    else
-        mCurrentLevel = FindResource<Level>(current);
-    if (!CanOpen(path))
-    {
-        // Neither file opens: a held resource for a file that is gone is no current level.
         mCurrentLevel = mNextLevel = nullptr;
         Clear();
         return;
     }
-    // A file that opens but is not a level keeps the scene as it was (one console line).
-    if (ReadLevelFile(path, false))
-        mLevelInPlay = mCurrentLevel;
+    // A file that opens but is not a level keeps the scene and its references as they were, so
+    // no later save writes this level into another level's file.
+    if (!ReadLevelFile(path, false))
+        return;
+    mCurrentLevel = target;
+    if (fallBack)
+        mNextLevel = target;
+    mLevelInPlay = mCurrentLevel;
 }
 
 void Scene::CreateLevel(const std::string& levelName)
@@ -283,13 +282,19 @@ void Scene::CreateLevel(const std::string& levelName)
     if (FileSystem::Exists(path))
         return;
     SaveLevel();
+    const std::string old = GetCurrentLevelPath();
     Clear();
     GetOrCreateSpace("Main");
     // Written at once as a valid level (the "Main" space), so it can be reloaded before a save.
     nlohmann::json doc = nlohmann::json::object();
     ToJson(doc);
     if (!JsonFile::Write(path, doc))
+    {
+        // The old level stays current: bring its spaces back so no save empties its file.
+        if (!old.empty())
+            ReadLevelFile(old, false);
         return;
+    }
     mCurrentLevel = LoadLevelResource(path);
     mLevelInPlay = mCurrentLevel;
 }

@@ -235,6 +235,16 @@ TEST_F(SceneTest, ReloadFallsBackToTheDefaultLevel)
     const std::string gone = PlaceLevel("edge/level_b.lvl", "Gone.lvl");
     ASSERT_TRUE(mScene->LoadLevel(gone));
     FileSystem::RemoveFile(gone);
+
+    // A bad fall-back keeps the level in play, and a save does not write it over the fall-back.
+    PlaceLevel("malformed/not_json.lvl", "Default.lvl");
+    mScene->ReloadLevel();
+    EXPECT_EQ(mScene->GetCurrentLevelPath(), gone);
+    EXPECT_EQ(SpaceNames(), std::vector<std::string>{"Main"});
+    mScene->SaveLevel();
+    EXPECT_EQ(mDir.Read("data/Levels/Default.lvl"), ReadFixture("levels/malformed/not_json.lvl"));
+    FileSystem::RemoveFile(gone);
+
     PlaceLevel("edge/next.lvl", "Default.lvl");
     mScene->ReloadLevel();
     EXPECT_EQ(mScene->GetCurrentLevelPath(), "./data/Levels/Default.lvl");
