@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/EventDispatcher.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
@@ -13,6 +14,7 @@
 #include "Engine/Archetype.h"
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
+#include "Engine/MainEngine.h"
 #include "Engine/MultithreadedLoader.h"
 #include "Engine/Resource.h"
 #include "Engine/ResourceManager.h"
@@ -339,6 +341,17 @@ void Scene::EndFrame()
     mLoaderFinished.store(false, std::memory_order_release);
     mLoadingFrames.store(0, std::memory_order_relaxed);
     MakeLoadingObject();
+
+    // Singletons are made without a lock: every one that either side of the switch reaches exists
+    // before the task is posted.
+    MainEngine::Instance();
+    Window::Instance();
+    InputManager::Instance();
+    Settings::Instance();
+    ResourceManager::Instance();
+    Factory::Instance();
+    EventDispatcher::Instance();
+    Console::Instance();
 
     Menus::Instance()->mGLWorkAllowed = false;
     mGLWorkAllowed = false;

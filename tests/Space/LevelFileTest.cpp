@@ -42,6 +42,11 @@ struct ReadCase
     std::vector<std::string> tags;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
 class LevelReadTest : public SceneTestBase, public ::testing::TestWithParam<ReadCase>
 {
 };

@@ -99,6 +99,10 @@ struct FailedSwitch
     bool removeFile;
     bool noNextLevel;
 };
+void PrintTo(const FailedSwitch& c, std::ostream* os)
+{
+    *os << c.what;
+}
 class FailedSwitchTest : public SceneSwitchTest, public ::testing::WithParamInterface<FailedSwitch>
 {
 };

@@ -35,6 +35,10 @@ struct StartCase
     std::string expectedLevel;     // current level path afterwards
     std::string expectedStartSetting;
 };
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 class SceneStartTest : public SceneTestBase, public ::testing::TestWithParam<StartCase>
 {
 };
@@ -191,6 +195,11 @@ struct CreateCase
     bool created;
     bool reported; // a console line says why nothing happened
 };
+void PrintTo(const CreateCase& c, std::ostream* os)
+{
+    for (char ch : c.name)
+        *os << (ch == '\0' ? std::string("\\0") : std::string(1, ch));
+}
 class CreateLevelTest : public SceneTestBase, public ::testing::TestWithParam<CreateCase>
 {
 };
