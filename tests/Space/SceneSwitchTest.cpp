@@ -5,12 +5,14 @@
 #include <thread>
 #include <vector>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "Core/Factory.h"
 
 #include "Core/GameObject.h"
 #include "Editor/Menus.h"
+#include "Engine/InputManager.h"
 #include "Engine/MultithreadedLoader.h"
 #include "Engine/Resource.h"
 #include "Engine/Settings.h"
@@ -178,4 +180,40 @@ TEST_F(SceneSwitchTest, EditorPlaySavesAndLeavesTheEditor)
     EXPECT_FALSE(Settings::Instance()->mInEditor);
     EXPECT_EQ(CountingComp::sInitializeCalls, 1);
     EXPECT_NE(mDir.Read("data/Levels/Edit.lvl").find("\"Added\""), std::string::npos);
+}
+
+// Escape flips the pause; the scene's spaces follow it by name, and resuming closes the pages.
+TEST_F(SceneSwitchTest, EscapePausesTheGameSpacesAndResumingClosesThePages)
+{
+    for (const char* name : {"Main", "PauseMenu", "HUD", "Settings", "Credits"})
+        mScene->GetOrCreateSpace(name)->SetEnabled(std::string(name) != "PauseMenu");
+    InputManager* input = InputManager::Instance();
+    auto pressEscape = [input] {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+        {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            SDL_PushEvent(&event);
+            input->Update();
+            Settings::Instance()->Update();
+            input->EndFrame();
+        }
+    };
+    auto enabled = [this](const char* name) { return mScene->FindSpace(name)->enabled; };
+
+    pressEscape();
+    ASSERT_TRUE(Settings::Instance()->mPaused);
+    EXPECT_FALSE(enabled("Main"));
+    EXPECT_TRUE(enabled("PauseMenu"));
+    EXPECT_FALSE(enabled("HUD"));
+    EXPECT_TRUE(enabled("Settings")) << "pages stay open while paused";
+
+    pressEscape();
+    ASSERT_FALSE(Settings::Instance()->mPaused);
+    EXPECT_TRUE(enabled("Main"));
+    EXPECT_FALSE(enabled("PauseMenu"));
+    EXPECT_TRUE(enabled("HUD"));
+    EXPECT_FALSE(enabled("Settings"));
+    EXPECT_FALSE(enabled("Credits"));
 }
