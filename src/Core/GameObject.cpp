@@ -17,6 +17,7 @@
 #include "Engine/TransformComponent.h"
 #include "Platform/JsonFile.h"
 #include "Space/PartitionCell.h"
+#include "Space/Scene.h"
 #include "Space/Space.h"
 
 namespace
@@ -174,7 +175,7 @@ void GameObject::AddTag(const std::string& tag)
 {
     if (HasTag(tag))
         return;
-    // The level's tag list (Scene::AddTag) is entered here once the scene exists.
+    Scene::Instance()->AddTag(tag);
     if (mSpace)
         mSpace->AddObjectToTag(this, tag);
     mTags.push_back(tag);

@@ -1,5 +1,6 @@
 #include "Engine/ArchetypeImporter.h"
 
+#include "Core/Factory.h"
 #include "Engine/Archetype.h"
 #include "Engine/Resource.h"
 #include "Engine/ResourceManager.h"
@@ -7,8 +8,7 @@
 IResource* ArchetypeImporter::Import(const std::string& path)
 {
     auto* resource = new Resource<Archetype>(path);
-    // Made with Factory::Create<Archetype> once the factory is in.
-    auto* archetype = new Archetype();
+    Archetype* archetype = Factory::Instance()->Create<Archetype>();
     archetype->Load(path);
     resource->Set(archetype);
     ResourceManager::Instance()->AddArchetypePath(path);
@@ -24,7 +24,7 @@ IResource* ArchetypeImporter::Reload(const std::string& path)
         resource->Get()->Reload(path);
     else
     {
-        resource->Set(new Archetype());
+        resource->Set(Factory::Instance()->Create<Archetype>());
         resource->Get()->Load(path);
     }
     return resource;
@@ -32,6 +32,6 @@ IResource* ArchetypeImporter::Reload(const std::string& path)
 
 void ArchetypeImporter::Unload(const std::string& path)
 {
-    // The prototype goes with the Archetype that owns it.
+    // The prototype goes with the Archetype that owns it (its destructor shuts it down).
     DestroyPayload<Archetype>(path);
 }

@@ -1,5 +1,6 @@
 #include "Engine/ResourceManager.h"
 
+#include "Engine/Archetype.h"
 #include "Engine/ArchetypeImporter.h"
 #include "Engine/Console.h"
 #include "Engine/IResource.h"
@@ -137,6 +138,11 @@ void ResourceManager::AddArchetypePath(const std::string& path)
 {
     if (std::find(mArchetypePaths.begin(), mArchetypePaths.end(), path) == mArchetypePaths.end())
         mArchetypePaths.push_back(path);
+}
+
+bool ResourceManager::SaveArchetype(GameObject* object)
+{
+    return SaveObjectAsArchetype(object);
 }
 
 void ResourceManager::AddUsedResource(const std::string& path)

@@ -9,6 +9,7 @@
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
 
+class GameObject;
 class IResource;
 class IResourceImporter;
 class Texture;
@@ -71,6 +72,8 @@ public:
     // Enters resource under path unless held, and lists the path unless listed.
     void Register(IResource* resource, int32_t type, const std::string& path);
     void AddArchetypePath(const std::string& path);
+    // Writes the object as the archetype named after it ("Save To Archetype").
+    bool SaveArchetype(GameObject* object);
     void AddUsedResource(const std::string& path);
 
     void LoadMetaFile();

@@ -11,6 +11,8 @@
 #include "Graphics/RenderManager.h"
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
 
 namespace
 {
@@ -48,7 +50,13 @@ int32_t ToInt32(const nlohmann::json& v)
 
 std::string CurrentLevelPath()
 {
-    return ""; // the scene's current level; filled in when the scene exists
+    return Scene::Instance()->GetCurrentLevelPath();
+}
+
+void SetFirstSpaceEnabled(const char* spaceName, bool value)
+{
+    if (Space* space = Scene::Instance()->FindSpace(spaceName))
+        space->SetEnabled(value);
 }
 } // namespace
 
@@ -219,9 +227,15 @@ void Settings::ApplyWindowState()
         renderer->mEditorViewSize = renderer->mEditorSizeToWindow * mCurrentResolution;
 }
 
-void Settings::ApplyPauseToScene(bool /*justResumed*/)
+void Settings::ApplyPauseToScene(bool justResumed)
 {
-    // Shows the pause menu and hides the game's spaces; done once the scene exists.
+    SetFirstSpaceEnabled("Main", !mPaused);
+    SetFirstSpaceEnabled("PauseMenu", mPaused);
+    SetFirstSpaceEnabled("HUD", !mPaused);
+    if (justResumed)
+        for (const char* page : {"Settings", "CheckMenu", "Controls", "Credits"})
+            SetFirstSpaceEnabled(page, false);
+    // The camera's sound follows the pause once sound emitters carry their channels.
 }
 
 bool Settings::Initialize()

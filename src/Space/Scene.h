@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,19 +18,30 @@ template <class T>
 class Resource;
 
 // Everything live in the game: the current level's ordered spaces, its tags and the level
-// references the deferred switch works with. (Stand-in: the spaces and the names others call.)
+// references the deferred switch works with. Level files are one JSON object: the scene's own
+// "enabled", "mUID" and "name", "spaces" and "AllTags" (the last two only when not empty).
 class Scene : public IBase, public Singleton<Scene>
 {
     VORLUNE_TYPE(Scene, "IBase")
     friend Singleton<Scene>;
 
 public:
+    static constexpr const char* kLevelFolder = "./data/Levels/";
+    static constexpr const char* kLevelExtension = ".lvl";
+    static constexpr const char* kMainMenuLevel = "./data/Levels/MainMenu.lvl";
+    static constexpr const char* kDefaultLevel = "./data/Levels/Default.lvl";
+    static constexpr const char* kLoadingArchetype = "./data/Archetypes/TavikLoading.archetype";
+    static constexpr const char* kLoadingAnimation = "Tavik_Hoverboard/Tavik_Hoverboard_Idle";
+
+    // Leaves the spaces still held: in game mode they end with the process.
     ~Scene() override;
 
     // Chooses and reads the start level; always true.
     bool Initialize();
     // The deferred level switch, last in every game frame.
     void EndFrame();
+    // The loading screen until the level-load task has finished, then the GL work it put off.
+    void RunLoadingScreen();
     void UpdateSpaces();
     // The per-space start of play: grids, every component's Initialize, the grid fills.
     void InitializeSpaces();
@@ -37,9 +49,12 @@ public:
     void Clear();
     void Shutdown();
 
+    // Makes the level the next one when its file opens; the caller raises mLevelChangeRequested.
     void RequestLevel(const std::string& path);
     void RetryLevel();
-    void LoadLevel(const std::string& path);
+    // Replaces the spaces with the level's. False, with the scene as it was, when the file cannot
+    // be opened or is not a valid level (one console line names it).
+    bool LoadLevel(const std::string& path);
     void ReloadLevel();
     void CreateLevel(const std::string& levelName);
     void SaveLevel();
@@ -63,9 +78,15 @@ public:
     void RemoveTag(const std::string& tag);
     const std::vector<std::string>& GetAllTags() const { return mAllTags; }
 
+    // The level switch state (main thread, or the loading worker while loader finished is false).
     bool mLevelChangeRequested = false;
     bool mGLWorkAllowed = true;
-    bool mLoaderFinished = true;
+    // The hand-over of a threaded load: stored with release order by the task, read with acquire.
+    std::atomic<bool> mLoaderFinished{true};
+    // Whether the last switch's load put a level into play (written by the task before it finishes).
+    bool mLastLoadSucceeded = true;
+    // Loading-screen frames drawn by the last switch (read by other threads while it runs).
+    std::atomic<uint32_t> mLoadingFrames{0};
     GameObject* mLoadingObject = nullptr;
     std::vector<Space*> mSpacesAwaitingLineMesh;
     std::vector<TextRenderable*> mTextAwaitingMesh;
@@ -79,4 +100,20 @@ public:
 
 private:
     Scene() = default;
+
+    // The level whose file the spaces were last read from; a failed switch goes on in it.
+    Resource<Level>* mLevelInPlay = nullptr;
+
+    // Replaces the spaces with the level file's; the old ones go once the new ones are read.
+    // startWithMain: "Main" is made first. On any fault of the file the scene keeps exactly what
+    // it had and false is answered.
+    bool ReadLevelFile(const std::string& path, bool startWithMain);
+    // Shuts down, deletes and forgets the spaces (also in the deferred lists).
+    void DeleteSpaces(std::vector<Space*>& spaces);
+    void MakeLoadingObject();
 };
+
+// Every space of the range whose tag map holds the tag: its objects drop the tag and the entry goes.
+void RemoveTagFromSpaces(const std::vector<Space*>& spaces, const std::string& tag);
+// Level paths that count as gameplay levels for RetryLevel (exact bytes).
+bool IsGameplayLevel(const std::string& path);

@@ -1,0 +1,88 @@
+#include <benchmark/benchmark.h>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/Singleton.h"
+#include "Engine/Console.h"
+#include "Engine/TransformComponent.h"
+#include "Platform/JsonFile.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
+#include "Support/TempDataDir.h"
+
+namespace
+{
+// A "Main" space holding count objects, each with a transform, as the editor saves them.
+nlohmann::json LevelWithObjects(int64_t count)
+{
+    nlohmann::json objects = nlohmann::json::array();
+    for (int64_t i = 0; i < count; ++i)
+    {
+        const uint32_t uid = static_cast<uint32_t>(2 * i + 2);
+        nlohmann::json transform = {{"_type", "TransformComponent"},
+                                    {"enabled", true},
+                                    {"mUID", uid + 1},
+                                    {"name", "TransformComponent"},
+                                    {"world_transform",
+                                     {{"Orientation", 0.0}, {"Position", {double(i), double(i % 37), 0.0}}, {"Scale", {1.0, 1.0}}}}};
+        objects.push_back({{"ArchetypeName", ""},
+                           {"_type", "GameObject"},
+                           {"components", nlohmann::json::array({transform})},
+                           {"deleted", false},
+                           {"enabled", true},
+                           {"mUID", uid},
+                           {"name", "Object" + std::to_string(i)},
+                           {"spaceId", 1}});
+    }
+    nlohmann::json main = {{"Order", 0}, {"enabled", true}, {"mCustomGridSize", false}, {"mGridX", 1500},
+                           {"mGridY", 840}, {"mSpacePartitioningEnabled", false}, {"mUID", 1},
+                           {"name", "Main"}, {"objects", objects}};
+    return {{"enabled", true}, {"mUID", 4294967295u}, {"name", ""}, {"spaces", nlohmann::json::array({main})}};
+}
+
+// Reading a level file into the scene: parse, checks, spaces and objects, the old spaces freed.
+void LoadLevel(benchmark::State& state)
+{
+    TempDataDir dir;
+    Console::Instance();
+    Factory::Instance()->RegisterAll();
+    const std::string path = "./data/Levels/Bench.lvl";
+    dir.Write("data/Levels/Bench.lvl", JsonFile::Dump(LevelWithObjects(state.range(0))));
+    Scene* scene = Scene::Instance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene->LoadLevel(path));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    scene->Clear();
+    DeleteAllSingletons();
+}
+
+// Writing the scene back through the atomic write.
+void SaveLevel(benchmark::State& state)
+{
+    TempDataDir dir;
+    Console::Instance();
+    const std::string path = "./data/Levels/Bench.lvl";
+    dir.Write("data/Levels/Bench.lvl", "{}");
+    Scene* scene = Scene::Instance();
+    scene->LoadLevel(path);
+    Space* main = scene->GetMainSpace();
+    for (int64_t i = 0; i < state.range(0); ++i)
+    {
+        GameObject* object = main->CreateObject("Object" + std::to_string(i));
+        auto* transform = Factory::Instance()->Create<TransformComponent>();
+        object->AddComponent(transform);
+        transform->SetWorldPosition({float(i), float(i % 37), 0.0f});
+    }
+    for (auto _ : state)
+        scene->SaveLevel();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    scene->Clear();
+    DeleteAllSingletons();
+}
+} // namespace
+
+BENCHMARK(LoadLevel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveLevel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

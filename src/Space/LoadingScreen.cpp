@@ -1,0 +1,125 @@
+#include "Space/LoadingScreen.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Engine/InputManager.h"
+#include "Engine/TransformComponent.h"
+#include "Graphics/GLThread.h"
+#include "Graphics/Renderable.h"
+
+glm::mat4 LoadingProjection(int32_t width, int32_t height)
+{
+    const glm::vec3 halves(static_cast<float>(width / 2), static_cast<float>(height / 2), 1.0f);
+    return glm::inverse(glm::scale(glm::mat4(1.0f), halves));
+}
+
+void SteerLoadingObject(TransformComponent& transform, const InputManager& input, float bob)
+{
+    auto move = [&transform](float dx, float dy) {
+        glm::vec3 position = transform.GetWorldPosition();
+        position.x += dx;
+        position.y += dy;
+        transform.SetWorldPosition(position);
+    };
+    if (input.IsKeyHeld(SDL_SCANCODE_W))
+        move(0.0f, 0.5f);
+    else if (input.IsKeyHeld(SDL_SCANCODE_S))
+        move(0.0f, -0.5f);
+    if (input.IsKeyHeld(SDL_SCANCODE_D))
+        move(0.5f, 0.0f);
+    else if (input.IsKeyHeld(SDL_SCANCODE_A))
+        move(-0.5f, 0.0f);
+    move(0.0f, bob);
+}
+
+void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
+{
+    if (!CheckGLThread("DrawLoadingFrame"))
+        return;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    // The render manager holds no HDR target, blur or bloom programs yet: the character is drawn
+    // straight into the default framebuffer through its own program.
+    if (character)
+    {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        if (program != 0)
+        {
+            const GLint location = glGetUniformLocation(static_cast<GLuint>(program), "CamToProj");
+            if (location >= 0)
+                glUniformMatrix4fv(location, 1, GL_FALSE, &camToProj[0][0]);
+        }
+        character->Render();
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void SwapLoadingFrame(Window* /*window*/)
+{
+    if (!CheckGLThread("SwapLoadingFrame"))
+        return;
+    if (SDL_Window* current = SDL_GL_GetCurrentWindow())
+        SDL_GL_SwapWindow(current);
+}
+
+void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers)
+{
+    if (framebuffers.empty() || !CheckGLThread("DeleteQueuedFramebuffers"))
+        return;
+    for (uint32_t framebuffer : framebuffers)
+    {
+        const GLuint name = framebuffer;
+        glDeleteFramebuffers(1, &name);
+    }
+}
+
+void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height)
+{
+    if (!CheckGLThread("CreateMaskRenderTarget"))
+        return;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    GLuint fbo = 0, tex = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    (void)glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    framebuffer = fbo;
+    texture = tex;
+}
+
+void CreateMaskTargets(std::vector<MaskRenderable*>& masks)
+{
+    // Mask renderables carry no render target yet; once they do, each gets CreateMaskRenderTarget
+    // at the window's size here, in list order. The list is emptied at the start of the next switch.
+    (void)masks;
+}
+
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
+                          std::vector<Space*>& spaces)
+{
+    // Text, skeleton and line meshes are built by the drawables' and the space's own mesh code,
+    // which the render manager does not offer yet; the queues are emptied so nothing is kept.
+    texts.clear();
+    deferred.clear();
+    spaces.clear();
+}

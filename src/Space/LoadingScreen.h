@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+class InputManager;
+class MaskRenderable;
+class Renderable;
+class Space;
+class TextRenderable;
+class TransformComponent;
+class Window;
+
+// The main-thread side of a level switch: the loading-screen frame and the GL work that objects
+// built on the loading worker put off. GL calls run only on the GL thread (checked).
+
+// Maps a pixel offset from the window centre to clip space (halves by integer division).
+glm::mat4 LoadingProjection(int32_t width, int32_t height);
+// W/S then D/A held move the object by 0.5 each, then y by the bob.
+void SteerLoadingObject(TransformComponent& transform, const InputManager& input, float bob);
+// Clears the frame and draws the loading character with its shader's "CamToProj".
+void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj);
+// Swaps the buffers of the window whose GL context is current.
+void SwapLoadingFrame(Window* window);
+
+// Deletes the framebuffers queued while the switch ran, in order.
+void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers);
+// An RGBA16F render target of the given size with linear filtering and clamped edges; the names go
+// into framebuffer and texture. The same set-up a mask renderable makes when GL work is allowed.
+void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height);
+void CreateMaskTargets(std::vector<MaskRenderable*>& masks);
+// The meshes the load put off: text meshes, deferred skeleton and text meshes, space line meshes.
+// The lists are emptied.
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
+                          std::vector<Space*>& spaces);

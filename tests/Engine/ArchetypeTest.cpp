@@ -1,0 +1,167 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/ArchetypeUpdated.h"
+#include "Core/EventDispatcher.h"
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/Singleton.h"
+#include "Engine/Archetype.h"
+#include "Engine/Console.h"
+#include "Engine/Resource.h"
+#include "Engine/ResourceManager.h"
+#include "Engine/TransformComponent.h"
+#include "Game/Player/Health.h"
+#include "Platform/FileSystem.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
+#include "Support/TempDataDir.h"
+
+namespace
+{
+class ArchetypeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Console::Instance();
+        FileSystem::CreateDirectories("./data/Archetypes");
+        mSpace = Scene::Instance()->GetMainSpace();
+    }
+    void TearDown() override
+    {
+        Scene::Instance()->Clear();
+        DeleteAllSingletons();
+    }
+
+    // An object of the space with a transform at the position.
+    GameObject* MakeObject(const std::string& objectName, const glm::vec3& position)
+    {
+        GameObject* object = mSpace->CreateObject(objectName);
+        auto* transform = Factory::Instance()->Create<TransformComponent>();
+        object->AddComponent(transform);
+        transform->SetWorldPosition(position);
+        return object;
+    }
+
+    static glm::vec3 PositionOf(GameObject* object)
+    {
+        return object->GetComponent<TransformComponent>()->GetWorldPosition();
+    }
+
+    static GameObject* Prototype(const std::string& archetypeName)
+    {
+        auto* resource = FindResource<Archetype>(Archetype::PathFor(archetypeName));
+        return resource && resource->Get() ? resource->Get()->GetPrototype() : nullptr;
+    }
+
+    TempDataDir mDir;
+    Space* mSpace = nullptr;
+};
+} // namespace
+
+TEST_F(ArchetypeTest, SavingANewArchetypeImportsItWithoutUpdatingAnyone)
+{
+    GameObject* crate = MakeObject("Crate", {5.0f, 6.0f, 0.0f});
+    GameObject* stray = MakeObject("Stray", {1.0f, 1.0f, 0.0f});
+    stray->SetArchetypeName("Crate"); // would be re-made by an update
+
+    ASSERT_TRUE(ResourceManager::Instance()->SaveArchetype(crate));
+    const std::string path = "./data/Archetypes/Crate.archetype";
+    const std::vector<std::string>& paths = ResourceManager::Instance()->ArchetypePaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), path), 1);
+    ASSERT_NE(Prototype("Crate"), nullptr);
+    EXPECT_EQ(Prototype("Crate")->GetArchetypeName(), "Crate");
+    EXPECT_FALSE(Prototype("Crate")->IsSubscribedToArchetype());
+    EXPECT_EQ(Prototype("Crate")->GetSpace(), nullptr);
+    EXPECT_EQ(stray->GetName(), "Stray");
+    EXPECT_EQ(nlohmann::json::parse(mDir.Read("data/Archetypes/Crate.archetype"))["ArchetypeName"], "Crate");
+}
+
+TEST_F(ArchetypeTest, SavingAgainRemakesEveryInstanceAtItsOwnPosition)
+{
+    GameObject* crate = MakeObject("Crate", {5.0f, 6.0f, 0.0f});
+    ASSERT_TRUE(ResourceManager::Instance()->SaveArchetype(crate));
+    GameObject* copy = InstantiateArchetype("Crate", mSpace, {10.0f, 0.0f, 0.0f});
+    ASSERT_NE(copy, nullptr);
+    GameObject* prototypeBefore = Prototype("Crate");
+
+    crate->AddComponent(Factory::Instance()->Create<Health>());
+    ASSERT_TRUE(ResourceManager::Instance()->SaveArchetype(crate));
+
+    EXPECT_EQ(Prototype("Crate"), prototypeBefore) << "re-read in place";
+    EXPECT_NE(Prototype("Crate")->GetComponentByName("Health"), nullptr);
+    for (GameObject* instance : {copy, crate})
+    {
+        EXPECT_NE(instance->GetComponentByName("Health"), nullptr);
+        EXPECT_EQ(instance->GetArchetypeName(), "Crate");
+    }
+    EXPECT_EQ(PositionOf(copy), glm::vec3(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(PositionOf(crate), glm::vec3(5.0f, 6.0f, 0.0f));
+
+    // Renamed and saved: a new archetype; the old one's instances stay as they are.
+    crate->SetName("Barrel");
+    crate->RemoveComponent(crate->GetComponentByName("Health"));
+    ASSERT_TRUE(ResourceManager::Instance()->SaveArchetype(crate));
+    EXPECT_TRUE(FileSystem::Exists("./data/Archetypes/Barrel.archetype"));
+    EXPECT_NE(copy->GetComponentByName("Health"), nullptr);
+}
+
+TEST_F(ArchetypeTest, InstancesFromTheHeldPrototypeStayOutOfTheLevelFile)
+{
+    MakeObject("Coin", {0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(ResourceManager::Instance()->SaveArchetype(mSpace->FindObjectByName("Coin")));
+
+    GameObject* placed = InstantiateArchetype("Coin", mSpace, {3.0f, 4.0f, 0.0f});
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FALSE(placed->mSerializable);
+    EXPECT_EQ(placed->GetSpace(), mSpace);
+    EXPECT_EQ(PositionOf(placed), glm::vec3(3.0f, 4.0f, 0.0f));
+
+    GameObject* loaded = LoadAndInstantiateArchetype("Coin", mSpace);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->mSerializable);
+    EXPECT_EQ(PositionOf(loaded), glm::vec3(0.0f));
+    EXPECT_NE(loaded, placed);
+}
+
+TEST_F(ArchetypeTest, OnlyHeldArchetypesAreInstantiatedWithoutALoad)
+{
+    mDir.CopyFixture("resources/Enemy.archetype", "data/Archetypes/Enemy.archetype");
+    EXPECT_EQ(InstantiateArchetype("Enemy", mSpace, {0.0f, 0.0f, 0.0f}), nullptr);
+    EXPECT_EQ(ResourceManager::Instance()->Find("./data/Archetypes/Enemy.archetype"), nullptr);
+
+    GameObject* enemy = LoadAndInstantiateArchetype("Enemy", mSpace);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->GetName(), "Enemy");
+    EXPECT_NE(InstantiateArchetype("Enemy", mSpace, {0.0f, 0.0f, 0.0f}), nullptr);
+}
+
+TEST_F(ArchetypeTest, AMissingFileGivesAPrototypeWithDefaults)
+{
+    GameObject* ghost = LoadAndInstantiateArchetype("Ghost", mSpace);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->GetComponents().empty());
+    ASSERT_NE(Prototype("Ghost"), nullptr);
+    EXPECT_TRUE(Prototype("Ghost")->GetComponents().empty());
+    EXPECT_EQ(Prototype("Ghost")->GetArchetypeName(), "");
+}
+
+// Object names become file names: nothing may be written outside the archetype folder.
+TEST_F(ArchetypeTest, NamesThatLeaveTheFolderAreRefused)
+{
+    for (const std::string& bad : {std::string("../Escape"), std::string("a/b"), std::string("a\\b"),
+                                   std::string(".."), std::string("nu\0l", 4), std::string()})
+    {
+        GameObject* object = MakeObject(bad, {0.0f, 0.0f, 0.0f});
+        const size_t lines = Console::Instance()->Lines().size();
+        EXPECT_FALSE(ResourceManager::Instance()->SaveArchetype(object)) << bad;
+        EXPECT_GT(Console::Instance()->Lines().size(), lines) << bad;
+        EXPECT_EQ(LoadAndInstantiateArchetype(bad, mSpace), nullptr) << bad;
+    }
+    EXPECT_FALSE(FileSystem::Exists("./data/Escape.archetype"));
+    EXPECT_TRUE(ResourceManager::Instance()->ArchetypePaths().empty());
+}

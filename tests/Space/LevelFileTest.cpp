@@ -1,0 +1,136 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/Factory.h"
+#include "Engine/ResourceManager.h"
+#include "Engine/Settings.h"
+#include "SceneTestSupport.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
+
+namespace
+{
+class LevelFileTest : public SceneTestBase, public ::testing::TestWithParam<const char*>
+{
+};
+} // namespace
+
+// What is read is written back unchanged: key order, number forms, indentation, no newline.
+TEST_P(LevelFileTest, RoundTripsByteForByte)
+{
+    const std::string fixture = std::string("roundtrip/") + GetParam();
+    const std::string path = PlaceLevel(fixture, "Trip.lvl");
+    ASSERT_TRUE(mScene->LoadLevel(path));
+    EXPECT_EQ(mScene->GetCurrentLevelPath(), path);
+    mDir.Write("data/Levels/Trip.lvl", "overwritten");
+    mScene->SaveLevel();
+    EXPECT_EQ(mDir.Read("data/Levels/Trip.lvl"), ReadFixture("levels/" + fixture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFileTest,
+                         ::testing::Values("empty_scene.lvl", "one_space.lvl", "layers_and_tags.lvl"));
+
+namespace
+{
+struct ReadCase
+{
+    const char* fixture;
+    std::vector<std::string> spaces;
+    std::vector<std::string> tags;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
+class LevelReadTest : public SceneTestBase, public ::testing::TestWithParam<ReadCase>
+{
+};
+} // namespace
+
+TEST_P(LevelReadTest, ReadsSpacesAndTagsInFileOrder)
+{
+    const ReadCase& c = GetParam();
+    ASSERT_TRUE(mScene->LoadLevel(PlaceLevel(c.fixture, "Read.lvl")));
+    EXPECT_EQ(SpaceNames(), c.spaces);
+    EXPECT_EQ(mScene->GetAllTags(), c.tags);
+    EXPECT_EQ(mScene->GetFirstSpace() == nullptr, c.spaces.empty());
+    EXPECT_EQ(mScene->FindObjectByName("Main"), nullptr) << "spaces are not objects of the scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelReadTest,
+    ::testing::Values(ReadCase{"roundtrip/empty_scene.lvl", {}, {}},
+                      // Both "Main" entries fill one space; entries that are not objects or lack "name" are skipped.
+                      ReadCase{"edge/two_mains.lvl", {"Main", "HUD"}, {}},
+                      // An object's member values are taken in key order ("a" before "b").
+                      ReadCase{"edge/spaces_object_form.lvl", {"Main", "HUD"}, {}},
+                      // A bare value stands for a list of one; a bare space is an object, so its
+                      // members are the entries, and none of them is a space.
+                      ReadCase{"edge/single_space_value.lvl", {}, {"OnlyTag"}},
+                      ReadCase{"roundtrip/layers_and_tags.lvl", {"Main", "Background", "HUD"}, {"Enemy", "Coin", "Zeta"}}));
+
+namespace
+{
+class LevelEntryTest : public SceneTestBase, public ::testing::Test
+{
+};
+} // namespace
+
+TEST_F(LevelEntryTest, TwoEntriesOfOneNameReadIntoTheSameSpaceInOrder)
+{
+    ASSERT_TRUE(mScene->LoadLevel(PlaceLevel("edge/two_mains.lvl", "Two.lvl")));
+    Space* main = mScene->FindSpace("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->mUID, 4u) << "the later entry is read last";
+}
+
+namespace
+{
+class MalformedLevelTest : public SceneTestBase, public ::testing::TestWithParam<const char*>
+{
+};
+} // namespace
+
+// A bad file never costs the level in play: one console line names it and nothing changes.
+TEST_P(MalformedLevelTest, KeepsTheLevelInPlayAndNamesTheFile)
+{
+    const std::string good = PlaceLevel("roundtrip/layers_and_tags.lvl", "Good.lvl");
+    ASSERT_TRUE(mScene->LoadLevel(good));
+    Space* main = mScene->FindSpace("Main");
+    const std::string bad = PlaceLevel(std::string("malformed/") + GetParam(), "Bad.lvl");
+
+    EXPECT_FALSE(mScene->LoadLevel(bad));
+    EXPECT_EQ(SpaceNames(), (std::vector<std::string>{"Main", "Background", "HUD"}));
+    EXPECT_EQ(mScene->FindSpace("Main"), main);
+    EXPECT_EQ(mScene->GetAllTags(), (std::vector<std::string>{"Enemy", "Coin", "Zeta"}));
+    EXPECT_EQ(mScene->GetName(), "Forest");
+    EXPECT_EQ(mScene->mUID, 7u);
+    EXPECT_EQ(mScene->GetCurrentLevelPath(), good);
+    EXPECT_NE(LastConsoleLine().find(bad), std::string::npos) << LastConsoleLine();
+
+    // Reloading a level whose file went bad keeps the scene too.
+    mDir.CopyFixture(std::string("levels/malformed/") + GetParam(), "data/Levels/Good.lvl");
+    mScene->ReloadLevel();
+    EXPECT_EQ(SpaceNames(), (std::vector<std::string>{"Main", "Background", "HUD"}));
+    EXPECT_EQ(mScene->GetCurrentLevelPath(), good);
+}
+
+// The start level's fault leaves the one empty "Main" space.
+TEST_P(MalformedLevelTest, StartsWithAnEmptyMainSpace)
+{
+    Settings::Instance()->mStartLevel = PlaceLevel(std::string("malformed/") + GetParam(), "Logos.lvl");
+    ResourceManager::Instance()->Load(Settings::Instance()->mStartLevel);
+    EXPECT_TRUE(mScene->Initialize());
+    EXPECT_EQ(SpaceNames(), std::vector<std::string>{"Main"});
+    EXPECT_NE(LastConsoleLine().find("Logos.lvl"), std::string::npos) << LastConsoleLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MalformedLevelTest,
+                         ::testing::Values("empty.lvl", "not_json.lvl", "truncated.lvl", "binary.lvl",
+                                           "space_name_number.lvl", "tag_not_string.lvl", "top_level_array.lvl",
+                                           "space_uid_text.lvl", "scene_name_number.lvl"));
