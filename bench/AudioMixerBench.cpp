@@ -4,41 +4,17 @@
 #include <vector>
 
 #include "Platform/Audio/Fmod.h"
+#include "Platform/Audio/WavEncoder.h"
 #include "Support/TempDataDir.h"
 
 namespace
 {
-std::string SineWav(double seconds)
-{
-    const uint32_t frames = uint32_t(seconds * 48000);
-    std::string out(44 + frames * 2, '\0');
-    auto put = [&](size_t at, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    };
-    out.replace(0, 4, "RIFF");
-    put(4, 36 + frames * 2, 4);
-    out.replace(8, 8, "WAVEfmt ");
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 1, 2);
-    put(24, 48000, 4);
-    put(28, 96000, 4);
-    put(32, 2, 2);
-    put(34, 16, 2);
-    out.replace(36, 4, "data");
-    put(40, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-        put(44 + 2 * i, uint16_t(int16_t(3000 * std::sin(2 * M_PI * 440 * i / 48000.0))), 2);
-    return out;
-}
-
 // Cost of mixing one second of output (in device-sized blocks) with state.range(0) voices, half
 // of them resampled (36000 Hz) as in slow motion.
 void MixOneSecond(benchmark::State& state)
 {
     TempDataDir dir;
-    dir.Write("data/loop.wav", SineWav(2.0));
+    dir.Write("data/loop.wav", WavEncoder::Sine(440.0, 2.0, 48000, 1, 3000.0 / 32767.0));
     FMOD::System* system = nullptr;
     FMOD_System_Create(&system);
     system->init(100, FMOD_INIT_NORMAL, nullptr);

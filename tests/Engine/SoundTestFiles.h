@@ -4,32 +4,16 @@
 #include <vector>
 
 #include "Platform/Audio/Fmod.h"
+#include "Platform/Audio/WavEncoder.h"
 
 // A 16-bit mono PCM wav at 48 kHz holding a square wave of about 1 kHz at half scale.
 inline std::string SquareWav(double seconds)
 {
-    const uint32_t rate = 48000;
-    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    std::string wav;
-    auto put = [&wav](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    wav += "RIFF";
-    put(36 + frames * 2, 4);
-    wav += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2); // PCM
-    put(1, 2); // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    wav += "data";
-    put(frames * 2, 4);
+    const uint32_t frames = static_cast<uint32_t>(seconds * 48000);
+    std::vector<int16_t> samples(frames);
     for (uint32_t i = 0; i < frames; ++i)
-        put(static_cast<uint16_t>((i / 24) % 2 ? 16000 : -16000), 2);
-    return wav;
+        samples[i] = (i / 24) % 2 ? 16000 : -16000;
+    return WavEncoder::Encode(samples, 48000, 1);
 }
 
 // Loudest sample of frames of the system's mix (interleaved stereo).

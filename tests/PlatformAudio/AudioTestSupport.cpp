@@ -3,44 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace
-{
-void Put16(std::string& out, uint16_t v)
-{
-    out.push_back(char(v & 0xFF));
-    out.push_back(char(v >> 8));
-}
-
-void Put32(std::string& out, uint32_t v)
-{
-    Put16(out, uint16_t(v & 0xFFFF));
-    Put16(out, uint16_t(v >> 16));
-}
-} // namespace
+#include "Platform/Audio/WavEncoder.h"
 
 std::string SineWav(double frequency, double seconds, int rate, int channels, double amplitude)
 {
-    const uint32_t frames = uint32_t(std::lround(seconds * rate));
-    const uint32_t dataBytes = frames * uint32_t(channels) * 2;
-    std::string out = "RIFF";
-    Put32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, uint16_t(channels));
-    Put32(out, uint32_t(rate));
-    Put32(out, uint32_t(rate * channels * 2));
-    Put16(out, uint16_t(channels * 2));
-    Put16(out, 16);
-    out += "data";
-    Put32(out, dataBytes);
-    for (uint32_t i = 0; i < frames; ++i)
-    {
-        const double v = amplitude * std::sin(2.0 * M_PI * frequency * i / rate);
-        for (int c = 0; c < channels; ++c)
-            Put16(out, uint16_t(int16_t(std::lround(v * 32767.0))));
-    }
-    return out;
+    return WavEncoder::Sine(frequency, seconds, rate, channels, amplitude);
 }
 
 double Rms(const std::vector<float>& stereo, int channel, size_t from, size_t to)

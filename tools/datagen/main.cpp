@@ -1,12 +1,12 @@
 // Writes the game's generated default data: the fall-back texture and the wav the fall-back
 // sound is encoded from. Usage: datagen <data folder>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <stb_image_write.h>
 #include <string>
 #include <vector>
 
+#include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
 
 namespace
@@ -32,31 +32,7 @@ bool WriteDefaultTexture(const std::string& path)
 // A quarter-second 880 Hz blip, 48 kHz mono 16-bit, fading out.
 bool WriteBlipWav(const std::string& path)
 {
-    const uint32_t rate = 48000, frames = rate / 4;
-    std::string out(44 + frames * 2, '\0');
-    auto put = [&](size_t at, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    };
-    out.replace(0, 4, "RIFF");
-    put(4, 36 + frames * 2, 4);
-    out.replace(8, 8, "WAVEfmt ");
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 1, 2);
-    put(24, rate, 4);
-    put(28, rate * 2, 4);
-    put(32, 2, 2);
-    put(34, 16, 2);
-    out.replace(36, 4, "data");
-    put(40, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-    {
-        const double fade = 1.0 - double(i) / frames;
-        const double v = 8000.0 * fade * std::sin(2.0 * M_PI * 880.0 * i / rate);
-        put(44 + 2 * i, uint16_t(int16_t(v)), 2);
-    }
-    return FileSystem::WriteFileAtomic(path, out);
+    return FileSystem::WriteFileAtomic(path, WavEncoder::Sine(880.0, 0.25, 48000, 1, 8000.0 / 32767.0, true));
 }
 } // namespace
 
