@@ -181,14 +181,12 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
                         o[2 * k + 1] += right * r + rightCentre * mono;
                         fixedPos += fixedStep;
                     }
-                    for (int k = 0; k < run; ++k)
-                        pos += step; // the position itself keeps its exact double sum
+                    pos += step * double(run);
                 }
             }
             else
             {
-                for (int k = 0; k < run; ++k)
-                    pos += step;
+                pos += step * double(run);
             }
             voice.position = pos;
             i += run;
