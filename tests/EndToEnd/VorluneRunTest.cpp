@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +70,58 @@ bool SendClose(unsigned long window)
     }
     dlclose(x11);
     return sent;
+}
+
+// The window's pixels as the X server holds them, through xwd (an XWD dump: big-endian header,
+// then the colour map, then the rows). Empty when xwd is missing or the dump is not a 32-bit
+// true-colour image of the window.
+struct WindowShot
+{
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> rgb; // 0xRRGGBB, top row first
+};
+
+uint32_t BigEndian32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+WindowShot GrabWindow(unsigned long window, const fs::path& file)
+{
+    WindowShot shot;
+    RunCommand("xwd -silent -id " + std::to_string(window) + " -out '" + file.string() + "' 2>&1");
+    std::string bytes;
+    if (!FileSystem::ReadFile(file.string(), bytes) || bytes.size() < 100)
+        return shot;
+    const uint32_t headerSize = BigEndian32(bytes, 0), format = BigEndian32(bytes, 8);
+    const uint32_t width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
+    const uint32_t byteOrder = BigEndian32(bytes, 28), bitsPerPixel = BigEndian32(bytes, 44);
+    const uint32_t bytesPerLine = BigEndian32(bytes, 48), redMask = BigEndian32(bytes, 56);
+    const uint32_t greenMask = BigEndian32(bytes, 60), blueMask = BigEndian32(bytes, 64);
+    const uint32_t colours = BigEndian32(bytes, 76);
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    if (format != 2 || bitsPerPixel != 32 || redMask != 0xff0000 || greenMask != 0xff00 || blueMask != 0xff ||
+        bytesPerLine < width * 4 || bytes.size() < start + size_t(bytesPerLine) * height)
+        return shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.reserve(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const size_t at = start + size_t(y) * bytesPerLine + size_t(x) * 4;
+            uint32_t pixel = 0;
+            for (size_t i = 0; i < 4; ++i)
+            {
+                const uint32_t byte = static_cast<uint8_t>(bytes[at + i]);
+                pixel |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+            }
+            shot.rgb.push_back(pixel & 0xffffff);
+        }
+    return shot;
 }
 
 // A copy of the repo's data/ with its own home (Documents) and runtime (lock) folders.
@@ -189,6 +244,23 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     EXPECT_TRUE(fs::is_directory(mRoot / "data/temp")) << "start-up makes the journal folder";
     EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents/VorlunesCheckpoints"));
 
+    // The logos level is in play: its camera sees nothing drawable yet, so its frame is the
+    // render manager's opaque black over the whole window.
+    if (RunCommand("command -v xwd").empty())
+        std::printf("xwd not installed: the window's pixels are not checked\n");
+    else
+    {
+        const WindowShot shot = GrabWindow(window, mRoot / "shot.xwd");
+        // The server dumps only what lies on its screen, which may cut the window's far edges.
+        ASSERT_FALSE(shot.rgb.empty()) << "no 32-bit dump of the window";
+        EXPECT_LE(shot.width, 1280u);
+        EXPECT_LE(shot.height, 720u);
+        EXPECT_GE(shot.width, 640u);
+        EXPECT_GE(shot.height, 360u);
+        const size_t black = static_cast<size_t>(std::count(shot.rgb.begin(), shot.rgb.end(), 0u));
+        EXPECT_EQ(black, shot.rgb.size()) << "pixels other than the frame's clear colour";
+    }
+
     // A second copy beside it leaves at once and touches nothing.
     const auto before = Snapshot(mRoot / "data");
     EXPECT_EQ(Wait(Start(true), std::chrono::seconds(10)), 0);
@@ -200,6 +272,8 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
 
     nlohmann::json settings = nlohmann::json::parse(Read("data/Settings.txt"), nullptr, false);
     EXPECT_TRUE(settings.is_object()) << Read("data/Settings.txt");
+    // The start level is the logos level, held in the resource list that start-up loads.
+    EXPECT_EQ(settings.value("levelname", std::string()), "./data/Levels/Logos.lvl");
     // Besides what shutdown writes for itself, every file (the dialogues, the collision tables, the
     // levels) comes out byte for byte as it went in.
     auto atEnd = Snapshot(mRoot / "data");
