@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,6 +49,25 @@ protected:
         object->AddComponent(new CountingComp());
     }
 
+    // Holds the loader's mutex until the loading screen has drawn the given frames, so the load
+    // waits for them; whileHeld then runs, the mutex still held. Returns once the mutex is held.
+    std::thread HoldLoadFor(unsigned frames, std::function<void()> whileHeld = {})
+    {
+        std::atomic<bool> holding{false};
+        std::thread gate([this, frames, whileHeld, &holding] {
+            std::lock_guard<std::mutex> lock(MultithreadedLoader::Instance()->mLoadMutex);
+            holding = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (mScene->mLoadingFrames.load() < frames && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (whileHeld)
+                whileHeld();
+        });
+        while (!holding)
+            std::this_thread::yield();
+        return gate;
+    }
+
     GLTestContext mGL;
 };
 } // namespace
@@ -61,17 +81,7 @@ TEST_F(SceneSwitchTest, LoadingScreenRunsWhileTheWorkerLoads)
     mScene->RequestLevel(city);
     mScene->mLevelChangeRequested = true;
 
-    // Holds the loader's mutex until three loading frames were drawn, so the load waits for them.
-    std::atomic<bool> holding{false};
-    std::thread gate([&] {
-        std::lock_guard<std::mutex> lock(MultithreadedLoader::Instance()->mLoadMutex);
-        holding = true;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mScene->mLoadingFrames.load() < 3 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    while (!holding)
-        std::this_thread::yield();
+    std::thread gate = HoldLoadFor(3);
 
     mScene->EndFrame();
     gate.join();
@@ -145,17 +155,9 @@ TEST_F(SwitchLinesTest, SpacesLoadedOnTheWorkerDrawTheirLinesAfterTheSwitch)
     {
         bool sceneGLWork = true, menusGLWork = true, loaderFinished = true;
     } seen;
-    std::atomic<bool> holding{false};
-    std::thread gate([&] {
-        std::lock_guard<std::mutex> lock(MultithreadedLoader::Instance()->mLoadMutex);
-        holding = true;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mScene->mLoadingFrames.load() < 2 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread gate = HoldLoadFor(2, [&] {
         seen = {mScene->mGLWorkAllowed, Menus::Instance()->mGLWorkAllowed, mScene->mLoaderFinished.load()};
     });
-    while (!holding)
-        std::this_thread::yield();
 
     mScene->EndFrame();
     gate.join();
