@@ -281,8 +281,12 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
         if (!atStart.count(written))
             atEnd.erase(written);
     for (const auto& [path, bytes] : atStart)
+    {
         if (path != "Settings.txt" && path != "Profiler.txt" && path != "EditorResources.meta")
+        {
             EXPECT_EQ(atEnd[path], bytes) << path;
+        }
+    }
     EXPECT_EQ(atEnd.size(), atStart.size());
     const std::string profiler = Read("data/Profiler.txt");
     EXPECT_EQ(profiler.find("PROFILER IN INITIALIZE"), 0u) << profiler;
