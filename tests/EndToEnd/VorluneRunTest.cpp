@@ -297,6 +297,55 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents"));
 }
 
+// The logos level with a small grid of its own and its camera moved back in front of depth 0, run
+// with the grid drawn: the window shows the grid cell's green outline, 400 by 200 pixels with its
+// lower left corner at the window's centre.
+TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
+{
+    if (RunCommand("command -v xwd").empty())
+        GTEST_SKIP() << "xwd not installed";
+    const std::string logosPath = (mRoot / "data/Levels/Logos.lvl").string();
+    nlohmann::json logos = nlohmann::json::parse(Read("data/Levels/Logos.lvl"));
+    nlohmann::json& main = logos["spaces"][0];
+    ASSERT_EQ(main["name"], "Main");
+    main["mCustomGridSize"] = true;
+    main["mGridX"] = 400;
+    main["mGridY"] = 200;
+    nlohmann::json& cameraTransform = main["objects"][0]["components"][0];
+    ASSERT_EQ(cameraTransform["_type"], "TransformComponent");
+    cameraTransform["world_transform"]["Position"] = {0.0, 0.0, 20.0};
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(logosPath, logos.dump(4)));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic((mRoot / "data/Settings.txt").string(),
+                                            R"({"SpacePartitioning": true, "DrawPartitions": true})"));
+
+    const pid_t game = Start(true);
+    const unsigned long window = FindWindow(game);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForStartUp());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a few frames past start-up
+    const WindowShot shot = GrabWindow(window, mRoot / "shot.xwd");
+    ASSERT_TRUE(SendClose(window));
+    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+
+    ASSERT_GE(shot.width, 1040u) << "the outline's right edge is off the screen";
+    ASSERT_GE(shot.height, 360u);
+    size_t green = 0, other = 0;
+    for (uint32_t y = 0; y < shot.height; ++y)
+        for (uint32_t x = 0; x < shot.width; ++x)
+        {
+            const uint32_t pixel = shot.rgb[size_t(y) * shot.width + x];
+            if (pixel == 0)
+                continue;
+            const bool onOutline = x + 2 >= 640 && x <= 1042 && y + 2 >= 160 && y <= 362;
+            if (pixel == 0x00ff00 && onOutline)
+                ++green;
+            else
+                ++other;
+        }
+    EXPECT_GE(green, 1000u) << "the outline is 1200 pixels long";
+    EXPECT_EQ(other, 0u) << "pixels off the outline or of another colour";
+}
+
 TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
 {
     const std::string broken = "{ \"mLastDialogID\": 4, \"TotalDialogs\": ";
