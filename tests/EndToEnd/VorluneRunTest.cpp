@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -123,6 +125,83 @@ WindowShot GrabWindow(unsigned long window, const fs::path& file)
         }
     return shot;
 }
+
+// Other tests' windows share the X server and may cover this one for a moment (xwd reads what the
+// screen shows): grabs again, the window raised, until the shot shows what is expected or time runs
+// out, and answers the last shot.
+WindowShot GrabWindowUntil(unsigned long window, const fs::path& file, const std::function<bool(const WindowShot&)>& shows)
+{
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    WindowShot shot;
+    do
+    {
+        RunCommand("xdotool windowraise " + std::to_string(window) + " 2>/dev/null");
+        shot = GrabWindow(window, file);
+        if (!shot.rgb.empty() && shows(shot))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (Clock::now() < end);
+    return shot;
+}
+
+// An X server of the test's own, made the display of this process and of what it starts while it
+// lives: no other test's window can take the game's focus (which pauses the game) or cover it.
+class PrivateXServer
+{
+public:
+    PrivateXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        mPid = fork();
+        if (mPid == 0)
+        {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x900x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(97);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts connections.
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number.push_back(c);
+        close(fds[0]);
+        if (number.empty())
+            return;
+        if (const char* old = getenv("DISPLAY"))
+            mOldDisplay = old;
+        mDisplay = ":" + number;
+        setenv("DISPLAY", mDisplay.c_str(), 1);
+    }
+    ~PrivateXServer()
+    {
+        if (!mDisplay.empty())
+        {
+            if (mOldDisplay.empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", mOldDisplay.c_str(), 1);
+        }
+        if (mPid > 0)
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool Ok() const { return !mDisplay.empty(); }
+
+private:
+    pid_t mPid = -1;
+    std::string mDisplay, mOldDisplay;
+};
 
 // A copy of the repo's data/ with its own home (Documents) and runtime (lock) folders.
 class VorluneRunTest : public ::testing::Test
@@ -250,7 +329,10 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
         std::printf("xwd not installed: the window's pixels are not checked\n");
     else
     {
-        const WindowShot shot = GrabWindow(window, mRoot / "shot.xwd");
+        auto allBlack = [](const WindowShot& s) {
+            return std::all_of(s.rgb.begin(), s.rgb.end(), [](uint32_t pixel) { return pixel == 0; });
+        };
+        const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", allBlack);
         // The server dumps only what lies on its screen, which may cut the window's far edges.
         ASSERT_FALSE(shot.rgb.empty()) << "no 32-bit dump of the window";
         EXPECT_LE(shot.width, 1280u);
@@ -304,6 +386,8 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
 {
     if (RunCommand("command -v xwd").empty())
         GTEST_SKIP() << "xwd not installed";
+    PrivateXServer server;
+    ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
     const std::string logosPath = (mRoot / "data/Levels/Logos.lvl").string();
     nlohmann::json logos = nlohmann::json::parse(Read("data/Levels/Logos.lvl"));
     nlohmann::json& main = logos["spaces"][0];
@@ -322,28 +406,38 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
     const unsigned long window = FindWindow(game);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForStartUp());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a few frames past start-up
-    const WindowShot shot = GrabWindow(window, mRoot / "shot.xwd");
+    struct Count
+    {
+        size_t green = 0, other = 0;
+    };
+    auto count = [](const WindowShot& shot) {
+        Count c;
+        for (uint32_t y = 0; y < shot.height; ++y)
+            for (uint32_t x = 0; x < shot.width; ++x)
+            {
+                const uint32_t pixel = shot.rgb[size_t(y) * shot.width + x];
+                if (pixel == 0)
+                    continue;
+                const bool onOutline = x + 2 >= 640 && x <= 1042 && y + 2 >= 160 && y <= 362;
+                if (pixel == 0x00ff00 && onOutline)
+                    ++c.green;
+                else
+                    ++c.other;
+            }
+        return c;
+    };
+    const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", [&count](const WindowShot& s) {
+        const Count c = count(s);
+        return c.green >= 1000 && c.other == 0;
+    });
     ASSERT_TRUE(SendClose(window));
     ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
 
     ASSERT_GE(shot.width, 1040u) << "the outline's right edge is off the screen";
     ASSERT_GE(shot.height, 360u);
-    size_t green = 0, other = 0;
-    for (uint32_t y = 0; y < shot.height; ++y)
-        for (uint32_t x = 0; x < shot.width; ++x)
-        {
-            const uint32_t pixel = shot.rgb[size_t(y) * shot.width + x];
-            if (pixel == 0)
-                continue;
-            const bool onOutline = x + 2 >= 640 && x <= 1042 && y + 2 >= 160 && y <= 362;
-            if (pixel == 0x00ff00 && onOutline)
-                ++green;
-            else
-                ++other;
-        }
-    EXPECT_GE(green, 1000u) << "the outline is 1200 pixels long";
-    EXPECT_EQ(other, 0u) << "pixels off the outline or of another colour";
+    const Count c = count(shot);
+    EXPECT_GE(c.green, 1000u) << "the outline is 1200 pixels long";
+    EXPECT_EQ(c.other, 0u) << "pixels off the outline or of another colour";
 }
 
 TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
