@@ -8,6 +8,8 @@
 #include "Core/Singleton.h"
 #include "Engine/Console.h"
 #include "Engine/TransformComponent.h"
+#include "Graphics/CameraComponent.h"
+#include "Physics/Collider.h"
 #include "Platform/JsonFile.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -15,22 +17,31 @@
 
 namespace
 {
-// A "Main" space holding count objects, each with a transform, as the editor saves them.
+// A "Main" space holding count objects, each with a transform and a camera (even ones) or a
+// collider (odd ones), as the editor saves them.
 nlohmann::json LevelWithObjects(int64_t count)
 {
     nlohmann::json objects = nlohmann::json::array();
     for (int64_t i = 0; i < count; ++i)
     {
-        const uint32_t uid = static_cast<uint32_t>(2 * i + 2);
+        const uint32_t uid = static_cast<uint32_t>(3 * i + 2);
         nlohmann::json transform = {{"_type", "TransformComponent"},
                                     {"enabled", true},
                                     {"mUID", uid + 1},
                                     {"name", "TransformComponent"},
                                     {"world_transform",
                                      {{"Orientation", 0.0}, {"Position", {double(i), double(i % 37), 0.0}}, {"Scale", {1.0, 1.0}}}}};
+        nlohmann::json second = {{"enabled", true}, {"mUID", uid + 2}};
+        if (i % 2 == 0)
+        {
+            second["_type"] = second["name"] = "CameraComponent";
+            second["Camera"] = {{"ViewRectangle", {1280.0, 720.0}}};
+        }
+        else
+            second["_type"] = second["name"] = "Collider";
         objects.push_back({{"ArchetypeName", ""},
                            {"_type", "GameObject"},
-                           {"components", nlohmann::json::array({transform})},
+                           {"components", nlohmann::json::array({transform, second})},
                            {"deleted", false},
                            {"enabled", true},
                            {"mUID", uid},
@@ -54,6 +65,10 @@ void LoadLevel(benchmark::State& state)
     Scene* scene = Scene::Instance();
     for (auto _ : state)
         benchmark::DoNotOptimize(scene->LoadLevel(path));
+    // A load that dropped the components would measure empty objects.
+    GameObject* last = scene->FindObjectByName("Object" + std::to_string(state.range(0) - 1));
+    if (!last || last->GetComponents().size() != 2)
+        state.SkipWithError("the level's objects were not read with their components");
     state.SetItemsProcessed(state.iterations() * state.range(0));
     scene->Clear();
     DeleteAllSingletons();
@@ -75,6 +90,10 @@ void SaveLevel(benchmark::State& state)
         auto* transform = Factory::Instance()->Create<TransformComponent>();
         object->AddComponent(transform);
         transform->SetWorldPosition({float(i), float(i % 37), 0.0f});
+        if (i % 2 == 0)
+            object->AddComponent(Factory::Instance()->Create<CameraComponent>());
+        else
+            object->AddComponent(Factory::Instance()->Create<Collider>());
     }
     for (auto _ : state)
         scene->SaveLevel();

@@ -8,6 +8,7 @@
 #include "Engine/TransformComponent.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/Renderable.h"
+#include "Space/Space.h"
 
 glm::mat4 LoadingProjection(int32_t width, int32_t height)
 {
@@ -117,9 +118,14 @@ void CreateMaskTargets(std::vector<MaskRenderable*>& masks)
 void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
                           std::vector<Space*>& spaces)
 {
-    // Text, skeleton and line meshes are built by the drawables' and the space's own mesh code,
-    // which the render manager does not offer yet; the queues are emptied so nothing is kept.
+    // Text and skeleton drawables build no meshes of their own yet: their queues are emptied so
+    // nothing is kept past the switch.
     texts.clear();
     deferred.clear();
+    if (!spaces.empty() && CheckGLThread("FinishDeferredMeshes"))
+    {
+        for (Space* space : spaces)
+            space->PrepareLineBatch();
+    }
     spaces.clear();
 }

@@ -2,16 +2,21 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +73,135 @@ bool SendClose(unsigned long window)
     dlclose(x11);
     return sent;
 }
+
+// The window's pixels as the X server holds them, through xwd (an XWD dump: big-endian header,
+// then the colour map, then the rows). Empty when xwd is missing or the dump is not a 32-bit
+// true-colour image of the window.
+struct WindowShot
+{
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> rgb; // 0xRRGGBB, top row first
+};
+
+uint32_t BigEndian32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+WindowShot GrabWindow(unsigned long window, const fs::path& file)
+{
+    WindowShot shot;
+    RunCommand("xwd -silent -id " + std::to_string(window) + " -out '" + file.string() + "' 2>&1");
+    std::string bytes;
+    if (!FileSystem::ReadFile(file.string(), bytes) || bytes.size() < 100)
+        return shot;
+    const uint32_t headerSize = BigEndian32(bytes, 0), format = BigEndian32(bytes, 8);
+    const uint32_t width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
+    const uint32_t byteOrder = BigEndian32(bytes, 28), bitsPerPixel = BigEndian32(bytes, 44);
+    const uint32_t bytesPerLine = BigEndian32(bytes, 48), redMask = BigEndian32(bytes, 56);
+    const uint32_t greenMask = BigEndian32(bytes, 60), blueMask = BigEndian32(bytes, 64);
+    const uint32_t colours = BigEndian32(bytes, 76);
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    if (format != 2 || bitsPerPixel != 32 || redMask != 0xff0000 || greenMask != 0xff00 || blueMask != 0xff ||
+        bytesPerLine < width * 4 || bytes.size() < start + size_t(bytesPerLine) * height)
+        return shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.reserve(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const size_t at = start + size_t(y) * bytesPerLine + size_t(x) * 4;
+            uint32_t pixel = 0;
+            for (size_t i = 0; i < 4; ++i)
+            {
+                const uint32_t byte = static_cast<uint8_t>(bytes[at + i]);
+                pixel |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+            }
+            shot.rgb.push_back(pixel & 0xffffff);
+        }
+    return shot;
+}
+
+// Other tests' windows share the X server and may cover this one for a moment (xwd reads what the
+// screen shows): grabs again, the window raised, until the shot shows what is expected or time runs
+// out, and answers the last shot.
+WindowShot GrabWindowUntil(unsigned long window, const fs::path& file, const std::function<bool(const WindowShot&)>& shows)
+{
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    WindowShot shot;
+    do
+    {
+        RunCommand("xdotool windowraise " + std::to_string(window) + " 2>/dev/null");
+        shot = GrabWindow(window, file);
+        if (!shot.rgb.empty() && shows(shot))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (Clock::now() < end);
+    return shot;
+}
+
+// An X server of the test's own, made the display of this process and of what it starts while it
+// lives: no other test's window can take the game's focus (which pauses the game) or cover it.
+class PrivateXServer
+{
+public:
+    PrivateXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        mPid = fork();
+        if (mPid == 0)
+        {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x900x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(97);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts connections.
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number.push_back(c);
+        close(fds[0]);
+        if (number.empty())
+            return;
+        if (const char* old = getenv("DISPLAY"))
+            mOldDisplay = old;
+        mDisplay = ":" + number;
+        setenv("DISPLAY", mDisplay.c_str(), 1);
+    }
+    ~PrivateXServer()
+    {
+        if (!mDisplay.empty())
+        {
+            if (mOldDisplay.empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", mOldDisplay.c_str(), 1);
+        }
+        if (mPid > 0)
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool Ok() const { return !mDisplay.empty(); }
+
+private:
+    pid_t mPid = -1;
+    std::string mDisplay, mOldDisplay;
+};
 
 // A copy of the repo's data/ with its own home (Documents) and runtime (lock) folders.
 class VorluneRunTest : public ::testing::Test
@@ -189,6 +323,26 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     EXPECT_TRUE(fs::is_directory(mRoot / "data/temp")) << "start-up makes the journal folder";
     EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents/VorlunesCheckpoints"));
 
+    // The logos level is in play: its camera sees nothing drawable yet, so its frame is the
+    // render manager's opaque black over the whole window.
+    if (RunCommand("command -v xwd").empty())
+        std::printf("xwd not installed: the window's pixels are not checked\n");
+    else
+    {
+        auto allBlack = [](const WindowShot& s) {
+            return std::all_of(s.rgb.begin(), s.rgb.end(), [](uint32_t pixel) { return pixel == 0; });
+        };
+        const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", allBlack);
+        // The server dumps only what lies on its screen, which may cut the window's far edges.
+        ASSERT_FALSE(shot.rgb.empty()) << "no 32-bit dump of the window";
+        EXPECT_LE(shot.width, 1280u);
+        EXPECT_LE(shot.height, 720u);
+        EXPECT_GE(shot.width, 640u);
+        EXPECT_GE(shot.height, 360u);
+        const size_t black = static_cast<size_t>(std::count(shot.rgb.begin(), shot.rgb.end(), 0u));
+        EXPECT_EQ(black, shot.rgb.size()) << "pixels other than the frame's clear colour";
+    }
+
     // A second copy beside it leaves at once and touches nothing.
     const auto before = Snapshot(mRoot / "data");
     EXPECT_EQ(Wait(Start(true), std::chrono::seconds(10)), 0);
@@ -200,6 +354,8 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
 
     nlohmann::json settings = nlohmann::json::parse(Read("data/Settings.txt"), nullptr, false);
     EXPECT_TRUE(settings.is_object()) << Read("data/Settings.txt");
+    // The start level is the logos level, held in the resource list that start-up loads.
+    EXPECT_EQ(settings.value("levelname", std::string()), "./data/Levels/Logos.lvl");
     // Besides what shutdown writes for itself, every file (the dialogues, the collision tables, the
     // levels) comes out byte for byte as it went in.
     auto atEnd = Snapshot(mRoot / "data");
@@ -207,8 +363,12 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
         if (!atStart.count(written))
             atEnd.erase(written);
     for (const auto& [path, bytes] : atStart)
+    {
         if (path != "Settings.txt" && path != "Profiler.txt" && path != "EditorResources.meta")
+        {
             EXPECT_EQ(atEnd[path], bytes) << path;
+        }
+    }
     EXPECT_EQ(atEnd.size(), atStart.size());
     const std::string profiler = Read("data/Profiler.txt");
     EXPECT_EQ(profiler.find("PROFILER IN INITIALIZE"), 0u) << profiler;
@@ -217,6 +377,67 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     EXPECT_FALSE(fs::exists(mRoot / "data/temp"));
     EXPECT_FALSE(fs::exists(mRoot / "home/Documents/VorlunesCheckpoints")) << "quitting removes the snapshots";
     EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents"));
+}
+
+// The logos level with a small grid of its own and its camera moved back in front of depth 0, run
+// with the grid drawn: the window shows the grid cell's green outline, 400 by 200 pixels with its
+// lower left corner at the window's centre.
+TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
+{
+    if (RunCommand("command -v xwd").empty())
+        GTEST_SKIP() << "xwd not installed";
+    PrivateXServer server;
+    ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
+    const std::string logosPath = (mRoot / "data/Levels/Logos.lvl").string();
+    nlohmann::json logos = nlohmann::json::parse(Read("data/Levels/Logos.lvl"));
+    nlohmann::json& main = logos["spaces"][0];
+    ASSERT_EQ(main["name"], "Main");
+    main["mCustomGridSize"] = true;
+    main["mGridX"] = 400;
+    main["mGridY"] = 200;
+    nlohmann::json& cameraTransform = main["objects"][0]["components"][0];
+    ASSERT_EQ(cameraTransform["_type"], "TransformComponent");
+    cameraTransform["world_transform"]["Position"] = {0.0, 0.0, 20.0};
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(logosPath, logos.dump(4)));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic((mRoot / "data/Settings.txt").string(),
+                                            R"({"SpacePartitioning": true, "DrawPartitions": true})"));
+
+    const pid_t game = Start(true);
+    const unsigned long window = FindWindow(game);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForStartUp());
+    struct Count
+    {
+        size_t green = 0, other = 0;
+    };
+    auto count = [](const WindowShot& shot) {
+        Count c;
+        for (uint32_t y = 0; y < shot.height; ++y)
+            for (uint32_t x = 0; x < shot.width; ++x)
+            {
+                const uint32_t pixel = shot.rgb[size_t(y) * shot.width + x];
+                if (pixel == 0)
+                    continue;
+                const bool onOutline = x + 2 >= 640 && x <= 1042 && y + 2 >= 160 && y <= 362;
+                if (pixel == 0x00ff00 && onOutline)
+                    ++c.green;
+                else
+                    ++c.other;
+            }
+        return c;
+    };
+    const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", [&count](const WindowShot& s) {
+        const Count c = count(s);
+        return c.green >= 1000 && c.other == 0;
+    });
+    ASSERT_TRUE(SendClose(window));
+    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+
+    ASSERT_GE(shot.width, 1040u) << "the outline's right edge is off the screen";
+    ASSERT_GE(shot.height, 360u);
+    const Count c = count(shot);
+    EXPECT_GE(c.green, 1000u) << "the outline is 1200 pixels long";
+    EXPECT_EQ(c.other, 0u) << "pixels off the outline or of another colour";
 }
 
 TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)

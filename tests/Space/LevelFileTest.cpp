@@ -5,8 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/IComp.h"
 #include "Engine/ResourceManager.h"
 #include "Engine/Settings.h"
+#include "Engine/TransformComponent.h"
+#include "Graphics/CameraComponent.h"
 #include "SceneTestSupport.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -15,6 +19,8 @@ namespace
 {
 class LevelFileTest : public SceneTestBase, public ::testing::TestWithParam<const char*>
 {
+protected:
+    void SetUp() override { Factory::Instance()->RegisterAll(); }
 };
 } // namespace
 
@@ -31,7 +37,7 @@ TEST_P(LevelFileTest, RoundTripsByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFileTest,
-                         ::testing::Values("empty_scene.lvl", "one_space.lvl", "layers_and_tags.lvl"));
+                         ::testing::Values("empty_scene.lvl", "one_space.lvl", "layers_and_tags.lvl", "objects.lvl"));
 
 namespace
 {
@@ -134,3 +140,105 @@ INSTANTIATE_TEST_SUITE_P(Levels, MalformedLevelTest,
                          ::testing::Values("empty.lvl", "not_json.lvl", "truncated.lvl", "binary.lvl",
                                            "space_name_number.lvl", "tag_not_string.lvl", "top_level_array.lvl",
                                            "space_uid_text.lvl", "scene_name_number.lvl"));
+
+namespace
+{
+// Levels whose spaces hold objects with components, children and tags.
+class LevelObjectsTest : public SceneTestBase, public ::testing::Test
+{
+protected:
+    void SetUp() override { Factory::Instance()->RegisterAll(); }
+
+    static std::vector<std::string> Names(const std::vector<GameObject*>& objects)
+    {
+        std::vector<std::string> names;
+        for (const GameObject* object : objects)
+            names.push_back(object->GetName());
+        return names;
+    }
+};
+} // namespace
+
+TEST_F(LevelObjectsTest, ObjectsComeBackWithTheirComponentsChildrenAndTags)
+{
+    ASSERT_TRUE(mScene->LoadLevel(PlaceLevel("roundtrip/objects.lvl", "Objects.lvl")));
+    Space* main = mScene->FindSpace("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Names(main->GetRootObjects()), (std::vector<std::string>{"Camera", "Player"}));
+    EXPECT_EQ(Names(main->GetObjects()), (std::vector<std::string>{"Camera", "Player", "Hat"}));
+
+    GameObject* camera = mScene->FindObjectByName("Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->mUID, 10u);
+    auto* view = camera->GetComponent<CameraComponent>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->mUID, 12u) << "components keep their stored uids";
+
+    GameObject* player = mScene->FindObjectById(20);
+    ASSERT_NE(player, nullptr);
+    auto* transform = player->GetComponent<TransformComponent>();
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->GetWorldPosition(), glm::vec3(-250.5f, -96.0f, 0.0f));
+    ASSERT_EQ(player->GetChildren().size(), 1u);
+    GameObject* hat = player->GetChildren().front();
+    EXPECT_EQ(hat->GetName(), "Hat");
+    EXPECT_EQ(hat->GetParent(), player);
+    EXPECT_EQ(mScene->FindObjectById(13), hat) << "children are searched with the space's objects";
+
+    EXPECT_EQ(player->GetTags(), (std::vector<std::string>{"Enemy", "Coin"}));
+    EXPECT_EQ(Names(main->GetObjectsWithTag("Coin")), (std::vector<std::string>{"Player", "Hat"}));
+    EXPECT_EQ(mScene->GetAllTags(), (std::vector<std::string>{"Enemy", "Coin", "Unused"}));
+    EXPECT_EQ(Names(mScene->FindSpace("HUD")->GetObjects()), std::vector<std::string>{"Score"});
+}
+
+// Objects the game made for itself (prototypes, helpers) are never written into the level.
+TEST_F(LevelObjectsTest, NonSerializableRootsAreLeftOutOfTheSavedLevel)
+{
+    const std::string path = PlaceLevel("roundtrip/objects.lvl", "Objects.lvl");
+    ASSERT_TRUE(mScene->LoadLevel(path));
+    for (const char* spaceName : {"Main", "HUD"})
+    {
+        GameObject* helper = mScene->FindSpace(spaceName)->CreateObject("Helper");
+        helper->AddComponent(Factory::Instance()->Create<TransformComponent>());
+        helper->mSerializable = false;
+    }
+    mScene->SaveLevel();
+    EXPECT_EQ(mDir.Read("data/Levels/Objects.lvl"), ReadFixture("levels/roundtrip/objects.lvl"));
+
+    // A space left with only such roots writes "objects": null and reads back empty.
+    Space* extra = mScene->GetOrCreateSpace("Extra");
+    extra->CreateObject("Helper")->mSerializable = false;
+    mScene->SaveLevel();
+    ASSERT_TRUE(mScene->LoadLevel(path));
+    ASSERT_NE(mScene->FindSpace("Extra"), nullptr);
+    EXPECT_TRUE(mScene->FindSpace("Extra")->GetObjects().empty());
+    EXPECT_EQ(mScene->FindObjectByName("Helper"), nullptr);
+}
+
+TEST_F(LevelObjectsTest, TwoMainEntriesFillOneSpaceWithTheObjectsOfBoth)
+{
+    ASSERT_TRUE(mScene->LoadLevel(PlaceLevel("edge/two_mains_objects.lvl", "Two.lvl")));
+    EXPECT_EQ(SpaceNames(), (std::vector<std::string>{"Main", "HUD"}));
+    Space* main = mScene->FindSpace("Main");
+    EXPECT_EQ(Names(main->GetObjects()), (std::vector<std::string>{"First", "Second", "Third"}));
+    EXPECT_EQ(main->mUID, 4u);
+
+    mScene->SaveLevel();
+    const nlohmann::json saved = nlohmann::json::parse(mDir.Read("data/Levels/Two.lvl"));
+    ASSERT_EQ(saved["spaces"].size(), 2u);
+    EXPECT_EQ(saved["spaces"][0]["name"], "Main");
+    EXPECT_EQ(saved["spaces"][0]["objects"].size(), 3u);
+}
+
+// The start level's highest uid, whether a space's, an object's or a component's, is the last
+// one used: the next object made gets the one after it.
+TEST_F(LevelObjectsTest, HighestUidOverObjectsAndComponentsSetsTheNextUid)
+{
+    Settings::Instance()->mStartLevel = PlaceLevel("roundtrip/objects.lvl", "Logos.lvl");
+    ResourceManager::Instance()->Load(Settings::Instance()->mStartLevel);
+    ASSERT_TRUE(mScene->Initialize());
+    EXPECT_EQ(mScene->GetHighestId(), 57u) << "the HUD score's collider";
+    EXPECT_EQ(Settings::Instance()->mHighestUID, 57u);
+    EXPECT_EQ(Factory::Instance()->mNextUID, 58u);
+    EXPECT_EQ(mScene->GetMainSpace()->CreateObject("Fresh")->mUID, 58u);
+}

@@ -1,10 +1,12 @@
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "Space/Level.h"
 #include "Engine/ThreadPool.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/RenderManager.h"
 #include "Platform/FileSystem.h"
 #include "SceneTestSupport.h"
 #include "Space/LevelTasks.h"
@@ -46,6 +49,25 @@ protected:
         object->AddComponent(new CountingComp());
     }
 
+    // Holds the loader's mutex until the loading screen has drawn the given frames, so the load
+    // waits for them; whileHeld then runs, the mutex still held. Returns once the mutex is held.
+    std::thread HoldLoadFor(unsigned frames, std::function<void()> whileHeld = {})
+    {
+        std::atomic<bool> holding{false};
+        std::thread gate([this, frames, whileHeld, &holding] {
+            std::lock_guard<std::mutex> lock(MultithreadedLoader::Instance()->mLoadMutex);
+            holding = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (mScene->mLoadingFrames.load() < frames && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (whileHeld)
+                whileHeld();
+        });
+        while (!holding)
+            std::this_thread::yield();
+        return gate;
+    }
+
     GLTestContext mGL;
 };
 } // namespace
@@ -59,17 +81,7 @@ TEST_F(SceneSwitchTest, LoadingScreenRunsWhileTheWorkerLoads)
     mScene->RequestLevel(city);
     mScene->mLevelChangeRequested = true;
 
-    // Holds the loader's mutex until three loading frames were drawn, so the load waits for them.
-    std::atomic<bool> holding{false};
-    std::thread gate([&] {
-        std::lock_guard<std::mutex> lock(MultithreadedLoader::Instance()->mLoadMutex);
-        holding = true;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mScene->mLoadingFrames.load() < 3 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    while (!holding)
-        std::this_thread::yield();
+    std::thread gate = HoldLoadFor(3);
 
     mScene->EndFrame();
     gate.join();
@@ -90,6 +102,91 @@ TEST_F(SceneSwitchTest, LoadingScreenRunsWhileTheWorkerLoads)
     // The loader's mutex is free again.
     EXPECT_TRUE(MultithreadedLoader::Instance()->mLoadMutex.try_lock());
     MultithreadedLoader::Instance()->mLoadMutex.unlock();
+}
+
+namespace
+{
+constexpr int kViewSize = 256;
+
+// A switch into a level whose spaces are made on the worker, with the line shader in place so that
+// the new spaces can draw their debug lines once the switch is over.
+class SwitchLinesTest : public SceneSwitchTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneSwitchTest::SetUp();
+        for (const char* file : {"line.vtx", "line.frag"})
+        {
+            std::string text;
+            ASSERT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text));
+            mDir.Write(std::string("data/shaders/") + file, text);
+        }
+        ASSERT_TRUE(RenderManager::Instance()->Initialize());
+        glViewport(0, 0, kViewSize, kViewSize);
+    }
+    void TearDown() override
+    {
+        mScene->Clear();
+        RenderManager::Instance()->Shutdown();
+    }
+
+    glm::u8vec4 Pixel(int x, int y) const
+    {
+        const std::vector<uint8_t> px = mGL.ReadPixels(x, y, 1, 1);
+        return {px[0], px[1], px[2], px[3]};
+    }
+};
+} // namespace
+
+// Spaces built on the worker wait for their line batch; the main thread prepares it after the load,
+// between the flags going off before the task and on again after it.
+TEST_F(SwitchLinesTest, SpacesLoadedOnTheWorkerDrawTheirLinesAfterTheSwitch)
+{
+    ASSERT_TRUE(ThreadPool::Instance()->Start(1));
+    ASSERT_TRUE(mScene->LoadLevel(PlaceLevel("edge/level_a.lvl", "A.lvl")));
+    ASSERT_TRUE(mScene->mSpacesAwaitingLineMesh.empty()) << "made on the main thread: ready at once";
+    const std::string next = PlaceLevel("edge/camera_level.lvl", "Lines.lvl");
+    mScene->RequestLevel(next);
+    mScene->mLevelChangeRequested = true;
+
+    // Holds the load back until two loading frames were drawn and notes what the flags said then.
+    struct Seen
+    {
+        bool sceneGLWork = true, menusGLWork = true, loaderFinished = true;
+    } seen;
+    std::thread gate = HoldLoadFor(2, [&] {
+        seen = {mScene->mGLWorkAllowed, Menus::Instance()->mGLWorkAllowed, mScene->mLoaderFinished.load()};
+    });
+
+    mScene->EndFrame();
+    gate.join();
+
+    EXPECT_FALSE(seen.sceneGLWork);
+    EXPECT_FALSE(seen.menusGLWork);
+    EXPECT_FALSE(seen.loaderFinished);
+    EXPECT_TRUE(mScene->mGLWorkAllowed);
+    EXPECT_TRUE(Menus::Instance()->mGLWorkAllowed);
+    EXPECT_EQ(GLThreadViolations(), 0u);
+    ASSERT_EQ(mScene->GetCurrentLevelPath(), next);
+    ASSERT_EQ(SpaceNames(), (std::vector<std::string>{"Main", "HUD"}));
+    EXPECT_TRUE(mScene->mSpacesAwaitingLineMesh.empty());
+    for (const Space* space : mScene->GetSpaces())
+        EXPECT_TRUE(space->HasLineBatch()) << space->GetName();
+
+    // The next game frame: lines drawn into the new space show through its loaded camera, one world
+    // unit per pixel, (x, y) at pixel (128 + x, 128 + y).
+    Space* main = mScene->GetMainSpace();
+    const glm::vec4 red(1, 0, 0, 1);
+    main->DrawDebugLine2D({-100.5f, 40.5f}, {100.5f, 40.5f}, red);
+    main->DrawDebugCircle(glm::vec2(0.5f, 0.5f), 60.0f, red);
+    EXPECT_EQ(main->GetLineVertexCount(), 42);
+    RenderManager::Instance()->RenderGame();
+    EXPECT_EQ(Pixel(128, 168), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(60, 168), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(188, 129), glm::u8vec4(255, 0, 0, 255)) << "the circle, just above its right end";
+    EXPECT_EQ(Pixel(128, 128), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(main->GetLineVertexCount(), 0);
 }
 
 namespace

@@ -10,6 +10,8 @@ int CountingComp::sInitializeCalls = 0;
 
 SceneTestBase::SceneTestBase()
 {
+    // Suites without this base leave a scene behind (objects register their tags in it).
+    DeleteAllSingletons();
     Console::Instance();
     // Settings outlive the singleton list: put back what the tests change.
     Settings::Instance()->mStartLevel = "./data/Levels/Logos.lvl";
