@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release and the sanitizer configurations and runs every test in release and asan,
 # and the concurrency suites under the thread sanitizer.
-# Without a display the whole run goes under Xvfb; sound goes to SDL's dummy driver.
+# Every test process runs on an X server of its own (tests/Support/with-xvfb.sh, set as the tests'
+# launcher), so no display is needed; sound goes to SDL's dummy driver.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
@@ -10,15 +11,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 
-if [ "${1:-}" != "--ctest-only" ]; then
-  for preset in release asan tsan; do
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$JOBS"
-  done
-  if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --ctest-only
-  fi
-fi
+for preset in release asan tsan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+done
 
 # The thread sanitizer runs the suites named *Concurrent*.
 for preset in release asan tsan; do
