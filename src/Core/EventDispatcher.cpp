@@ -13,9 +13,9 @@ void EventDispatcher::Subscribe(Listener* listener, const Event& sample)
 {
     if (!listener)
         return;
-    std::vector<Listener*>& list = mListeners[EventKey(typeid(sample))];
-    if (std::find(list.begin(), list.end(), listener) == list.end())
-        list.push_back(listener);
+    KindList& subscribers = mListeners[EventKey(typeid(sample))];
+    if (subscribers.index.emplace(listener, subscribers.slots.size()).second)
+        subscribers.slots.push_back(listener);
 }
 
 void EventDispatcher::Unsubscribe(Listener* listener, const Event& sample)
@@ -23,21 +23,26 @@ void EventDispatcher::Unsubscribe(Listener* listener, const Event& sample)
     auto entry = mListeners.find(EventKey(typeid(sample)));
     if (entry == mListeners.end())
         return;
-    std::vector<Listener*>& list = entry->second;
-    auto it = std::find(list.begin(), list.end(), listener);
-    if (it == list.end())
+    KindList& subscribers = entry->second;
+    auto it = subscribers.index.find(listener);
+    if (it == subscribers.index.end())
         return;
-    const size_t at = static_cast<size_t>(it - list.begin());
-    list.erase(it);
-    for (Walk* walk : mWalks)
-    {
-        if (walk->list != &list)
-            continue;
-        if (at < walk->next)
-            --walk->next;
-        if (at < walk->end)
-            --walk->end;
-    }
+    subscribers.slots[it->second] = nullptr;
+    subscribers.index.erase(it);
+    if (subscribers.walks == 0 && subscribers.slots.size() > 2 * subscribers.index.size() + 16)
+        subscribers.Pack();
+}
+
+void EventDispatcher::KindList::Pack()
+{
+    size_t kept = 0;
+    for (Listener* listener : slots)
+        if (listener)
+        {
+            index[listener] = kept;
+            slots[kept++] = listener;
+        }
+    slots.resize(kept);
 }
 
 void EventDispatcher::Leave(Listener* listener, const Event& sample)
@@ -53,19 +58,25 @@ void EventDispatcher::Dispatch(Event* event)
     auto entry = mListeners.find(EventKey(typeid(*event)));
     if (entry == mListeners.end())
         return;
-    const std::vector<Listener*>& list = entry->second;
-    Walk walk{&list, 0, list.size()};
-    mWalks.push_back(&walk);
-    while (walk.next < walk.end)
-    {
-        Listener* listener = list[walk.next++];
-        listener->OnEvent(event);
-    }
-    mWalks.erase(std::find(mWalks.begin(), mWalks.end(), &walk));
+    KindList& subscribers = entry->second;
+    // Slots only grow during a walk (packing waits for the last walk), so indices stay valid;
+    // those subscribed during the walk lie past its end.
+    const size_t end = subscribers.slots.size();
+    ++subscribers.walks;
+    for (size_t i = 0; i < end; ++i)
+        if (Listener* listener = subscribers.slots[i])
+            listener->OnEvent(event);
+    if (--subscribers.walks == 0 && subscribers.slots.size() > 2 * subscribers.index.size() + 16)
+        subscribers.Pack();
 }
 
 std::vector<Listener*> EventDispatcher::Subscribers(const Event& sample) const
 {
+    std::vector<Listener*> out;
     auto entry = mListeners.find(EventKey(typeid(sample)));
-    return entry == mListeners.end() ? std::vector<Listener*>{} : entry->second;
+    if (entry != mListeners.end())
+        for (Listener* listener : entry->second.slots)
+            if (listener)
+                out.push_back(listener);
+    return out;
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Core/IBase.h"
@@ -36,14 +37,16 @@ public:
 private:
     EventDispatcher() = default;
 
-    // A running walk over one list; Unsubscribe shifts it so no one is skipped or repeated.
-    struct Walk
+    // The subscribers of one kind in subscription order. Leaving marks the slot empty (so a walk in
+    // progress never skips or repeats anyone) and the slots are packed again when no walk runs:
+    // subscribing and leaving stay constant time however many objects a level holds.
+    struct KindList
     {
-        const std::vector<Listener*>* list;
-        size_t next;
-        size_t end;
+        std::vector<Listener*> slots;
+        std::unordered_map<Listener*, size_t> index;
+        int walks = 0;
+        void Pack();
     };
 
-    std::map<std::string, std::vector<Listener*>> mListeners;
-    std::vector<Walk*> mWalks;
+    std::map<std::string, KindList> mListeners;
 };

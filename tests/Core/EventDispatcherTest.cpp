@@ -134,6 +134,42 @@ TEST_F(EventDispatcherTest, ChangesDuringADispatchNeitherSkipNorRepeat)
     }
 }
 
+// Enough leaving listeners that the dispatcher packs its storage: order and membership survive,
+// also when the leaving happens in the middle of a walk.
+TEST_F(EventDispatcherTest, ManyLeavingListenersKeepTheOrderOfTheRest)
+{
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 100; ++i)
+    {
+        probes.push_back(Make(std::to_string(i)));
+        mDispatcher->Subscribe(probes.back(), mSample);
+    }
+    // Probe 10 makes every odd-numbered probe leave, the ones before it included.
+    probes[10]->mAction = [&] {
+        for (int i = 1; i < 100; i += 2)
+            mDispatcher->Unsubscribe(probes[i], mSample);
+    };
+    Dispatch();
+    std::vector<std::string> expected;
+    for (int i = 0; i <= 10; ++i)
+        expected.push_back(std::to_string(i));
+    for (int i = 12; i < 100; i += 2)
+        expected.push_back(std::to_string(i));
+    EXPECT_EQ(mLog, expected);
+
+    probes[10]->mAction = nullptr;
+    mDispatcher->Subscribe(probes[1], mSample); // back in, now last
+    std::vector<Listener*> order;
+    for (int i = 0; i < 100; i += 2)
+        order.push_back(probes[i]);
+    order.push_back(probes[1]);
+    EXPECT_EQ(mDispatcher->Subscribers(mSample), order);
+    mLog.clear();
+    Dispatch();
+    EXPECT_EQ(mLog.size(), 51u);
+    EXPECT_EQ(mLog.back(), "1");
+}
+
 TEST_F(EventDispatcherTest, AnEventReachesOnlyItsOwnClass)
 {
     Probe* a = Make("A");
