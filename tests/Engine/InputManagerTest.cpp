@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "Core/Singleton.h"
 #include "Engine/FRC.h"
+#include "Engine/Resource.h"
+#include "Engine/ResourceManager.h"
 #include "Engine/InputManager.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
+#include "Graphics/GLThread.h"
+#include "Graphics/Texture.h"
+#include "ResourceTestFiles.h"
+#include "Support/GLTestContext.h"
 #include "Support/XWindowId.h"
 
 namespace
@@ -501,6 +508,36 @@ TEST_F(InputManagerTest, DroppedFilesUnderDataTextures)
     input.Update();
     EXPECT_FALSE(input.mQuitRequested);
     EXPECT_FALSE(input.mPadUsedLast);
+}
+
+// A file dropped from a real data folder on disk reaches the resource manager under the game's
+// own spelling of its path; one outside "Textures" is left alone.
+TEST(InputManagerDrop, DroppedTextureIsLoaded)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.Ok());
+    MarkGLThread();
+    TempDataDir dir;
+    Settings::Instance()->mFastLoad = false;
+    ASSERT_TRUE(WritePng(dir, "data/Textures/ui/button.png", 2, 2, TwoByTwoPixels()));
+    dir.Write("data/Sounds/hit.wav", "RIFF");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    for (const char* file : {"/data/Textures/ui/button.png", "/data/Sounds/hit.wav"})
+    {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup((dir.Root() + file).c_str());
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    InputManager::Instance()->Update();
+
+    auto* texture = dynamic_cast<Resource<Texture>*>(ResourceManager::Instance()->Find("./data/Textures/ui/button.png"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Get()->mWidth, 2);
+    EXPECT_NE(texture->Get()->mGLTexture, 0u);
+    EXPECT_EQ(ResourceManager::Instance()->Find("./data/Sounds/hit.wav"), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    DeleteAllSingletons();
 }
 
 TEST_F(InputManagerTest, MousePositionFromTheWindowCentre)

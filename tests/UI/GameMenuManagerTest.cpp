@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
+#include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/InputManager.h"
 #include "Engine/Settings.h"
@@ -10,6 +13,12 @@
 #include "Graphics/Renderable.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/XWindowId.h"
+#include "Engine/FRC.h"
+#include "Engine/Window.h"
+
+#include <atomic>
+#include <cstdlib>
 
 namespace
 {
@@ -119,6 +128,101 @@ TEST_F(GameMenuManagerTest, FocusLossPausesTheSceneOnce)
     InputManager::Instance()->Update();
     EXPECT_FALSE(mPause->IsEnabled());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// The four widgets, made by the factory and started by their space as a level does, join the
+// list in the space's start order and leave it when their objects are destroyed.
+TEST_F(GameMenuManagerTest, WidgetsJoinOnInitializeAndLeaveOnShutdown)
+{
+    Factory::Instance()->RegisterAll();
+    std::vector<GameObject*> objects;
+    std::vector<IComp*> widgets;
+    for (const char* key : {"SelectableComp", "InGameCheckBox", "Cursor", "InGameButtonBar"})
+    {
+        GameObject* object = mMain->CreateObject(key);
+        auto* widget = dynamic_cast<MenuComponent*>(Factory::Instance()->Create(key));
+        ASSERT_NE(widget, nullptr) << key;
+        object->AddComponent(widget);
+        objects.push_back(object);
+        widgets.push_back(widget);
+    }
+    mMain->InitializeComponents();
+    GameMenuManager& menus = *GameMenuManager::Instance();
+    std::vector<std::string> listed;
+    for (MenuComponent* menu : menus.mMenus)
+        listed.push_back(menu->GetOwner()->GetName());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Cursor", "InGameButtonBar", "InGameCheckBox", "SelectableComp"}));
+    menus.UpdateMenus(); // the widgets' own passes run without a crash
+    menus.LateUpdateMenus();
+
+    mMain->DestroyObject(objects[2]);
+    mMain->DestroyPendingObjects();
+    EXPECT_EQ(menus.mMenus.size(), 3u);
+    EXPECT_EQ(std::count(menus.mMenus.begin(), menus.mMenus.end(), widgets[2]), 0);
+    for (size_t i : {0u, 1u, 3u})
+        mMain->DestroyObject(objects[i]);
+    mMain->DestroyPendingObjects();
+    EXPECT_TRUE(menus.mMenus.empty());
+}
+
+// While a level loads on a worker the scene is not the main thread's: a focus loss waits for the
+// hand-over and then pauses once; a minimise is seen by the first Update after it.
+TEST_F(GameMenuManagerTest, PausesWaitForALevelLoadingOnAWorker)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    std::atomic<bool>& finished = Scene::Instance()->mLoaderFinished;
+    finished.store(false, std::memory_order_release);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    InputManager::Instance()->Update();
+    InputManager::Instance()->Update();
+    EXPECT_FALSE(Settings::Instance()->mPaused);
+    EXPECT_TRUE(mMain->IsEnabled());
+    EXPECT_FALSE(mPause->IsEnabled());
+    EXPECT_TRUE(static_cast<Renderable*>(mControls)->IsVisible());
+
+    finished.store(true, std::memory_order_release);
+    InputManager::Instance()->Update();
+    EXPECT_TRUE(Settings::Instance()->mPaused);
+    EXPECT_FALSE(mMain->IsEnabled());
+    EXPECT_TRUE(mPause->IsEnabled());
+    EXPECT_FALSE(static_cast<Renderable*>(mControls)->IsVisible());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(GameMenuManagerTest, MinimiseDuringALoadPausesAfterIt)
+{
+    SetFrameClock({nullptr, [](uint32_t) {}});
+    ASSERT_TRUE(Window::Instance()->Create(320, 240));
+    ProbeMenu* menu = AddMenu(mMain, "menu", true);
+    auto* renderable = menu->GetOwner()->GetComponent<Renderable>();
+    renderable->SetVisible(false);
+    const std::string command = "xprop -id " + std::to_string(XWindowId(Window::Instance()->GetSDLWindow())) +
+                                " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SDL_Window* window = Window::Instance()->GetSDLWindow();
+    for (int i = 0; i < 100 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED); ++i)
+    {
+        SDL_Delay(10);
+        SDL_PumpEvents();
+    }
+    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED);
+
+    std::atomic<bool>& finished = Scene::Instance()->mLoaderFinished;
+    finished.store(false, std::memory_order_release);
+    InputManager::Instance()->Update();
+    EXPECT_FALSE(Settings::Instance()->mPaused);
+    EXPECT_FALSE(renderable->IsVisible());
+    EXPECT_TRUE(static_cast<Renderable*>(mControls)->IsVisible());
+
+    finished.store(true, std::memory_order_release);
+    InputManager::Instance()->Update();
+    EXPECT_TRUE(Settings::Instance()->mPaused);
+    EXPECT_TRUE(renderable->IsVisible());
+    EXPECT_FALSE(static_cast<Renderable*>(mControls)->IsVisible());
+    Window::Instance()->Destroy();
 }
 
 } // namespace
