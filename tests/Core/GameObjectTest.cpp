@@ -292,17 +292,25 @@ TEST_F(GameObjectTest, SelectingWritesThePickedObjectAndQueuesTheEditState)
 
 namespace
 {
-// Draws the hierarchy in a real ImGui frame: the child list opens, the recursion reaches every
-// descendant, and nothing is requested without a drop.
-TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
+// An ImGui context that can run frames without a back end: display size and a built font atlas.
+ImGuiContext* MakeImGuiContext()
 {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 1.0f / 60.0f;
     io.IniFilename = nullptr;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return context;
+}
+
+// Draws the hierarchy in a real ImGui frame: the child list opens, the recursion reaches every
+// descendant, and nothing is requested without a drop.
+TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
+{
+    ImGuiContext* context = MakeImGuiContext();
 
     GameObject root;
     GameObject child;
@@ -352,14 +360,8 @@ TEST(GameObjectHierarchy, SelectingAChildMovesTheEditorCameraOnlyWithATransform)
     GameObject placeholder; // picked before each case, so the child's pick is seen
     for (const Case& c : cases)
     {
-        ImGuiContext* context = ImGui::CreateContext();
+        ImGuiContext* context = MakeImGuiContext();
         ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800, 600);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
 
         GameObject root;
         GameObject child;

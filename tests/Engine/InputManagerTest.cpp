@@ -18,7 +18,7 @@
 #include "Graphics/Texture.h"
 #include "ResourceTestFiles.h"
 #include "Support/GLTestContext.h"
-#include "Support/XWindowId.h"
+#include "Support/MinimiseWindow.h"
 
 namespace
 {
@@ -340,17 +340,7 @@ TEST_F(InputManagerTest, FocusLossPausesAndNothingUnpauses)
 
 TEST_F(InputManagerTest, MinimisedWindowPauses)
 {
-    // Mark the window hidden from outside, as a window manager does when it iconifies it.
-    const std::string command = "xprop -id " + std::to_string(XWindowId(Window::Instance()->GetSDLWindow())) +
-                                " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    SDL_Window* window = Window::Instance()->GetSDLWindow();
-    for (int i = 0; i < 100 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED); ++i)
-    {
-        SDL_Delay(10);
-        SDL_PumpEvents();
-    }
-    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED);
+    ASSERT_TRUE(MinimiseFromOutside(Window::Instance()->GetSDLWindow()));
     input.Update();
     EXPECT_TRUE(Settings::Instance()->mPaused);
 }

@@ -1,24 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Engine/FRC.h"
 #include "Engine/InputManager.h"
 #include "Engine/Settings.h"
+#include "Engine/Window.h"
 #include "Game/UI/GameMenuManager.h"
 #include "Game/UI/MenuComponent.h"
 #include "Graphics/Renderable.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
-#include "Support/XWindowId.h"
-#include "Engine/FRC.h"
-#include "Engine/Window.h"
+#include "Support/MinimiseWindow.h"
 
-#include <atomic>
-#include <cstdlib>
 
 namespace
 {
@@ -50,6 +49,7 @@ protected:
     void TearDown() override
     {
         GameMenuManager::Instance()->Clear();
+        Scene::Instance()->mLoaderFinished.store(true, std::memory_order_release);
         Scene::Instance()->Clear();
         Settings::Instance()->mPaused = false;
     }
@@ -62,6 +62,13 @@ protected:
             object->AddComponent(new Renderable);
         GameMenuManager::Instance()->AddMenu(menu);
         return menu;
+    }
+    static void PushFocusLoss()
+    {
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&lost);
     }
     Space* mMain = nullptr;
     Space* mPause = nullptr;
@@ -110,10 +117,7 @@ TEST_F(GameMenuManagerTest, SyncPauseVisibilityFollowsThePausedFlag)
 TEST_F(GameMenuManagerTest, FocusLossPausesTheSceneOnce)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&lost);
+    PushFocusLoss();
     InputManager::Instance()->Update();
 
     EXPECT_TRUE(Settings::Instance()->mPaused);
@@ -124,7 +128,7 @@ TEST_F(GameMenuManagerTest, FocusLossPausesTheSceneOnce)
 
     // Already paused: a second loss changes nothing.
     mPause->SetEnabled(false);
-    SDL_PushEvent(&lost);
+    PushFocusLoss();
     InputManager::Instance()->Update();
     EXPECT_FALSE(mPause->IsEnabled());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -172,10 +176,7 @@ TEST_F(GameMenuManagerTest, PausesWaitForALevelLoadingOnAWorker)
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     std::atomic<bool>& finished = Scene::Instance()->mLoaderFinished;
     finished.store(false, std::memory_order_release);
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&lost);
+    PushFocusLoss();
     InputManager::Instance()->Update();
     InputManager::Instance()->Update();
     EXPECT_FALSE(Settings::Instance()->mPaused);
@@ -194,21 +195,12 @@ TEST_F(GameMenuManagerTest, PausesWaitForALevelLoadingOnAWorker)
 
 TEST_F(GameMenuManagerTest, MinimiseDuringALoadPausesAfterIt)
 {
-    SetFrameClock({nullptr, [](uint32_t) {}});
+    const FrameClock previous = SetFrameClock({nullptr, [](uint32_t) {}});
     ASSERT_TRUE(Window::Instance()->Create(320, 240));
     ProbeMenu* menu = AddMenu(mMain, "menu", true);
     auto* renderable = menu->GetOwner()->GetComponent<Renderable>();
     renderable->SetVisible(false);
-    const std::string command = "xprop -id " + std::to_string(XWindowId(Window::Instance()->GetSDLWindow())) +
-                                " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    SDL_Window* window = Window::Instance()->GetSDLWindow();
-    for (int i = 0; i < 100 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED); ++i)
-    {
-        SDL_Delay(10);
-        SDL_PumpEvents();
-    }
-    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED);
+    ASSERT_TRUE(MinimiseFromOutside(Window::Instance()->GetSDLWindow()));
 
     std::atomic<bool>& finished = Scene::Instance()->mLoaderFinished;
     finished.store(false, std::memory_order_release);
@@ -223,6 +215,7 @@ TEST_F(GameMenuManagerTest, MinimiseDuringALoadPausesAfterIt)
     EXPECT_TRUE(renderable->IsVisible());
     EXPECT_FALSE(static_cast<Renderable*>(mControls)->IsVisible());
     Window::Instance()->Destroy();
+    SetFrameClock(previous);
 }
 
 } // namespace
