@@ -15,6 +15,7 @@
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
+#include "Graphics/RenderManager.h"
 #include "Platform/JsonFile.h"
 #include "Space/PartitionCell.h"
 #include "Space/Scene.h"
@@ -440,8 +441,12 @@ void GameObject::EditHierarchy(std::vector<ReparentRequest>& requests)
         {
             Editor::Instance()->SelectObject(child);
             Editor::Instance()->GetStateMachine()->ChangeStateByName("EditSelectedObject");
-            // With a transform, the render manager's editor camera moves to the child's world x and y
-            // here (keeping its z) once the render manager exists.
+            if (const TransformComponent* transform = child->GetComponent<TransformComponent>())
+            {
+                glm::vec3& camera = RenderManager::Instance()->mEditorCameraPosition;
+                camera.x = transform->GetWorldPosition().x;
+                camera.y = transform->GetWorldPosition().y;
+            }
         }
         child->EditHierarchy(requests);
         ImGui::PopID();

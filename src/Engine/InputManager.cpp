@@ -5,7 +5,10 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include "Audio/CameraSound.h"
 #include "Engine/Console.h"
+#include "Engine/MultithreadedLoader.h"
+#include "Engine/ResourceManager.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
 #include "Game/UI/GameMenuManager.h"
@@ -28,6 +31,12 @@ bool Pressed(const bool* now, const bool* before, int count, int i)
 bool Held(const bool* now, const bool* before, int count, int i)
 {
     return i >= 0 && i < count && now[i] && before[i];
+}
+
+// While a level loads on a worker the scene is the worker's: the pauses wait until it hands over.
+bool SceneLoading()
+{
+    return !MultithreadedLoader::LoadFinished(Scene::Instance()->mLoaderFinished);
 }
 
 void ApplyDeadZone(int32_t& value)
@@ -65,8 +74,16 @@ void InputManager::CloseControllers()
 void InputManager::Update()
 {
     SDL_Window* window = Window::Instance()->GetSDLWindow();
-    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) && !Settings::Instance()->mPaused)
+    // Minimising is polled, so a minimise during a load is picked up by the first Update after it.
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) && !Settings::Instance()->mPaused &&
+        !SceneLoading())
         PauseOnMinimise();
+    if (mFocusPausePending && !SceneLoading())
+    {
+        mFocusPausePending = false;
+        if (!Settings::Instance()->mPaused)
+            PauseOnFocusLoss();
+    }
 
     SDL_Event event;
     while (SDL_PollEvent(&event))
@@ -89,7 +106,12 @@ void InputManager::HandleEvent(SDL_Event& event)
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             mQuitRequested = true;
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !Settings::Instance()->mPaused)
-            PauseOnFocusLoss();
+        {
+            if (SceneLoading())
+                mFocusPausePending = true;
+            else
+                PauseOnFocusLoss();
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -137,9 +159,10 @@ void InputManager::HandleEvent(SDL_Event& event)
     case SDL_DROPFILE:
         if (event.drop.file)
         {
-            [[maybe_unused]] const std::string path = DroppedTexturePath(event.drop.file);
+            const std::string path = DroppedTexturePath(event.drop.file);
             SDL_free(event.drop.file);
-            // ResourceManager::Load(path) when path is not empty.
+            if (!path.empty())
+                ResourceManager::Instance()->Load(path);
         }
         break;
     default:
@@ -213,7 +236,7 @@ void InputManager::PauseSceneOnFocusLoss()
     EnableSpace("Main", false);
     EnableSpace("PauseMenu", true);
     EnableSpace("HUD", false);
-    // The first space's "Camera" sound pauses here once the sound emitter has its channel slots.
+    SetCameraSoundPaused(true);
     HidePauseControls();
 }
 

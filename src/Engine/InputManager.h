@@ -67,6 +67,8 @@ public:
     int32_t mLeftStickY = 0; // negated: positive is up
     // Set by SDL's quit and the window's close; the engine's loop stops on it.
     bool mQuitRequested = false;
+    // A focus loss that came while a level loaded on a worker: the pause follows once it is in.
+    bool mFocusPausePending = false;
 
 private:
     InputManager() = default;

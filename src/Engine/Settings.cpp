@@ -4,6 +4,7 @@
 #include <SDL2/SDL_scancode.h>
 #include <nlohmann/json.hpp>
 
+#include "Audio/CameraSound.h"
 #include "Core/IComp.h"
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
@@ -235,7 +236,7 @@ void Settings::ApplyPauseToScene(bool justResumed)
     if (justResumed)
         for (const char* page : {"Settings", "CheckMenu", "Controls", "Credits"})
             SetFirstSpaceEnabled(page, false);
-    // The camera's sound follows the pause once sound emitters carry their channels.
+    SetCameraSoundPaused(mPaused);
 }
 
 bool Settings::Initialize()

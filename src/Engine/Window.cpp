@@ -5,6 +5,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
+#include "Core/EventDispatcher.h"
+#include "Core/FullScreenToggled.h"
+#include "Core/ResolutionChanged.h"
 #include "Engine/Console.h"
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
@@ -126,7 +129,8 @@ void Window::SetFullscreen(bool on)
     }
     RefreshSize();
     FrameClockSleep(kChangePauseMs);
-    // EventDispatcher: FullScreenToggled{on} goes out here.
+    FullScreenToggled toggled(on);
+    EventDispatcher::Instance()->Dispatch(&toggled);
     SDL_SetWindowResizable(mWindow, SDL_FALSE);
 }
 
@@ -148,7 +152,9 @@ void Window::ChangeResolution(float width, float height)
         RefreshSize();
         FrameClockSleep(kChangePauseMs);
     }
-    // EventDispatcher: ResolutionChanged{int(width), int(height)} goes out here.
+    // The asked-for size, whichever branch ran: leaving full screen restores the stored one.
+    ResolutionChanged changed(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    EventDispatcher::Instance()->Dispatch(&changed);
     SDL_SetWindowResizable(mWindow, SDL_FALSE);
 }
 

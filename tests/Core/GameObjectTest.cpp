@@ -15,6 +15,7 @@
 #include "Engine/Settings.h"
 #include "Engine/State.h"
 #include "Engine/TransformComponent.h"
+#include "Graphics/RenderManager.h"
 #include "Game/Player/Health.h"
 #include "Platform/JsonFile.h"
 #include "Space/Space.h"
@@ -291,17 +292,25 @@ TEST_F(GameObjectTest, SelectingWritesThePickedObjectAndQueuesTheEditState)
 
 namespace
 {
-// Draws the hierarchy in a real ImGui frame: the child list opens, the recursion reaches every
-// descendant, and nothing is requested without a drop.
-TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
+// An ImGui context that can run frames without a back end: display size and a built font atlas.
+ImGuiContext* MakeImGuiContext()
 {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 1.0f / 60.0f;
     io.IniFilename = nullptr;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return context;
+}
+
+// Draws the hierarchy in a real ImGui frame: the child list opens, the recursion reaches every
+// descendant, and nothing is requested without a drop.
+TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
+{
+    ImGuiContext* context = MakeImGuiContext();
 
     GameObject root;
     GameObject child;
@@ -325,5 +334,80 @@ TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
     EXPECT_TRUE(requests.empty());
     EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
     ImGui::DestroyContext(context);
+}
+} // namespace
+
+namespace
+{
+// Clicks down the hierarchy view row by row in real ImGui frames until the editor picks the
+// child: a child with a transform brings the editor camera to it, one without leaves it.
+TEST(GameObjectHierarchy, SelectingAChildMovesTheEditorCameraOnlyWithATransform)
+{
+    struct Case
+    {
+        const char* what;
+        bool withTransform;
+        glm::vec3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"with a transform: its world x and y, the camera's z", true, {12.5f, -3.0f, 20.0f}},
+        {"without one: the camera stays", false, {1.0f, 2.0f, 20.0f}},
+    };
+    TempDataDir dir;
+    Editor* editor = Editor::Instance();
+    if (!editor->GetStateMachine()->FindState("EditSelectedObject"))
+        editor->GetStateMachine()->AddState(new State("EditSelectedObject"));
+    GameObject placeholder; // picked before each case, so the child's pick is seen
+    for (const Case& c : cases)
+    {
+        ImGuiContext* context = MakeImGuiContext();
+        ImGuiIO& io = ImGui::GetIO();
+
+        GameObject root;
+        GameObject child;
+        child.SetName("Child");
+        root.AddChild(&child);
+        if (c.withTransform)
+        {
+            auto* parentTransform = new TransformComponent();
+            root.AddComponent(parentTransform);
+            parentTransform->SetWorldPosition({10.0f, -5.0f, 0.0f});
+            auto* transform = new TransformComponent();
+            child.AddComponent(transform);
+            transform->SetParent(parentTransform);
+            transform->SetWorldPosition({12.5f, -3.0f, 99.0f});
+        }
+        RenderManager::Instance()->mEditorCameraPosition = {1.0f, 2.0f, 20.0f};
+        editor->SelectObject(&placeholder);
+
+        std::vector<GameObject::ReparentRequest> requests;
+        auto frame = [&](float y, bool down) {
+            io.MousePos = ImVec2(40.0f, y);
+            io.MouseDown[0] = down;
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(400, 400));
+            ImGui::Begin("Objects");
+            ImGui::TextUnformatted("Root");
+            ImGui::GetStateStorage()->SetInt(ImGui::GetID("Children"), 1); // the child list open
+            root.EditHierarchy(requests);
+            ImGui::End();
+            ImGui::Render();
+        };
+        for (float y = 20.0f; y < 200.0f && editor->GetSelectedObject() != &child; y += 4.0f)
+        {
+            frame(y, false);
+            frame(y, true);
+            frame(y, false);
+        }
+        EXPECT_EQ(editor->GetSelectedObject(), &child) << c.what;
+        const glm::vec3 camera = RenderManager::Instance()->mEditorCameraPosition;
+        EXPECT_FLOAT_EQ(camera.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(camera.y, c.expected.y) << c.what;
+        EXPECT_FLOAT_EQ(camera.z, c.expected.z) << c.what;
+        editor->SelectObject(&placeholder);
+        root.RemoveChild(&child);
+        ImGui::DestroyContext(context);
+    }
 }
 } // namespace

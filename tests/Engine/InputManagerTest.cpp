@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "Core/Singleton.h"
 #include "Engine/FRC.h"
+#include "Engine/Resource.h"
+#include "Engine/ResourceManager.h"
 #include "Engine/InputManager.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
-#include "Support/XWindowId.h"
+#include "Graphics/GLThread.h"
+#include "Graphics/Texture.h"
+#include "ResourceTestFiles.h"
+#include "Support/GLTestContext.h"
+#include "Support/MinimiseWindow.h"
 
 namespace
 {
@@ -333,17 +340,7 @@ TEST_F(InputManagerTest, FocusLossPausesAndNothingUnpauses)
 
 TEST_F(InputManagerTest, MinimisedWindowPauses)
 {
-    // Mark the window hidden from outside, as a window manager does when it iconifies it.
-    const std::string command = "xprop -id " + std::to_string(XWindowId(Window::Instance()->GetSDLWindow())) +
-                                " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    SDL_Window* window = Window::Instance()->GetSDLWindow();
-    for (int i = 0; i < 100 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED); ++i)
-    {
-        SDL_Delay(10);
-        SDL_PumpEvents();
-    }
-    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED);
+    ASSERT_TRUE(MinimiseFromOutside(Window::Instance()->GetSDLWindow()));
     input.Update();
     EXPECT_TRUE(Settings::Instance()->mPaused);
 }
@@ -501,6 +498,36 @@ TEST_F(InputManagerTest, DroppedFilesUnderDataTextures)
     input.Update();
     EXPECT_FALSE(input.mQuitRequested);
     EXPECT_FALSE(input.mPadUsedLast);
+}
+
+// A file dropped from a real data folder on disk reaches the resource manager under the game's
+// own spelling of its path; one outside "Textures" is left alone.
+TEST(InputManagerDrop, DroppedTextureIsLoaded)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.Ok());
+    MarkGLThread();
+    TempDataDir dir;
+    Settings::Instance()->mFastLoad = false;
+    ASSERT_TRUE(WritePng(dir, "data/Textures/ui/button.png", 2, 2, TwoByTwoPixels()));
+    dir.Write("data/Sounds/hit.wav", "RIFF");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    for (const char* file : {"/data/Textures/ui/button.png", "/data/Sounds/hit.wav"})
+    {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup((dir.Root() + file).c_str());
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    InputManager::Instance()->Update();
+
+    auto* texture = dynamic_cast<Resource<Texture>*>(ResourceManager::Instance()->Find("./data/Textures/ui/button.png"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Get()->mWidth, 2);
+    EXPECT_NE(texture->Get()->mGLTexture, 0u);
+    EXPECT_EQ(ResourceManager::Instance()->Find("./data/Sounds/hit.wav"), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    DeleteAllSingletons();
 }
 
 TEST_F(InputManagerTest, MousePositionFromTheWindowCentre)

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "Core/EventDispatcher.h"
+#include "Core/FullScreenToggled.h"
+#include "Core/Listener.h"
+#include "Core/ResolutionChanged.h"
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
@@ -22,6 +26,31 @@ int FieldOf(const std::string& text, const std::string& label)
     const size_t at = text.find(label);
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
 }
+
+// Writes each window event down as text, in the order dispatched.
+class WindowEventLog : public Listener
+{
+public:
+    WindowEventLog()
+    {
+        EventDispatcher::Instance()->Subscribe(this, FullScreenToggled(false));
+        EventDispatcher::Instance()->Subscribe(this, ResolutionChanged(0, 0));
+    }
+    ~WindowEventLog() override
+    {
+        EventDispatcher::Instance()->Unsubscribe(this, FullScreenToggled(false));
+        EventDispatcher::Instance()->Unsubscribe(this, ResolutionChanged(0, 0));
+    }
+    void OnEvent(Event* event) override
+    {
+        if (auto* toggled = dynamic_cast<FullScreenToggled*>(event))
+            mSeen.push_back(toggled->mOn ? "fullscreen on" : "fullscreen off");
+        else if (auto* changed = dynamic_cast<ResolutionChanged*>(event))
+            mSeen.push_back("resolution " + std::to_string(changed->mWidth) + "x" + std::to_string(changed->mHeight));
+    }
+
+    std::vector<std::string> mSeen;
+};
 
 // A real window per test; the 500 ms pauses are recorded instead of waited.
 class WindowTest : public ::testing::Test
@@ -254,4 +283,25 @@ TEST_F(WindowTest, FailedVideoStartLeavesNoWindow)
     else
         unsetenv("SDL_VIDEODRIVER");
     EXPECT_TRUE(w.Create(640, 400)); // and a later start still works
+}
+
+TEST_F(WindowTest, ChangesReachSubscribersInOrder)
+{
+    Window& w = *Window::Instance();
+    WindowEventLog log;
+    w.SetFullscreen(true); // no window yet: nothing happens, nothing is told
+    w.ChangeResolution(800.0f, 600.0f);
+    EXPECT_TRUE(log.mSeen.empty());
+
+    ASSERT_TRUE(w.Create(640, 400));
+    Settings& s = *Settings::Instance();
+    s.mCurrentResolution = {720.0f, 450.0f};
+    w.ChangeResolution(801.9f, 600.7f);
+    w.SetFullscreen(true);
+    s.mFullscreen = true;
+    // Leaving full screen is told first; the asked-for size is reported even though the stored one won.
+    w.ChangeResolution(1024.0f, 768.0f);
+    EXPECT_EQ(log.mSeen, (std::vector<std::string>{"resolution 801x600", "fullscreen on", "fullscreen off",
+                                                   "resolution 1024x768"}));
+    EXPECT_EQ(w.GetSize(), (std::pair<int32_t, int32_t>{720, 450}));
 }
