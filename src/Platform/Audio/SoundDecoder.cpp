@@ -30,6 +30,12 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const vo
 {
     if (channels < 1 || rate <= 0)
         return false;
+    // SDL picks its sample converters on first use without a lock: a second thread can see them
+    // "chosen" before they are set and refuse a good file. Make that first use happen once.
+    static std::once_flag convertersChosen;
+    std::call_once(convertersChosen, [] {
+        SDL_FreeAudioStream(SDL_NewAudioStream(AUDIO_S16SYS, 1, 44100, AUDIO_F32SYS, 2, DecodedSound::kMixRate));
+    });
     SDL_AudioStream* stream =
         SDL_NewAudioStream(format, uint8_t(channels), rate, AUDIO_F32SYS, 2, DecodedSound::kMixRate);
     if (!stream)
