@@ -189,13 +189,6 @@ void ResourceManager::LoadMetaFile()
     {
         if (line.empty() || !CanOpen(line))
             continue;
-        const int32_t type = GetResourceType(line);
-        // Types whose importer is not in this build stay listed, so the next run still has them.
-        if (type != kUnknownResource && !mImporters.count(type))
-        {
-            ListPath(type, line);
-            continue;
-        }
         Load(line);
     }
 }

@@ -320,19 +320,35 @@ TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
     root.AddChild(&child);
     child.AddChild(&grandChild);
 
+    // Draws the window with the root's "Children" list open, and the child's as asked; returns
+    // how many vertices it took.
     std::vector<GameObject::ReparentRequest> requests;
-    for (int frame = 0; frame < 2; ++frame)
-    {
-        ImGui::NewFrame();
-        ImGui::Begin("Objects");
-        ImGui::SetNextItemOpen(true);
-        ImGui::TextUnformatted("Root");
-        root.EditHierarchy(requests);
-        ImGui::End();
-        ImGui::Render();
-    }
+    auto draw = [&](bool childListOpen) {
+        int vertices = 0;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            ImGui::NewFrame();
+            ImGui::Begin("Objects");
+            ImGuiStorage* open = ImGui::GetStateStorage();
+            open->SetInt(ImGui::GetID("Children"), 1);
+            ImGui::PushID("Children"); // the root's tree node pushes its label
+            ImGui::PushID(&child);
+            open->SetInt(ImGui::GetID("Children"), childListOpen ? 1 : 0);
+            ImGui::PopID();
+            ImGui::PopID();
+            ImGui::TextUnformatted("Root");
+            root.EditHierarchy(requests);
+            ImGui::End();
+            ImGui::Render();
+            vertices = ImGui::GetDrawData()->TotalVtxCount;
+        }
+        return vertices;
+    };
+    const int grandChildShown = draw(true);
+    const int grandChildFolded = draw(false);
     EXPECT_TRUE(requests.empty());
-    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
+    EXPECT_GT(grandChildFolded, 0);
+    EXPECT_GT(grandChildShown, grandChildFolded); // the recursion drew the grandchild's row
     ImGui::DestroyContext(context);
 }
 } // namespace
