@@ -5,8 +5,6 @@
 // read gives an archetype with an empty prototype.
 class ArchetypeImporter : public IResourceImporter
 {
-    VORLUNE_TYPE(ArchetypeImporter, "IResourceImporter")
-
 public:
     using IResourceImporter::IResourceImporter;
 

@@ -4,8 +4,6 @@
 // ".lvl" files. The resource only names the file; the scene reads it when the level is loaded.
 class LevelImporter : public IResourceImporter
 {
-    VORLUNE_TYPE(LevelImporter, "IResourceImporter")
-
 public:
     using IResourceImporter::IResourceImporter;
 

@@ -4,8 +4,6 @@
 // Files of no known type: nothing is loaded.
 class NotFoundImporter : public IResourceImporter
 {
-    VORLUNE_TYPE(NotFoundImporter, "IResourceImporter")
-
 public:
     using IResourceImporter::IResourceImporter;
 

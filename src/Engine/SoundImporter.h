@@ -15,8 +15,6 @@ class System;
 // Every imported path is entered in the audio manager's sound names, also when no sound came of it.
 class SoundImporter : public IResourceImporter
 {
-    VORLUNE_TYPE(SoundImporter, "IResourceImporter")
-
 public:
     using IResourceImporter::IResourceImporter;
 

@@ -10,8 +10,6 @@
 // The atlas pages load as textures through the resource manager (GL thread).
 class SpineImporter : public IResourceImporter
 {
-    VORLUNE_TYPE(SpineImporter, "IResourceImporter")
-
 public:
     // World units per skeleton pixel.
     static constexpr float kSkeletonScale = 0.01f;

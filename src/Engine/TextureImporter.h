@@ -17,8 +17,6 @@ struct DecodedImage
 // PNG and JPG files as GL textures. Decoding runs on any thread; uploads only on the GL thread.
 class TextureImporter : public IResourceImporter
 {
-    VORLUNE_TYPE(TextureImporter, "IResourceImporter")
-
 public:
     using IResourceImporter::IResourceImporter;
 

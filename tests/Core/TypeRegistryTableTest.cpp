@@ -14,6 +14,13 @@
 #include "Core/EventHandler.h"
 #include "Core/Factory.h"
 #include "Core/FullScreenToggled.h"
+#include "Engine/ArchetypeImporter.h"
+#include "Engine/LevelImporter.h"
+#include "Engine/NotFoundImporter.h"
+#include "Engine/SoundImporter.h"
+#include "Engine/SpineImporter.h"
+#include "Engine/TextureImporter.h"
+#include "Engine/Timer.h"
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
 #include "Core/MemberFunctionHandler.h"
@@ -234,6 +241,27 @@ TEST_F(TypeRegistryTable, EventsAnswerWithTheEventRecord)
     }();
     for (const auto& event : events)
         EXPECT_EQ(event->GetType()->name, "Event");
+}
+
+// Classes without a type family of their own answer with their base's record.
+TEST_F(TypeRegistryTable, UnregisteredClassesAnswerWithTheirBaseRecord)
+{
+    const std::vector<std::pair<std::unique_ptr<IBase>, const char*>> cases = [] {
+        std::vector<std::pair<std::unique_ptr<IBase>, const char*>> v;
+        v.emplace_back(std::make_unique<Timer>(), "IBase");
+        v.emplace_back(std::make_unique<ArchetypeImporter>(), "IResourceImporter");
+        v.emplace_back(std::make_unique<LevelImporter>(), "IResourceImporter");
+        v.emplace_back(std::make_unique<NotFoundImporter>(), "IResourceImporter");
+        v.emplace_back(std::make_unique<SoundImporter>(), "IResourceImporter");
+        v.emplace_back(std::make_unique<SpineImporter>(), "IResourceImporter");
+        v.emplace_back(std::make_unique<TextureImporter>(), "IResourceImporter");
+        return v;
+    }();
+    for (const auto& [object, record] : cases)
+        EXPECT_EQ(object->GetType()->name, record);
+    for (const char* never : {"ArchetypeImporter", "LevelImporter", "NotFoundImporter", "SoundImporter",
+                              "SpineImporter", "TextureImporter", "Timer"})
+        EXPECT_EQ(FindType(never), nullptr) << never;
 }
 
 TEST_F(TypeRegistryTable, NamesThatAreNotFactoryKeys)
