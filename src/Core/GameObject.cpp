@@ -143,7 +143,7 @@ void GameObject::ShutdownComponents()
     }
     if (mSpace)
         for (const std::string& tag : mTags)
-            mSpace->RemoveObjectFromTag(this, tag);
+            mSpace->RemoveObjectFromTag(tag, this);
     if (!mPartitionCells.empty())
         LeavePartitionCells();
 }
@@ -178,7 +178,7 @@ void GameObject::AddTag(const std::string& tag)
         return;
     Scene::Instance()->AddTag(tag);
     if (mSpace)
-        mSpace->AddObjectToTag(this, tag);
+        mSpace->AddObjectToTag(tag, this);
     mTags.push_back(tag);
 }
 
@@ -331,7 +331,7 @@ void GameObject::FromJson(const nlohmann::json& j)
             AddTag(text);
             // Listed also when the object held the tag before.
             if (mSpace)
-                mSpace->AddObjectToTag(this, text);
+                mSpace->AddObjectToTag(text, this);
         }
     if (auto it = j.find("deleted"); it != j.end())
         mDeleted = it->get<bool>();

@@ -209,7 +209,7 @@ GameObject* Space::AddObject(GameObject* object)
     for (IComp* component : object->GetComponents())
         object->RegisterComponentWithSpace(component);
     for (const std::string& tag : object->mTags)
-        AddObjectToTag(object, tag);
+        AddObjectToTag(tag, object);
     InsertIntoGrid(object);
     if (std::find(mRootObjects.begin(), mRootObjects.end(), object) == mRootObjects.end())
         mRootObjects.push_back(object);
@@ -250,7 +250,7 @@ void Space::RemoveObject(GameObject* object)
     for (IComp* component : object->GetComponents())
         UnlistComponent(component);
     for (const std::string& tag : object->mTags)
-        RemoveObjectFromTag(object, tag);
+        RemoveObjectFromTag(tag, object);
     object->LeavePartitionCells();
     LeaveActiveSets(object);
     EraseObject(object);
@@ -326,11 +326,6 @@ GameObject* Space::FindObjectByName(const std::string& objectName) const
 }
 
 GameObject* Space::FindObjectById(uint32_t uid) const
-{
-    return FindObjectByUid(uid);
-}
-
-GameObject* Space::FindObjectByUid(uint32_t uid) const
 {
     for (GameObject* object : mObjects)
         if (object->GetUID() == uid)
@@ -428,21 +423,16 @@ void Space::DeleteQueuedComponents()
 
 // --- tags -------------------------------------------------------------------------------------------
 
-void Space::AddObjectToTag(GameObject* object, const std::string& tag)
+void Space::AddObjectToTag(const std::string& tag, GameObject* object)
 {
     std::vector<GameObject*>& list = mTaggedObjects[tag];
     if (std::find(list.begin(), list.end(), object) == list.end())
         list.push_back(object);
 }
 
-void Space::RemoveObjectFromTag(GameObject* object, const std::string& tag)
-{
-    EraseFirst(mTaggedObjects[tag], object);
-}
-
 void Space::RemoveObjectFromTag(const std::string& tag, GameObject* object)
 {
-    RemoveObjectFromTag(object, tag);
+    EraseFirst(mTaggedObjects[tag], object);
 }
 
 const std::vector<GameObject*>& Space::GetObjectsWithTag(const std::string& tag) const

@@ -69,7 +69,6 @@ public:
 
     GameObject* FindObjectByName(const std::string& objectName) const;
     GameObject* FindObjectById(uint32_t uid) const;
-    GameObject* FindObjectByUid(uint32_t uid) const;
     GameObject* FindObjectByIdAndName(uint32_t uid, const std::string& objectName) const;
     void CollectObjectsWithId(uint32_t uid, std::vector<GameObject*>& out) const;
     // Null when the tag has no entry (none is made); an emptied tag gives its empty list.
@@ -101,9 +100,9 @@ public:
     void UnlistComponent(IComp* component);
 
     // --- tags ----------------------------------------------------------------------------------
-    void AddObjectToTag(GameObject* object, const std::string& tag);
-    void AddObjectToTag(const std::string& tag, GameObject* object) { AddObjectToTag(object, tag); }
-    void RemoveObjectFromTag(GameObject* object, const std::string& tag);
+    // Appends the object to the tag's list unless it is there (the entry is made when missing).
+    void AddObjectToTag(const std::string& tag, GameObject* object);
+    // Removes the first occurrence of the object from the tag's list.
     void RemoveObjectFromTag(const std::string& tag, GameObject* object);
     // The objects of a tag (empty when none); makes no entry.
     const std::vector<GameObject*>& GetObjectsWithTag(const std::string& tag) const;

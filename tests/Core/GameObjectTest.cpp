@@ -231,7 +231,7 @@ TEST_F(GameObjectTest, TagsAreListedInTheSpace)
     EXPECT_EQ(space.GetObjectsWithTag("Enemy"), (std::vector<GameObject*>{object}));
     object->RemoveTag("Boss");
     EXPECT_FALSE(object->HasTagCopy("Boss"));
-    EXPECT_EQ(space.FindObjectByUid(object->mUID), object);
+    EXPECT_EQ(space.FindObjectById(object->mUID), object);
 }
 
 TEST_F(GameObjectTest, HierarchyDropsMakeReparentRequests)

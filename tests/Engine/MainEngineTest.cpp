@@ -243,7 +243,7 @@ TEST(MainEngineCheckpointFolder, NeverRemovesMoreThanTheCheckpointFolder)
     TempDataDir dir;
     dir.Write("data/keep.txt", "x");
     MainEngine* engine = MainEngine::Instance();
-    for (const std::string folder : {std::string(), std::string("."), std::string("./"), dir.Root()})
+    for (const std::string& folder : {std::string(), std::string("."), std::string("./"), dir.Root()})
     {
         SCOPED_TRACE(folder);
         engine->mCheckpointFolder = folder;
