@@ -22,4 +22,5 @@ public:
 
     TransformComponent mTransform;
     int32_t mCollisionGroup = 0;
+    int32_t Shape = 1; // 1 box, 2 circle, 4 oriented box
 };
