@@ -3,12 +3,13 @@
 
 class GameObject;
 
-// One touch between two colliders' objects, as the pair tests fill it.
+// One touch between two colliders' objects: where, along which unit normal (z 0, from the first
+// collider toward the second) and how deep.
 struct CollisionContact
 {
-    GameObject* a = nullptr; // owner of the first collider
-    GameObject* b = nullptr; // owner of the second collider
-    glm::vec3 point{0.0f, 0.0f, 0.0f};  // world coordinates
-    glm::vec3 normal{0.0f, 0.0f, 0.0f}; // unit, from the first collider toward the second (z 0)
-    float depth = 0.0f;                 // penetration along the normal; 0 or more when touching
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    glm::vec3 point{0.0f, 0.0f, 0.0f};
+    glm::vec3 normal{0.0f, 0.0f, 0.0f};
+    float depth = 0.0f;
 };
