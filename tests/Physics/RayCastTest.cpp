@@ -31,7 +31,7 @@ std::unique_ptr<GameObject> MakeTarget(int32_t shape, const TransformData& world
     auto object = std::make_unique<GameObject>();
     object->AddComponent(Factory::Instance()->Create<TransformComponent>());
     auto* collider = Factory::Instance()->Create<Collider>();
-    collider->Shape = shape;
+    collider->Shape = static_cast<ShapeType>(shape);
     collider->mTransform.mWorld = world;
     object->AddComponent(collider);
     return object;

@@ -206,7 +206,7 @@ TEST(ShapeTestsTest, HandlersFollowTheFirstCollider)
 {
     auto make = [](int32_t shape, float x, float y, float sx, float sy, float angle) {
         auto* collider = new Collider();
-        collider->Shape = shape;
+        collider->Shape = static_cast<ShapeType>(shape);
         collider->mTransform.mWorld = TransformData({x, y, 0}, {sx, sy, 1}, angle);
         return collider;
     };
