@@ -18,6 +18,7 @@
 #include "Graphics/RenderManager.h"
 #include "Graphics/Shader.h"
 #include "Physics/Collider.h"
+#include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Space/PartitionCell.h"
 #include "Space/Scene.h"
@@ -108,6 +109,9 @@ void Space::Update()
 
 void Space::Shutdown()
 {
+    // Contacts among objects that all go now end without callbacks.
+    if (CollisionSystem::Exists())
+        CollisionSystem::Instance()->ForgetSpace(this);
     std::vector<GameObject*> objects;
     objects.swap(mObjects);
     mRootObjects.clear();
@@ -397,6 +401,13 @@ void Space::UnlistComponent(IComp* component)
         return;
     EraseFirst(mComponentLists[listed->second], component);
     mListedUnder.erase(listed);
+}
+
+void Space::CollectActiveColliders(Space& space, std::vector<Collider*>& out)
+{
+    for (const auto& [uid, object] : space.mActiveObjects)
+        if (auto* collider = dynamic_cast<Collider*>(object->GetComponentByName("Collider")))
+            out.push_back(collider);
 }
 
 bool Space::QueueComponentDeletion(IComp* component)
