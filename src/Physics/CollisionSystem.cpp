@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <latch>
+#include <future>
 #include <limits>
+#include <memory>
 
 #include "Core/GameObject.h"
 #include "Engine/Settings.h"
@@ -395,17 +396,20 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
     else
     {
         const uint32_t chunks = std::min(count, mTaskCount ? mTaskCount : workers);
-        std::latch done(chunks);
+        // Futures, not a latch on this stack: a task may still be inside its signal when the
+        // wait returns, and the shared state outlives both sides.
+        std::vector<std::future<void>> done;
+        done.reserve(chunks);
         for (uint32_t k = 0; k < chunks; ++k)
         {
             const uint32_t begin = static_cast<uint32_t>(static_cast<uint64_t>(count) * k / chunks);
             const uint32_t end = static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / chunks);
-            pool->PostTask([this, begin, end, &done] {
-                FindAnswers(begin, end);
-                done.count_down();
-            });
+            auto task = std::make_shared<std::packaged_task<void()>>([this, begin, end] { FindAnswers(begin, end); });
+            done.push_back(task->get_future());
+            pool->PostTask([task] { (*task)(); });
         }
-        done.wait();
+        for (std::future<void>& chunk : done)
+            chunk.get();
     }
     // The responses in single-thread order, here on the calling thread.
     for (uint32_t a = 0; a < count; ++a)
