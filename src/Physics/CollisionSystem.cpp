@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <future>
+#include <atomic>
+#include <thread>
 #include <limits>
 #include <memory>
 
@@ -22,6 +23,9 @@
 namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// How far (a share of its size) a walking collider may move before its candidates are found again.
+constexpr float kQueryMargin = 0.25f;
+constexpr uint32_t kCollidersPerHelper = 256;
 
 bool IsKnownShape(int32_t shape)
 {
@@ -44,12 +48,6 @@ bool Names(const CollisionContact& c, const GameObject* object)
 }
 } // namespace
 
-size_t CollisionSystem::PairHash::operator()(const PairKey& p) const
-{
-    const auto x = reinterpret_cast<uintptr_t>(p.first), y = reinterpret_cast<uintptr_t>(p.second);
-    return std::hash<uintptr_t>()(x * 0x9E3779B97F4A7C15ull ^ (y + 0x7F4A7C159E3779B9ull + (x << 6) + (x >> 2)));
-}
-
 namespace
 {
 // Both orders of a pair give one key.
@@ -58,6 +56,56 @@ std::pair<GameObject*, GameObject*> KeyOf(GameObject* a, GameObject* b)
     return std::less<GameObject*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 } // namespace
+
+void CollisionSystem::PairTable::Reset(size_t expected)
+{
+    size_t capacity = 64;
+    while (capacity < expected * 2)
+        capacity <<= 1;
+    mSlots.assign(capacity, Slot());
+    mUsed = 0;
+}
+
+size_t CollisionSystem::PairTable::SlotOf(GameObject* a, GameObject* b) const
+{
+    const uint64_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    uint64_t h = x * 0x9E3779B97F4A7C15ull ^ (y + 0x7F4A7C159E3779B9ull + (x << 6) + (x >> 2));
+    h ^= h >> 29;
+    const size_t mask = mSlots.size() - 1;
+    size_t i = static_cast<size_t>(h) & mask;
+    while (mSlots[i].mA && !(mSlots[i].mA == a && mSlots[i].mB == b))
+        i = (i + 1) & mask;
+    return i;
+}
+
+bool CollisionSystem::PairTable::Insert(GameObject* a, GameObject* b, uint32_t value)
+{
+    if (mSlots.empty() || (mUsed + 1) * 2 > mSlots.size())
+    {
+        std::vector<Slot> old;
+        old.swap(mSlots);
+        Reset(std::max<size_t>(mUsed + 1, old.size()));
+        for (const Slot& slot : old)
+            if (slot.mA)
+                Insert(slot.mA, slot.mB, slot.mValue);
+    }
+    const auto [first, second] = KeyOf(a, b);
+    Slot& slot = mSlots[SlotOf(first, second)];
+    if (slot.mA)
+        return false;
+    slot = {first, second, value};
+    ++mUsed;
+    return true;
+}
+
+const uint32_t* CollisionSystem::PairTable::Find(GameObject* a, GameObject* b) const
+{
+    if (mSlots.empty())
+        return nullptr;
+    const auto [first, second] = KeyOf(a, b);
+    const Slot& slot = mSlots[SlotOf(first, second)];
+    return slot.mA ? &slot.mValue : nullptr;
+}
 
 // --- lists -----------------------------------------------------------------------------------------
 
@@ -96,11 +144,12 @@ void CollisionSystem::ClearLists()
 void CollisionSystem::Clear()
 {
     mColliders.clear();
+    mAllColliders.clear(); // it would point at the colliders of a level that is gone
     mDynamicColliders.clear();
     mStaticColliders.clear();
     mPreviousContacts.clear();
     mCurrentContacts.clear();
-    mCurrentPairs.clear();
+    mCurrentPairs.Reset(0);
 }
 
 void CollisionSystem::RebuildLists()
@@ -174,7 +223,7 @@ void CollisionSystem::DetectAndResolve()
 {
     mPreviousContacts = mCurrentContacts;
     mCurrentContacts.clear();
-    mCurrentPairs.clear();
+    mCurrentPairs.Reset(mPreviousContacts.size());
     BuildPass();
 
     const bool threaded = Settings::Instance()->mThreadedCollisions;
@@ -183,6 +232,7 @@ void CollisionSystem::DetectAndResolve()
         if (++mIteration == 0)
             mIteration = 1; // 0 is what a fresh entry holds
         const bool first = iteration == 0;
+        SortSweep();
         if (threaded && mDynamicCount > 0)
             RunThreadedIteration(first);
         else
@@ -227,24 +277,39 @@ void CollisionSystem::BuildPass()
         add(collider);
 
     // A collider listed twice is one collider: its entries are linked in a ring so that a refresh
-    // reaches them all.
-    std::unordered_map<Collider*, int32_t> last;
-    std::unordered_map<Collider*, int32_t> first;
+    // reaches them all, and the sweep is not used (it assumes one entry moves at a time).
+    std::vector<std::pair<Collider*, int32_t>> byCollider;
+    byCollider.reserve(mEntries.size());
     for (int32_t i = 0; i < static_cast<int32_t>(mEntries.size()); ++i)
+        byCollider.emplace_back(mEntries[i].mCollider, i);
+    std::sort(byCollider.begin(), byCollider.end());
+    mSwept = true;
+    for (size_t run = 0; run < byCollider.size();)
     {
-        Collider* collider = mEntries[i].mCollider;
-        auto [it, added] = last.emplace(collider, i);
-        if (added)
+        size_t end = run + 1;
+        while (end < byCollider.size() && byCollider[end].first == byCollider[run].first)
+            ++end;
+        if (end - run > 1)
         {
-            first.emplace(collider, i);
-            continue;
+            mSwept = false;
+            for (size_t k = run; k < end; ++k)
+                mEntries[byCollider[k].second].mNextSame = byCollider[k + 1 < end ? k + 1 : run].second;
         }
-        mEntries[it->second].mNextSame = i;
-        it->second = i;
+        run = end;
     }
-    for (auto& [collider, index] : last)
-        if (first[collider] != index)
-            mEntries[index].mNextSame = first[collider];
+    mSweep.clear();
+    mUnbounded.clear();
+    if (mSwept)
+    {
+        for (uint32_t i = 0; i < mEntries.size(); ++i)
+            mSweep.push_back({mEntries[i].mMinX, i, 0, 0, 0, 0});
+        std::sort(mSweep.begin(), mSweep.end(), [](const Keyed& x, const Keyed& y) {
+            // Unbounded entries (not finite) first; SortSweep takes them out.
+            const bool fx = std::isfinite(x.mKey), fy = std::isfinite(y.mKey);
+            return fx != fy ? !fx : (fx && x.mKey < y.mKey);
+        });
+        SortSweep();
+    }
 
     // The policies of the groups in play; the workers read this table, never the table's map.
     mGroupCount = static_cast<uint32_t>(groups.size());
@@ -299,8 +364,92 @@ void CollisionSystem::MarkRefreshed(uint32_t index)
         Entry& e = mEntries[i];
         e.mRefreshed = mIteration;
         UpdateBounds(e);
+        if (std::isfinite(e.mMinX) && std::isfinite(e.mMaxX))
+        {
+            mDrift = std::max(mDrift, std::fabs(e.mMinX - e.mKey));
+            mWidest = std::max(mWidest, e.mMaxX - e.mMinX);
+            if (mSwept && e.mSweepSlot < mSweep.size() && mSweep[e.mSweepSlot].mIndex == static_cast<uint32_t>(i))
+            {
+                Keyed& k = mSweep[e.mSweepSlot];
+                k.mMinX = e.mMinX;
+                k.mMaxX = e.mMaxX;
+                k.mMinY = e.mMinY;
+                k.mMaxY = e.mMaxY;
+            }
+        }
+        else
+            mUnbounded.push_back(static_cast<uint32_t>(i));
         i = e.mNextSame;
     } while (i >= 0 && i != static_cast<int32_t>(index));
+}
+
+void CollisionSystem::SortSweep()
+{
+    if (!mSwept)
+        return;
+    mDrift = 0.0f;
+    mWidest = 0.0f;
+    size_t kept = 0;
+    for (const Keyed& k : mSweep)
+    {
+        Entry& e = mEntries[k.mIndex];
+        if (!std::isfinite(e.mMinX) || !std::isfinite(e.mMaxX))
+        {
+            if (std::find(mUnbounded.begin(), mUnbounded.end(), k.mIndex) == mUnbounded.end())
+                mUnbounded.push_back(k.mIndex);
+            continue;
+        }
+        e.mKey = e.mMinX;
+        mWidest = std::max(mWidest, e.mMaxX - e.mMinX);
+        mSweep[kept++] = {e.mKey, k.mIndex, e.mMinX, e.mMaxX, e.mMinY, e.mMaxY};
+    }
+    mSweep.resize(kept);
+    // Nearly sorted after the first time: an insertion sort is all it takes.
+    for (size_t i = 1; i < mSweep.size(); ++i)
+    {
+        const Keyed moving = mSweep[i];
+        size_t j = i;
+        for (; j > 0 && mSweep[j - 1].mKey > moving.mKey; --j)
+            mSweep[j] = mSweep[j - 1];
+        mSweep[j] = moving;
+    }
+    for (uint32_t slot = 0; slot < mSweep.size(); ++slot)
+        mEntries[mSweep[slot].mIndex].mSweepSlot = slot;
+}
+
+void CollisionSystem::Query(const Entry& a, uint32_t after, float margin, std::vector<uint32_t>& out,
+                            Entry& around) const
+{
+    out.clear();
+    const float mx = margin * (a.mMaxX - a.mMinX), my = margin * (a.mMaxY - a.mMinY);
+    around.mMinX = a.mMinX - mx;
+    around.mMaxX = a.mMaxX + mx;
+    around.mMinY = a.mMinY - my;
+    around.mMaxY = a.mMaxY + my;
+    const uint32_t count = static_cast<uint32_t>(mEntries.size());
+    if (!mSwept)
+    {
+        for (uint32_t b = after; b < count; ++b)
+            out.push_back(b);
+        return;
+    }
+    auto meets = [&around](const Keyed& b) {
+        return !(around.mMaxX < b.mMinX || b.mMaxX < around.mMinX || around.mMaxY < b.mMinY ||
+                 b.mMaxY < around.mMinY);
+    };
+    // An entry whose bounds meet the box has its left bound in [box min - widest, box max], and
+    // its key lies within the drift of that.
+    const float low = around.mMinX - mWidest - mDrift, high = around.mMaxX + mDrift;
+    auto it = std::lower_bound(mSweep.begin(), mSweep.end(), low,
+                               [](const Keyed& k, float value) { return k.mKey < value; });
+    for (; it != mSweep.end() && !(it->mKey > high); ++it)
+        if (it->mIndex >= after && meets(*it))
+            out.push_back(it->mIndex);
+    for (uint32_t b : mUnbounded)
+        if (b >= after)
+            out.push_back(b);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 bool CollisionSystem::IsCandidate(const Entry& a, const Entry& b, int32_t& policy) const
@@ -317,9 +466,12 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
 {
     Entry& A = mEntries[a];
     size_t cursor = 0;
-    const uint32_t count = static_cast<uint32_t>(mEntries.size());
-    for (uint32_t b = 0; b < count; ++b)
+    std::vector<uint32_t>& candidates = mCandidates;
+    Entry around{};
+    Query(A, 0, kQueryMargin, candidates, around);
+    for (size_t k = 0; k < candidates.size(); ++k)
     {
+        const uint32_t b = candidates[k];
         Entry& B = mEntries[b];
         int32_t policy = CollisionPolicy::Resolve;
         if (!IsCandidate(A, B, policy))
@@ -348,7 +500,7 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         {
             mScratch.a = A.mOwner;
             mScratch.b = B.mOwner;
-            if (mCurrentPairs.insert(KeyOf(A.mOwner, B.mOwner)).second)
+            if (mCurrentPairs.Insert(A.mOwner, B.mOwner, 0))
                 mCurrentContacts.push_back(mScratch);
         }
         if (A.mIgnored || B.mIgnored || policy == CollisionPolicy::DetectButNotResolve || !A.mBody || !B.mBody)
@@ -361,19 +513,28 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         MarkRefreshed(b);
         if (firstIteration)
             PhysicSystem::ResolveContactVelocity(*A.mBody, *B.mBody, mScratch);
+        // A moved out of the box its list was found for: the rest is found around where it is now.
+        if (around.mMinX > A.mMinX || A.mMaxX > around.mMaxX || around.mMinY > A.mMinY || A.mMaxY > around.mMaxY ||
+            !mSwept)
+        {
+            Query(A, b + 1, kQueryMargin, candidates, around);
+            k = static_cast<size_t>(-1);
+        }
     }
 }
 
 void CollisionSystem::FindAnswers(uint32_t begin, uint32_t end)
 {
-    const uint32_t count = static_cast<uint32_t>(mEntries.size());
     CollisionContact contact;
+    std::vector<uint32_t> candidates;
     for (uint32_t a = begin; a < end; ++a)
     {
         std::vector<Answer>& answers = mAnswers[a];
         answers.clear();
         const Entry& A = mEntries[a];
-        for (uint32_t b = 0; b < count; ++b)
+        Entry around{};
+        Query(A, 0, 0.0f, candidates, around);
+        for (uint32_t b : candidates)
         {
             const Entry& B = mEntries[b];
             int32_t policy = CollisionPolicy::Resolve;
@@ -393,23 +554,43 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
     // Without a worker, or on one (it would wait for itself), the tests run here.
     if (workers == 0 || !pool->IsMainThread())
         FindAnswers(0, count);
+    else if (count < mMinSharedColliders)
+    {
+        // Too little to share: the single-thread walk, which gives the same result.
+        for (uint32_t a = 0; a < count; ++a)
+            TestPairs(a, firstIteration, nullptr);
+        return;
+    }
     else
     {
-        const uint32_t chunks = std::min(count, mTaskCount ? mTaskCount : workers);
-        // Futures, not a latch on this stack: a task may still be inside its signal when the
-        // wait returns, and the shared state outlives both sides.
-        std::vector<std::future<void>> done;
-        done.reserve(chunks);
-        for (uint32_t k = 0; k < chunks; ++k)
+        // Chunks are claimed from a counter by the posted tasks and by this thread, which never
+        // waits for a task that has not started: a task that starts late finds nothing left and
+        // touches nothing but the shared counters, which it keeps alive.
+        struct Work
         {
-            const uint32_t begin = static_cast<uint32_t>(static_cast<uint64_t>(count) * k / chunks);
-            const uint32_t end = static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / chunks);
-            auto task = std::make_shared<std::packaged_task<void()>>([this, begin, end] { FindAnswers(begin, end); });
-            done.push_back(task->get_future());
-            pool->PostTask([task] { (*task)(); });
-        }
-        for (std::future<void>& chunk : done)
-            chunk.get();
+            std::atomic<uint32_t> mNext{0};
+            std::atomic<uint32_t> mFinished{0};
+            uint32_t mChunks = 0;
+        };
+        auto work = std::make_shared<Work>();
+        // About one helper a few hundred colliders: the hand-off costs more than small chunks gain.
+        const uint32_t helpers = std::max(1u, std::min(workers, count / kCollidersPerHelper));
+        work->mChunks = std::max(1u, std::min(count, mTaskCount ? mTaskCount : 4 * (helpers + 1)));
+        auto run = [this, count](Work& w) {
+            for (uint32_t k = w.mNext.fetch_add(1, std::memory_order_acq_rel); k < w.mChunks;
+                 k = w.mNext.fetch_add(1, std::memory_order_acq_rel))
+            {
+                FindAnswers(static_cast<uint32_t>(static_cast<uint64_t>(count) * k / w.mChunks),
+                            static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / w.mChunks));
+                w.mFinished.fetch_add(1, std::memory_order_acq_rel);
+            }
+        };
+        for (uint32_t i = 0; i < std::min(helpers, work->mChunks - 1); ++i)
+            pool->PostTask([run, work] { run(*work); });
+        run(*work);
+        // Every chunk is claimed; wait for the ones still being tested.
+        while (work->mFinished.load(std::memory_order_acquire) < work->mChunks)
+            std::this_thread::yield();
     }
     // The responses in single-thread order, here on the calling thread.
     for (uint32_t a = 0; a < count; ++a)
@@ -424,26 +605,33 @@ void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp:
     auto ended = [&] { return list && (index >= list->size() || Ended((*list)[index])); };
     if (ended())
         return;
-    // A copy: callbacks may remove components (which are then skipped) or add them.
-    const std::vector<IComp*> components = target->GetComponents();
-    for (IComp* component : components)
+    // A copy: callbacks may remove components (which are then skipped) or add them. One list a
+    // nesting depth, kept between frames.
+    const size_t depth = mNotifyDepth++;
+    if (mNotifyLists.size() <= depth)
+        mNotifyLists.resize(depth + 1);
+    mNotifyLists[depth] = target->GetComponents();
+    // By index: a nested call may grow mNotifyLists.
+    for (size_t i = 0; i < mNotifyLists[depth].size(); ++i)
     {
         if (ended())
-            return;
+            break;
+        IComp* component = mNotifyLists[depth][i];
         const std::vector<IComp*>& held = target->GetComponents();
         if (std::find(held.begin(), held.end(), component) == held.end())
             continue;
         (component->*callback)(other);
     }
+    --mNotifyDepth;
 }
 
 void CollisionSystem::DispatchContactEvents()
 {
     mDispatching = true;
-    std::unordered_map<PairKey, size_t, PairHash> previous;
-    previous.reserve(mPreviousContacts.size());
+    mPreviousPairs.Reset(mPreviousContacts.size());
     for (size_t k = 0; k < mPreviousContacts.size(); ++k)
-        previous.emplace(KeyOf(mPreviousContacts[k].a, mPreviousContacts[k].b), k);
+        if (!Ended(mPreviousContacts[k]))
+            mPreviousPairs.Insert(mPreviousContacts[k].a, mPreviousContacts[k].b, static_cast<uint32_t>(k));
 
     for (size_t i = 0; i < mCurrentContacts.size(); ++i)
     {
@@ -452,10 +640,10 @@ void CollisionSystem::DispatchContactEvents()
             continue;
         GameObject* a = mCurrentContacts[i].a;
         GameObject* b = mCurrentContacts[i].b;
-        auto it = previous.find(KeyOf(a, b));
-        if (it != previous.end() && it->second < mPreviousContacts.size() && !Ended(mPreviousContacts[it->second]))
+        const uint32_t* held = mPreviousPairs.Find(a, b);
+        if (held && *held < mPreviousContacts.size() && !Ended(mPreviousContacts[*held]))
         {
-            End(mPreviousContacts[it->second]); // persisting: it does not end
+            End(mPreviousContacts[*held]); // persisting: it does not end
             Notify(a, b, &IComp::OnCollisionPersisted, &mCurrentContacts, i);
             Notify(b, a, &IComp::OnCollisionPersisted, &mCurrentContacts, i);
         }

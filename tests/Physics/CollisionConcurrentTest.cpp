@@ -34,6 +34,7 @@ Outcome RunWorld(bool threaded, uint32_t taskCount)
     CollisionWorld world;
     Settings::Instance()->mThreadedCollisions = threaded;
     CollisionSystem::Instance()->mTaskCount = taskCount;
+    CollisionSystem::Instance()->mMinSharedColliders = 0; // share even this small pass
     CollisionWorld::SetPolicy(1, 1, CollisionPolicy::Resolve);
     CollisionWorld::SetPolicy(2, 2, CollisionPolicy::Resolve);
     CollisionWorld::SetPolicy(1, 2, CollisionPolicy::DetectButNotResolve);
@@ -93,6 +94,7 @@ Outcome RunWorld(bool threaded, uint32_t taskCount)
     }
     out.log = world.TakeLog();
     CollisionSystem::Instance()->mTaskCount = 0;
+    CollisionSystem::Instance()->mMinSharedColliders = 1024;
     return out;
 }
 } // namespace
