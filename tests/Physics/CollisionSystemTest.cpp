@@ -237,7 +237,9 @@ TEST(CollisionSystemTest, ASpaceShuttingDownEndsItsContactsQuietly)
     world.mSpace->Shutdown();
     EXPECT_TRUE(world.TakeLog().empty());
     EXPECT_TRUE(CollisionSystem::Instance()->mCurrentContacts.empty());
-    world.Frame();
+    // The colliders left the lists as they went; the next pass has nothing to end.
+    EXPECT_TRUE(CollisionSystem::Instance()->mDynamicColliders.empty());
+    CollisionSystem::Instance()->DetectAndResolve();
     EXPECT_TRUE(world.TakeLog().empty());
 }
 
