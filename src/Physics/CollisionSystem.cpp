@@ -155,8 +155,11 @@ void CollisionSystem::Clear()
 void CollisionSystem::RebuildLists()
 {
     ClearLists();
+    // The first component named "Collider" of every active object, in the active set's order.
     for (Space* space : Scene::Instance()->GetSpaces())
-        Space::CollectActiveColliders(*space, mAllColliders);
+        for (const auto& [uid, object] : space->GetActiveObjects())
+            if (auto* collider = dynamic_cast<Collider*>(object->GetComponentByName("Collider")))
+                mAllColliders.push_back(collider);
     for (Collider* collider : mAllColliders)
         if (collider && collider->mRigidBody)
             (collider->mRigidBody->InvMass != 0.0f ? mDynamicColliders : mStaticColliders).push_back(collider);

@@ -403,13 +403,6 @@ void Space::UnlistComponent(IComp* component)
     mListedUnder.erase(listed);
 }
 
-void Space::CollectActiveColliders(Space& space, std::vector<Collider*>& out)
-{
-    for (const auto& [uid, object] : space.mActiveObjects)
-        if (auto* collider = dynamic_cast<Collider*>(object->GetComponentByName("Collider")))
-            out.push_back(collider);
-}
-
 bool Space::QueueComponentDeletion(IComp* component)
 {
     if (!mListedUnder.count(component))

@@ -14,7 +14,6 @@
 
 #include "Core/GameObject.h"
 
-class Collider;
 class IComp;
 class Mesh;
 class PartitionCell;
@@ -99,8 +98,6 @@ public:
     void DeleteQueuedComponents();
     // Unlists the component without deleting it.
     void UnlistComponent(IComp* component);
-    // Appends the first component named "Collider" of every active object, in the set's order.
-    static void CollectActiveColliders(Space& space, std::vector<Collider*>& out);
 
     // --- tags ----------------------------------------------------------------------------------
     // Appends the object to the tag's list unless it is there (the entry is made when missing).
