@@ -265,6 +265,27 @@ TEST_F(ColliderScene, JsonRoundTrip)
     EXPECT_EQ(wrong->TypeOfObject, 1);
 }
 
+// A component value of the wrong type is one console line from the level reader naming the file;
+// the level is not taken.
+TEST_F(ColliderScene, AWrongTypeInALevelIsOneLineFromTheReader)
+{
+    TempDataDir data;
+    Factory::Instance()->RegisterAll();
+    for (const char* component : {R"({"_type": "Collider", "Shape": "box"})", R"({"_type": "RigidBody", "InvMass": [1, 2]})"})
+    {
+        const std::string level = std::string(R"({"spaces": [{"name": "Main", "objects": [{"_type": "GameObject", )") +
+                                  R"("name": "Crate", "components": [)" + component + "]}]}]}";
+        data.Write("data/Levels/Bad.lvl", level);
+        const size_t linesBefore = Console::Instance()->Lines().size();
+        EXPECT_FALSE(Scene::Instance()->LoadLevel("./data/Levels/Bad.lvl")) << component;
+        const std::vector<std::string> lines = Console::Instance()->Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("Bad.lvl"), std::string::npos) << lines.back();
+        EXPECT_LE(lines.size(), linesBefore + 1) << component;
+    }
+    Scene::Instance()->Clear();
+}
+
 // At exit the collision system can go before the scene's objects: a collider destroyed then must
 // not make it again (or touch the deleted one).
 TEST_F(ColliderScene, ADestructorAfterTheCollisionSystemIsGone)
