@@ -32,18 +32,12 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/GLTestContext.h"
+#include "Support/ExpectNear.h"
 #include "Support/TempDataDir.h"
 
 namespace
 {
 constexpr float kEps = 1e-4f;
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps) << what;
-    EXPECT_NEAR(actual.y, expected.y, kEps) << what;
-    EXPECT_NEAR(actual.z, expected.z, kEps) << what;
-}
 
 // Objects of one space, each with a transform and optionally a body and a collider.
 class ColliderScene : public ::testing::Test
