@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
+#include "Graphics/Camera.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/EditorCamera.h"
 #include "Graphics/MaskRenderable.h"
@@ -22,6 +24,7 @@
 #include "Graphics/ParticleEmitter.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/SkeletonRenderable.h"
+#include "Graphics/Texture.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Space/SpaceTestSupport.h"
@@ -169,6 +172,49 @@ TEST_F(RenderManagerWindowTest, TargetsFollowTheWindowWithoutLeakingTextures)
         }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RenderManagerWindowTest, ViewportAndScissorComeFromFractionsOfTheWindow)
+{
+    struct Case
+    {
+        ViewportRect rect;
+        glm::ivec4 box; // x, y, width, height in pixels of the 640 x 360 window
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 1, 1}, {0, 0, 640, 360}},
+        {{0.1f, 0.2f, 0.6f, 0.9f}, {64, 72, 320, 252}},
+        {{0, 0, 0.2f, 0.2f}, {0, 0, 128, 72}}, // the editor's preview corner
+        {{0.333f, 0.5f, 0.667f, 1}, {213, 180, 213, 180}}, // fractions of pixels are cut off
+    };
+    for (const Case& c : cases)
+    {
+        SetViewportFromRect(c.rect);
+        glm::ivec4 viewport, scissor;
+        glGetIntegerv(GL_VIEWPORT, &viewport[0]);
+        glGetIntegerv(GL_SCISSOR_BOX, &scissor[0]);
+        EXPECT_EQ(viewport, c.box) << c.box.x << " " << c.box.y;
+        EXPECT_EQ(scissor, c.box) << c.box.x << " " << c.box.y;
+    }
+}
+
+TEST_F(RenderManagerWindowTest, TheFontTextureIsReadOnceAndNotKeptWhenItDoesNotDecode)
+{
+    RenderManager* renderer = RenderManager::Instance();
+    mData.Write("data/Fonts/edo.png", "not a picture");
+    EXPECT_EQ(renderer->LoadFontTexture(), nullptr);
+    EXPECT_EQ(renderer->GetFontTexture(), nullptr);
+
+    const std::vector<uint8_t> grey = {0, 0, 0, 255, 255, 255, 255, 255};
+    ASSERT_TRUE(stbi_write_png((mData.Root() + "/data/Fonts/edo.png").c_str(), 2, 1, 4, grey.data(), 8));
+    Texture* font = renderer->LoadFontTexture();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(renderer->GetFontTexture(), font);
+    EXPECT_NE(font->GetId(), 0u);
+    EXPECT_EQ(font->GetWidth(), 2);
+    EXPECT_EQ(font->GetPixels(), nullptr) << "freed once uploaded";
+    mData.Write("data/Fonts/edo.png", "not a picture");
+    EXPECT_EQ(renderer->LoadFontTexture(), font) << "registered: the file is not read again";
 }
 
 TEST_F(RenderManagerWindowTest, AnIncompleteTargetGetsOneLine)
