@@ -93,7 +93,7 @@ GameObject* AddBody(Space* space, float x, float y, float size, float invMass)
 
 // Physics and collision steps only; the space's update (active set) runs between them untimed.
 // shareAlways: the threaded pass hands its tests to the pool even for this few colliders.
-double RunVorlune(bool threaded, bool shareAlways = false)
+double RunVorlune(bool threaded, bool shareAlways = false, size_t* activeBoxes = nullptr)
 {
     Factory::Instance()->RegisterAll();
     Settings* settings = Settings::Instance();
@@ -120,7 +120,7 @@ double RunVorlune(bool threaded, bool shareAlways = false)
     camera->AddComponent(cameraTransform);
     cameraTransform->SetWorldPosition({kColumns / 2 * kTile, (TileY(kRows - 1) + BoxY(kStack - 1)) / 2.0f, 20.0f});
     auto* view = Factory::Instance()->Create<CameraComponent>();
-    view->SetViewRectangle({1280.0f, 720.0f});
+    view->GetCamera().SetSize({1280.0f, 720.0f});
     camera->AddComponent(view);
 
     space->InitializeComponents();
@@ -138,6 +138,8 @@ double RunVorlune(bool threaded, bool shareAlways = false)
         CollisionSystem::Instance()->Update();
         seconds += SecondsSince(start);
     }
+    if (activeBoxes)
+        *activeBoxes = CollisionSystem::Instance()->mDynamicColliders.size();
     CollisionSystem::Instance()->Clear();
     PhysicSystem::Instance()->Clear();
     Scene::Instance()->mSpaces.clear();
@@ -158,10 +160,12 @@ static void BM_CollisionAgainstBox2D(benchmark::State& state)
     for (auto _ : state)
     {
         const double box2d = RunBox2D();
-        const double single = RunVorlune(false);
+        size_t active = 0;
+        const double single = RunVorlune(false, false, &active);
         const double threaded = RunVorlune(true);
         const double shared = RunVorlune(true, true);
         state.counters["box2d_ms"] = box2d * 1000.0;
+        state.counters["active_boxes"] = static_cast<double>(active);
         state.counters["vorlune_ms"] = single * 1000.0;
         state.counters["vorlune_threaded_ms"] = threaded * 1000.0;
         state.counters["ratio"] = single / box2d;

@@ -28,7 +28,6 @@
 #include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Physics/RigidBody.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Physics/LineScene.h"
@@ -428,6 +427,7 @@ TEST_F(ColliderOutline, ATurnedBoxIsOutlinedThroughItsCorners)
     collider->Update();
     ASSERT_EQ(collider->Shape, OBB);
     EXPECT_EQ(mSpace->GetLineVertexCount(), 8) << "four lines";
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
 
     const float c = std::cos(0.5f), s = std::sin(0.5f);
@@ -455,6 +455,7 @@ TEST_F(ColliderOutline, ACircleOfADisabledOwnerIsBlue)
     object->enabled = false;
     Settings::Instance()->mDebugDraw = true;
     collider->Update();
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
     // Radius = world scale x.
     EXPECT_TRUE(NearColour(40, 0, kBlue));

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -9,21 +7,14 @@
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/RenderManager.h"
-#include "Platform/FileSystem.h"
 #include "Space/Space.h"
 #include "Support/TempDataDir.h"
 
-// For the tests that read debug lines back from a real GL frame: the game's line shader in the
+// For the tests that read debug lines back from a real GL frame: the game's shaders in the
 // temporary data folder, the render manager started and a square viewport of size pixels.
 inline ::testing::AssertionResult StartLineDrawing(const TempDataDir& data, int size)
 {
-    for (const char* file : {"line.vtx", "line.frag"})
-    {
-        std::string text;
-        if (!FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text))
-            return ::testing::AssertionFailure() << "no " << file << " in the game's data";
-        data.Write(std::string("data/shaders/") + file, text);
-    }
+    data.CopyGameFolder("data/shaders");
     Factory::Instance()->RegisterAll();
     if (!RenderManager::Instance()->Initialize())
         return ::testing::AssertionFailure() << "the render manager did not start";
@@ -39,7 +30,7 @@ inline GameObject* AddOriginCamera(Space& space, int size)
     camera->AddComponent(transform);
     transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
     auto* view = Factory::Instance()->Create<CameraComponent>();
-    view->SetViewRectangle({static_cast<float>(size), static_cast<float>(size)});
+    view->GetCamera().SetSize({static_cast<float>(size), static_cast<float>(size)});
     camera->AddComponent(view);
     return camera;
 }

@@ -248,6 +248,7 @@ TEST_F(RayDrawTest, DrawsItsRaysInRed)
 
     Settings::Instance()->mDebugDraw = true;
     caster->Update();
+    RenderManager::Instance()->Update(); // the cameras take their owners' transforms
     RenderManager::Instance()->RenderGame();
     // World (x, y) is pixel (128 + x, 128 + y): the line runs from (-60.5, -19.5) to (39.5, -19.5).
     EXPECT_EQ(Pixel(128 - 50, 128 - 20), glm::u8vec4(255, 0, 0, 255));
