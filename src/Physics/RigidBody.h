@@ -8,4 +8,7 @@ class RigidBody : public IComp
 
 public:
     RigidBody() : IComp("RigidBody") {}
+
+    // Set by the player's movement: -1 moving left, +1 moving right, 0 standing. Not saved.
+    float mMoveDirection = 0.0f;
 };
