@@ -80,12 +80,12 @@ glm::vec3 CameraTestLevel::CameraPosition() const
 
 glm::vec2 CameraTestLevel::ViewSize() const
 {
-    return CameraOf()->GetViewRectangle();
+    return CameraOf()->GetCamera().GetSize();
 }
 
 void CameraTestLevel::SetViewSize(const glm::vec2& size) const
 {
-    CameraOf()->SetViewRectangle(size);
+    CameraOf()->GetCamera().SetSize(size);
 }
 
 void CameraTestLevel::PlaceCamera(const glm::vec3& position) const

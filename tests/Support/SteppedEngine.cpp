@@ -1,6 +1,7 @@
 #include "Support/SteppedEngine.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <SDL2/SDL.h>
 
@@ -42,8 +43,9 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
     mDir.Write("data/EditorResources.meta", levelPath + "\n");
     mDir.Write("data/Settings.txt", "{}");
     mDir.Write("data/Dialogues/.keep", "");
-    for (const char* shader : {"data/shaders/line.vtx", "data/shaders/line.frag"})
-        CopyGameFile(mDir, shader);
+    // The game's own shaders, so whatever the level draws is drawn.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders"))
+        CopyGameFile(mDir, "data/shaders/" + entry.path().filename().string());
 
     Settings* settings = Settings::Instance();
     mStartLevel = settings->mStartLevel;

@@ -61,7 +61,7 @@ void CameraFollow::Initialize()
     if (mCameraTransform)
         depth = mCameraTransform->GetWorldPosition().z;
     if (mCamera)
-        mInitialViewSize = mCamera->GetViewRectangle();
+        mInitialViewSize = mCamera->GetCamera().GetSize();
     mInitialVelocity = Property("mVelocity");
 
     Space* space = mOwner ? mOwner->GetSpace() : nullptr;
@@ -84,7 +84,8 @@ void CameraFollow::Update()
     {
         // Outside 0..1 the view would run away from its starting size.
         const float s = std::clamp(Property("mTransitionSpeed"), 0.0f, 1.0f);
-        mCamera->SetViewRectangle(mCamera->GetViewRectangle() * (1.0f - s) + mInitialViewSize * s);
+        Camera& view = mCamera->GetCamera();
+        view.SetSize(view.GetSize() * (1.0f - s) + mInitialViewSize * s);
     }
 
     const glm::vec3 player = mPlayerTransform->GetScaledLocalPosition();
@@ -95,7 +96,7 @@ void CameraFollow::Update()
     if (mPlayerBody)
     {
         float& velocity = Property("mVelocity");
-        const float direction = mPlayerBody->mMoveDirection;
+        const float direction = mPlayerBody->GetSpareValue();
         if (direction == 0.0f)
         {
             velocity = mInitialVelocity;

@@ -116,13 +116,13 @@ void CameraMachine::ResetToFollow()
 
 glm::vec2 CameraMachine::GetViewSize() const
 {
-    return mCameraComponent ? mCameraComponent->GetViewRectangle() : glm::vec2(0.0f);
+    return mCameraComponent ? mCameraComponent->GetCamera().GetSize() : glm::vec2(0.0f);
 }
 
 void CameraMachine::SetViewSize(const glm::vec2& size) const
 {
     if (mCameraComponent)
-        mCameraComponent->SetViewRectangle(size);
+        mCameraComponent->GetCamera().SetSize(size);
 }
 
 // --- effects ------------------------------------------------------------------------------------
