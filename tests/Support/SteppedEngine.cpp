@@ -54,6 +54,11 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
     MainEngine* engine = MainEngine::Instance();
     engine->mRunning = true;
     mStarted = engine->Initialize();
+    // Window events of an earlier engine's window (its focus loss would pause this game) and of
+    // this one's creation are not part of any test.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    settings->mPaused = false;
 }
 
 SteppedEngine::~SteppedEngine()

@@ -129,7 +129,7 @@ void CameraMachine::SetViewSize(const glm::vec2& size) const
 
 void CameraMachine::AddEffect(const CameraEffect& effect)
 {
-    if (!mEffects.empty() || !mCameraTransform)
+    if (!mEffects.empty() || !HasPartners())
         return;
     if (!CameraEffect::FindFunction(effect.mType))
     {
