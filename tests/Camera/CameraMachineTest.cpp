@@ -17,6 +17,7 @@
 #include "Game/Camera/CameraMachine.h"
 #include "Game/Camera/CameraPurificationState.h"
 #include "Game/Camera/CameraStaticState.h"
+#include "Game/Camera/CameraTriggerer.h"
 
 namespace
 {
@@ -243,6 +244,16 @@ TEST(CameraMachine, MissingPartnersCostOneLineAndLeaveTheCameraStill)
         level.Step(1);
         EXPECT_EQ(transform->GetWorldPosition(), start);
         EXPECT_TRUE(machine->mEffects.empty());
+        // Nor does a trigger hand it a state.
+        auto* trigger = SteppedEngine::Find("Trigger")->GetComponent<CameraTriggerer>();
+        if (GameObject* player = SteppedEngine::Find("Player"))
+        {
+            trigger->OnCollisionStarted(player);
+            if (TransformComponent* moved = level.PlayerTransform())
+                moved->SetWorldPosition({2000.0f, 900.0f, 0.0f});
+            trigger->OnCollisionEnded(player);
+        }
+        EXPECT_FALSE(trigger->mFired);
         EXPECT_EQ(Count("CameraMachine:"), 1u);
     }
 }

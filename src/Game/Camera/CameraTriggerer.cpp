@@ -127,7 +127,8 @@ void CameraTriggerer::OnCollisionEnded(GameObject* other)
         return;
     const Entry* entry = FindEntry(mCameraState);
     glm::vec2 exit;
-    if (!entry || !mCameraMachine || !ReadPoint(other, exit))
+    // A camera that stands still for want of its partners takes no requests either.
+    if (!entry || !mCameraMachine || !mCameraMachine->HasPartners() || !ReadPoint(other, exit))
         return;
     const float e = mHorizontal ? exit.y : exit.x;
     const float start = mHorizontal ? mEntryPoint.y : mEntryPoint.x;
