@@ -63,6 +63,8 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
 
 SteppedEngine::~SteppedEngine()
 {
+    // A game-mode shutdown leaves the level to the end of the process; a test's process goes on.
+    Scene::Instance()->Clear();
     MainEngine::Instance()->Shutdown();
     Settings* settings = Settings::Instance();
     settings->mStartLevel = mStartLevel;
