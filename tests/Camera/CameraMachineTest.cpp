@@ -104,6 +104,13 @@ TEST(CameraMachine, ResetToFollowWritesAtOnceAndSwitchesNextFrame)
     EXPECT_EQ(machine->GetCurrentStateName(), "CameraStaticState");
     level.Step(1);
     EXPECT_EQ(machine->GetCurrentStateName(), "CameraFollowStateIdle");
+
+    // Asked again while current, after its ramp: the Y offset stays 0 until the state is entered anew.
+    level.Step(60);
+    EXPECT_GT(follow->mCurrentYOffset, 100.0f); // ramped (to its last step below half the transition)
+    machine->ResetToFollow();
+    level.Step(30);
+    EXPECT_EQ(follow->mCurrentYOffset, 0.0f);
 }
 
 TEST(CameraMachine, PurificationGoesBackToItsReturnState)
