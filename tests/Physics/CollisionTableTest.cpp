@@ -117,7 +117,9 @@ TEST_F(CollisionTableTest, OddIdsAreKeptAndNamedInOneLine)
 
 TEST_F(CollisionTableTest, MissingFilesAndLoadAddsToWhatIsHeld)
 {
+    const std::vector<std::string> linesBefore = Console::Instance()->Lines();
     mTable->Load();
+    EXPECT_EQ(Console::Instance()->Lines(), linesBefore) << "missing files are no news";
     EXPECT_TRUE(mTable->mGroupNames.empty());
     EXPECT_TRUE(mTable->mPolicies.empty());
     EXPECT_EQ(mTable->mNextGroupId, 1u);

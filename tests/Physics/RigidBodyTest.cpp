@@ -19,25 +19,13 @@
 #include "Physics/RigidBody.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/ExpectNear.h"
 #include "Support/TempDataDir.h"
 
 namespace
 {
 constexpr float kEps = 1e-5f;
 constexpr float kTip = -3.3333333f;
-
-void ExpectNear(const glm::vec2& actual, const glm::vec2& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps) << what;
-    EXPECT_NEAR(actual.y, expected.y, kEps) << what;
-}
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps) << what;
-    EXPECT_NEAR(actual.y, expected.y, kEps) << what;
-    EXPECT_NEAR(actual.z, expected.z, kEps) << what;
-}
 
 // Objects with a transform and a body in a space of the scene, as a level gives them.
 class BodyScene : public ::testing::Test
