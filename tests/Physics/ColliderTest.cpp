@@ -397,7 +397,7 @@ protected:
         camera->AddComponent(transform);
         transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
         auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->SetViewRectangle({kSize, kSize});
+        view->GetCamera().SetSize({kSize, kSize});
         camera->AddComponent(view);
     }
     void TearDown() override
