@@ -1,7 +1,6 @@
 #include "Support/SteppedEngine.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include <SDL2/SDL.h>
 
@@ -9,19 +8,11 @@
 #include "Engine/Console.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Settings.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
 namespace
 {
-void CopyGameFile(const TempDataDir& dir, const std::string& path)
-{
-    std::string text;
-    if (FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/" + path, text))
-        dir.Write(path, text);
-}
-
 void PushKey(Uint32 type, SDL_Scancode key)
 {
     SDL_Event event{};
@@ -44,8 +35,7 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
     mDir.Write("data/Settings.txt", "{}");
     mDir.Write("data/Dialogues/.keep", "");
     // The game's own shaders, so whatever the level draws is drawn.
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders"))
-        CopyGameFile(mDir, "data/shaders/" + entry.path().filename().string());
+    mDir.CopyGameFolder("data/shaders");
 
     Settings* settings = Settings::Instance();
     mStartLevel = settings->mStartLevel;
