@@ -18,6 +18,7 @@
 #include "Game/Camera/CameraPurificationState.h"
 #include "Game/Camera/CameraStaticState.h"
 #include "Game/Camera/CameraTriggerer.h"
+#include "Support/InspectorFrames.h"
 
 namespace
 {
@@ -316,5 +317,15 @@ TEST(CameraMachine, BadKeysKeepTheirDefaults)
         EXPECT_EQ(machine.mBotMargin, 0.0f);
         EXPECT_EQ(Console::Instance()->Lines().size(), before + 1);
     }
+}
+
+// The inspector in real ImGui frames: typing a width ends the edit with a 16:9 view rectangle.
+TEST(CameraMachineInspector, WidthGivesA16By9ViewRectangle)
+{
+    CameraMachine machine;
+    InspectorFrames inspector([&machine] { return machine.Edit(); }); // "Width" is the last item
+    EXPECT_FALSE(inspector.Frame());
+    EXPECT_TRUE(inspector.TypeIntoLastItem("1600"));
+    EXPECT_EQ(machine.mViewRectangle, glm::vec2(1600, 900));
 }
 } // namespace
