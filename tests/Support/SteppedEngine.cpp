@@ -23,6 +23,11 @@ void PushKey(Uint32 type, SDL_Scancode key)
 } // namespace
 
 SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText)
+    : SteppedEngine(levelFile, levelText, Extras{})
+{
+}
+
+SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText, const Extras& extras)
 {
     if (const char* home = getenv("HOME"))
         mHome = home;
@@ -31,7 +36,14 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
 
     const std::string levelPath = "./data/Levels/" + levelFile;
     mDir.Write("data/Levels/" + levelFile, levelText);
-    mDir.Write("data/EditorResources.meta", levelPath + "\n");
+    std::string resources = levelPath + "\n";
+    for (const std::string& path : extras.resources)
+        resources += path + "\n";
+    mDir.Write("data/EditorResources.meta", resources);
+    for (const auto& [path, contents] : extras.files)
+        mDir.Write(path, contents);
+    for (const std::string& path : extras.gameFiles)
+        mDir.CopyGameFile(path);
     mDir.Write("data/Settings.txt", "{}");
     mDir.Write("data/Dialogues/.keep", "");
     // The game's own shaders, so whatever the level draws is drawn.
