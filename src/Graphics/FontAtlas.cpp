@@ -166,7 +166,10 @@ bool BakeFontAtlasToPng(FontAtlas& atlas, const std::string& fontPath, const std
     int length = 0;
     unsigned char* png = stbi_write_png_to_mem(bitmap.data(), FontAtlas::kImageWidth, FontAtlas::kImageWidth,
                                                FontAtlas::kImageHeight, 1, &length);
-    if (png && length > 0)
+    // No folder to write into is skipped without a word, as a file that cannot be opened.
+    const size_t slash = imagePath.find_last_of('/');
+    const bool folder = slash == std::string::npos || FileSystem::IsDirectory(imagePath.substr(0, slash));
+    if (png && length > 0 && folder)
         FileSystem::WriteFileAtomic(imagePath, std::string(reinterpret_cast<const char*>(png), static_cast<size_t>(length)));
     std::free(png); // stb_image_write allocates with malloc
     return baked;

@@ -403,7 +403,8 @@ void SkeletonRenderable::DrawSkeleton(bool backward)
         if (region)
         {
             auto* quad = static_cast<spine::RegionAttachment*>(attachment);
-            if (n + 4 > vertexRoom)
+            // Said whenever the quad does not fit: with four vertices a quad never overshoots 2048.
+            if (n + 4 >= vertexRoom)
                 std::printf("not enough vertex data\n");
             if (n + 4 >= vertexRoom || k + 6 >= indexRoom)
                 continue;
