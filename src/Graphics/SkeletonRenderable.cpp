@@ -361,7 +361,8 @@ void SkeletonRenderable::RenderToCurrentTarget()
 
 void SkeletonRenderable::FlushBatch(size_t& vertexCount, size_t& indexCount)
 {
-    mMesh->UpdateBuffers();
+    // Only the part this batch wrote: the rest of the buffers holds nothing that is drawn.
+    mMesh->UpdateBuffers(mMesh->mVertices.data(), vertexCount, mMesh->mIndices.data(), indexCount);
     mMesh->Draw(static_cast<int32_t>(indexCount));
     vertexCount = 0;
     indexCount = 0;
