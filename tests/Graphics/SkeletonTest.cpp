@@ -149,6 +149,22 @@ TEST_F(SkeletonTest, PartsDrawAtTheirPlacesMirroredAndTinted)
     EXPECT_EQ(Pixel(100, 80), glm::u8vec4(255, 255, 0, 255));
 }
 
+// The player's file is bound with "charger.shader" by Initialize and drawn with "spine.shader":
+// the camera's matrix goes along to the program it switches to.
+TEST_F(SkeletonTest, ThePlayersFileDrawsThroughTheCameraAfterItsShaderSwitch)
+{
+    ASSERT_NE(LoadParts(SkeletonRenderable::kPlayerFile), nullptr);
+    SkeletonRenderable* player = AddSkeleton(SkeletonRenderable::kPlayerFile, {-100.0f, 0.0f, 0.0f});
+    ASSERT_EQ(player->GetShader(), RenderManager::Instance()->GetShader("charger.shader"));
+    RenderFrame();
+    EXPECT_EQ(player->GetShader(), RenderManager::Instance()->GetShader("spine.shader"));
+    EXPECT_EQ(Pixel(-100, 0), kRed);
+    EXPECT_EQ(Pixel(-60, 0), kBlue);
+    // The next frame the pass binds "spine.shader" itself.
+    RenderFrame();
+    EXPECT_EQ(Pixel(-100, 0), kRed);
+}
+
 TEST_F(SkeletonTest, EachRunOfAttachmentsOnOnePageIsOneDraw)
 {
     WritePage("data/Animations/Pages/a.png", 32, 8, {{{0, 0, 8, 8}, kRed}});
