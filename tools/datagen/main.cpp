@@ -1,6 +1,6 @@
 // Writes the game's generated default data: the fall-back texture, the wav the fall-back sound is
-// encoded from, and the font text is baked from (DejaVu Sans Condensed, from fonts-dejavu-core).
-// Usage: datagen <data folder>
+// encoded from, the shipped levels' sprites, and the font text is baked from (DejaVu Sans
+// Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
 #include <cstdint>
 #include <cstdio>
 #include <stb_image_write.h>
@@ -9,6 +9,7 @@
 
 #include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
+#include "SpriteTextures.h"
 
 namespace
 {
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     FileSystem::CreateDirectories(data + "/Fonts");
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
+    ok = WriteSpriteTextures(data) && ok;
     ok = CopyFont(data + "/Fonts/edo.ttf") && ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;
