@@ -9,7 +9,12 @@
 #include "Graphics/GLThread.h"
 #include "Graphics/MaskRenderable.h"
 #include "Graphics/RenderManager.h"
+#include "Editor/Menus.h"
+#include "Graphics/Mesh.h"
 #include "Graphics/Renderable.h"
+#include "Graphics/SkeletonRenderable.h"
+#include "Graphics/TextRenderable.h"
+#include "Space/Scene.h"
 #include "Space/Space.h"
 
 glm::mat4 LoadingProjection(int32_t width, int32_t height)
@@ -121,17 +126,65 @@ void CreateMaskTargets(std::vector<MaskRenderable*>& masks)
             mask->CreateRenderTarget();
 }
 
+bool GLWorkAllowedNow()
+{
+    return IsGLThread() && Scene::Instance()->mGLWorkAllowed && Menus::Instance()->mGLWorkAllowed;
+}
+
+void DisposeMesh(Mesh*& mesh)
+{
+    if (!mesh)
+        return;
+    if (GLWorkAllowedNow())
+        delete mesh;
+    else
+        Scene::Instance()->mMeshesToDelete.push_back(mesh);
+    mesh = nullptr;
+}
+
+void DeleteQueuedMeshes(std::vector<Mesh*>& meshes)
+{
+    if (meshes.empty() || !CheckGLThread("DeleteQueuedMeshes"))
+        return;
+    for (Mesh* mesh : meshes)
+        delete mesh;
+    meshes.clear();
+}
+
+Mesh* MakeSkeletonMesh()
+{
+    auto* mesh = new Mesh();
+    mesh->mVertices.resize(SkeletonRenderable::kMeshVertices);
+    mesh->mIndices.resize(SkeletonRenderable::kMeshIndices);
+    mesh->Upload();
+    return mesh;
+}
+
 void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
                           std::vector<Space*>& spaces)
 {
-    // Text and skeleton drawables build no meshes of their own yet: their queues are emptied so
-    // nothing is kept past the switch.
+    if (!CheckGLThread("FinishDeferredMeshes"))
+        return;
+    // Copies: a mesh made here never queues anything, but the lists are emptied only at the end.
+    const std::vector<TextRenderable*> waitingTexts = texts;
+    const std::vector<Renderable*> waiting = deferred;
+    for (TextRenderable* text : waitingTexts)
+        text->CreateMesh();
+    for (Renderable* drawable : waiting)
+    {
+        if (auto* skeleton = dynamic_cast<SkeletonRenderable*>(drawable))
+            skeleton->CreateMesh();
+        else if (auto* text = dynamic_cast<TextRenderable*>(drawable))
+        {
+            if (text->mMesh)
+                text->RebuildMesh();
+            else
+                text->CreateMesh();
+        }
+    }
     texts.clear();
     deferred.clear();
-    if (!spaces.empty() && CheckGLThread("FinishDeferredMeshes"))
-    {
-        for (Space* space : spaces)
-            space->PrepareLineBatch();
-    }
+    for (Space* space : spaces)
+        space->PrepareLineBatch();
     spaces.clear();
 }

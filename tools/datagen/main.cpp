@@ -1,5 +1,6 @@
 // Writes the game's generated default data: the fall-back texture, the wav the fall-back sound is
-// encoded from, and the shipped levels' sprites. Usage: datagen <data folder>
+// encoded from, the shipped levels' sprites, and the font text is baked from (DejaVu Sans
+// Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
 #include <cstdint>
 #include <cstdio>
 #include <stb_image_write.h>
@@ -35,6 +36,13 @@ bool WriteBlipWav(const std::string& path)
 {
     return FileSystem::WriteFileAtomic(path, WavEncoder::Sine(880.0, 0.25, 48000, 1, 8000.0 / 32767.0, true));
 }
+// Condensed: at 48 px all of Latin-1 fits the 512 x 256 atlas.
+bool CopyFont(const std::string& path)
+{
+    std::string bytes;
+    return FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", bytes) &&
+           FileSystem::WriteFileAtomic(path, bytes);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,9 +50,11 @@ int main(int argc, char** argv)
     const std::string data = argc > 1 ? argv[1] : "data";
     FileSystem::CreateDirectories(data + "/Textures");
     FileSystem::CreateDirectories(data + "/Sounds");
+    FileSystem::CreateDirectories(data + "/Fonts");
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
     ok = WriteSpriteTextures(data) && ok;
+    ok = CopyFont(data + "/Fonts/edo.ttf") && ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;
 }
