@@ -12,6 +12,9 @@
 #include "Game/Player/Hitbox.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/Renderable.h"
+#include "Graphics/SkeletonRenderable.h"
+#include "Graphics/SpineData.h"
+#include "Platform/Spine/AnimationStateData.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/PlayerRig.h"
@@ -423,4 +426,51 @@ TEST(MovementMachineTest, MissingArchetypesAreReportedAndSkipped)
     rig.Step(30);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle");
     EXPECT_GT(machine->mDashRecharge, 0.0f);
+}
+
+// The start of play sets the player's mixes on its skeleton data and idles looping; a landing seen
+// while idling in the fall's last animation plays the idle once.
+TEST(MovementMachineTest, AnimationsAtStartAndOnLanding)
+{
+    PlayerRig rig;
+    ASSERT_TRUE(rig.Started());
+    rig.RunScript({{1, {}, "PlayerIdle", "Tavik_Idle"}});
+    EXPECT_TRUE(PlayerRig::AnimationLoops());
+
+    auto* skeleton = PlayerRig::Player()->GetComponent<SkeletonRenderable>();
+    ASSERT_NE(skeleton->GetSpineData(), nullptr);
+    const spine::AnimationStateData* mixes = skeleton->GetSpineData()->mAnimationStateData;
+    struct Mix
+    {
+        const char* from;
+        const char* to;
+        float seconds;
+    };
+    const std::vector<Mix> table = {{"Tavik_Idle", "Tavik_Hoverboard/Tavik_Hoverboard_Idle", 0.3f},
+                                    {"Tavik_Run", "Tavik_Walk", 0.2f},
+                                    {"Tavik_Idle", "Tavik_Combo_Frames/Tavik_Combo_Light01", 0.07f},
+                                    {"Tavik_Jump/Tavik_Jump_Peak3", "Tavik_Jump/Tavik_Jump_Down4", 0.2f},
+                                    {"Tavik_Damaged", "Tavik_Idle", 0.02f},
+                                    {"Tavik_Walk", "Tavik_Idle", 0.0f}};
+    for (const Mix& mix : table)
+        EXPECT_FLOAT_EQ(mixes->getMix(skeleton->FindAnimation(mix.from), skeleton->FindAnimation(mix.to)), mix.seconds)
+            << mix.from << " -> " << mix.to;
+    EXPECT_FLOAT_EQ(skeleton->GetAnimationTimeLeft(), PlayerRig::kAnimationSeconds);
+
+    MovementMachine* machine = PlayerRig::Machine();
+    GameObject* floor = SteppedEngine::Find("Platform");
+    skeleton->SetAnimation("Tavik_Jump/Tavik_Jump_Down4", false);
+    machine->mAirborne = true;
+    machine->OnCollisionStarted(floor);
+    EXPECT_EQ(PlayerRig::Animation(), "Tavik_Idle");
+    EXPECT_FALSE(PlayerRig::AnimationLoops());
+    EXPECT_FALSE(machine->mAirborne);
+    EXPECT_EQ(machine->mGround, floor);
+
+    // Not while another state runs.
+    skeleton->SetAnimation("Tavik_Jump/Tavik_Jump_Down4", false);
+    machine->ChangeState("PlayerJumping");
+    rig.Step(1);
+    machine->OnCollisionStarted(floor);
+    EXPECT_EQ(PlayerRig::Animation(), "Tavik_Jump/Tavik_Jump_Down4");
 }

@@ -15,6 +15,8 @@
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/PhysicSystem.h"
 #include "Platform/Random.h"
+#include "Platform/Spine/AnimationState.h"
+#include "Platform/Spine/TrackEntry.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
@@ -80,7 +82,7 @@ json PlayerObject()
     json health = {{"_type", "Health"}, {"mHealth", 100.0}, {"can_get_damaged", true}};
     return Object("Player", 100, 1,
                   {Transform(101, 0, -40, 40, 80), Body(102, 1.0f, -900.0f), Box(103, kPlayerGroup),
-                   Component("RayCaster", 104, {{"rays", rays}}), Component("SkeletonRenderable", 105), brain, health,
+                   Component("RayCaster", 104, {{"rays", rays}}), Component("SkeletonRenderable", 105, {{"mSpineData", PlayerRig::kSkeleton}}), brain, health,
                    Component("ParticleEmitter", 107), Component("ParticleClustersOwner", 108),
                    Component("SoundEmiter", 109), Component("DmgParticleComponent", 110)},
                   {"Player"});
@@ -164,13 +166,10 @@ bool Holds(const std::vector<T>& list, T value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-template <class S>
-std::string TrackZero(S* skeleton)
+SkeletonRenderable* PlayerSkeleton()
 {
-    if constexpr (requires { skeleton->GetCurrentAnimationName(); })
-        return skeleton->GetCurrentAnimationName();
-    else
-        return std::string();
+    GameObject* player = SteppedEngine::Find("Player");
+    return player ? player->GetComponent<SkeletonRenderable>() : nullptr;
 }
 } // namespace
 
@@ -227,6 +226,11 @@ PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes)
     if (edit)
         edit(level);
     SteppedEngine::Extras extras = withArchetypes ? ArchetypeFiles() : SteppedEngine::Extras{};
+    // The player's skeleton (tools/spinegen), under the player's own file name.
+    for (const char* file : {"tavik.json", "tavik.atlas", "tavik.png"})
+        extras.files.push_back({std::string("data/Animations/Tavik/") + file, ReadFixture(std::string("spine/") + file)});
+    extras.files.push_back({"data/Animations/Tavik/Tavik.anim", ReadFixture("spine/tavik.anim")});
+    extras.resources.push_back(kSkeleton);
     extras.gameFiles = {"data/CollisionGroups.txt", "data/CollisionTable.txt"};
     mEngine = std::make_unique<SteppedEngine>(kLevelFile, level.dump(4), extras);
     if (!mEngine->Started())
@@ -325,9 +329,15 @@ std::string PlayerRig::StateName()
 
 std::string PlayerRig::Animation()
 {
-    GameObject* player = Player();
-    auto* skeleton = player ? player->GetComponent<SkeletonRenderable>() : nullptr;
-    return skeleton ? TrackZero(skeleton) : std::string();
+    SkeletonRenderable* skeleton = PlayerSkeleton();
+    return skeleton ? skeleton->GetCurrentAnimationName() : std::string();
+}
+
+bool PlayerRig::AnimationLoops()
+{
+    SkeletonRenderable* skeleton = PlayerSkeleton();
+    spine::TrackEntry* entry = skeleton && skeleton->mAnimationState ? skeleton->mAnimationState->getCurrent(0) : nullptr;
+    return entry && entry->getLoop();
 }
 
 glm::vec3 PlayerRig::PlayerPosition()

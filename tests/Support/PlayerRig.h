@@ -41,13 +41,17 @@ struct ScriptRow
 
 // The player fixture level in the stepped engine: "Player" with every component of its machine,
 // "Camera" with its camera machine, a "Platform" floor and a ledge, a "Wall", an "Enemy" dummy and
-// the "HUD" space with its "CallBars"; the "Hitbox", "DashBar" and "Laser" archetypes beside it.
+// the "HUD" space with its "CallBars"; the "Hitbox", "DashBar" and "Laser" archetypes and the
+// player's skeleton (every "Tavik_..." animation, kAnimationSeconds each) beside it.
 // Positions: the floor's top is at y = -80, the player (40 x 80) stands on it at (0, -40).
 class PlayerRig
 {
 public:
     using Edit = std::function<void(nlohmann::json& level)>;
     static constexpr const char* kLevelFile = "PlayerRig.lvl";
+    static constexpr const char* kSkeleton = "./data/Animations/Tavik/Tavik.anim";
+    // Length of every animation of the player's test skeleton.
+    static constexpr float kAnimationSeconds = 0.5f;
 
     // edit changes the fixture level before it is written; the archetype files can be left out.
     explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true);
@@ -76,8 +80,9 @@ public:
     static MovementMachine* Machine();
     static GameObject* Player();
     static std::string StateName();
-    // Track 0's animation; "" when the skeleton cannot tell.
+    // Track 0's animation and its loop flag; "" and false without one.
     static std::string Animation();
+    static bool AnimationLoops();
     static glm::vec3 PlayerPosition();
     static Health* PlayerHealth();
     static CallBars* Meter();

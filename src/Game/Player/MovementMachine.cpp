@@ -107,31 +107,8 @@ double FrameTime()
     return FRC::Instance()->GetDeltaTime();
 }
 
-// The skeleton's animation calls and the damage flash's calls are used once those components
-// offer them; until then the step is skipped, as it is without the component.
-template <class S>
-void SetMix(S* skeleton, const char* from, const char* to, float seconds)
-{
-    if constexpr (requires { skeleton->SetMix(from, to, seconds); })
-        skeleton->SetMix(from, to, seconds);
-}
-
-template <class S>
-void PlayAnimation(S* skeleton, const char* animation, bool loop)
-{
-    if constexpr (requires { skeleton->SetAnimation(animation, loop); })
-        skeleton->SetAnimation(animation, loop);
-}
-
-template <class S>
-std::string CurrentAnimation(S* skeleton)
-{
-    if constexpr (requires { skeleton->GetCurrentAnimationName(); })
-        return skeleton->GetCurrentAnimationName();
-    else
-        return std::string();
-}
-
+// The damage flash and the emitters' switch are used once those components offer them; until
+// then the step is skipped, as it is without the component.
 template <class D>
 void TriggerFlash(D* flash, int mode)
 {
@@ -352,8 +329,8 @@ void MovementMachine::SetUpAnimations()
     if (!mSkeleton)
         return;
     for (const Mix& mix : kMixes)
-        SetMix(mSkeleton, mix.from, mix.to, mix.seconds);
-    PlayAnimation(mSkeleton, kIdleAnimation, true);
+        mSkeleton->SetMix(mix.from, mix.to, mix.seconds);
+    mSkeleton->SetAnimation(kIdleAnimation, true);
 }
 
 void MovementMachine::MakeAttackHitbox()
@@ -619,8 +596,8 @@ void MovementMachine::OnCollisionStarted(GameObject* other)
         return;
     if (other->HasTag("Platform"))
     {
-        if (mSkeleton && CurrentAnimation(mSkeleton) == kLandingAnimation && mCurrentState == FindState("PlayerIdle"))
-            PlayAnimation(mSkeleton, kIdleAnimation, false);
+        if (mSkeleton && mSkeleton->GetCurrentAnimationName() == kLandingAnimation && mCurrentState == FindState("PlayerIdle"))
+            mSkeleton->SetAnimation(kIdleAnimation, false);
         mGround = other;
         mGrounded = CheckGround(other);
         mAirborne = false;
