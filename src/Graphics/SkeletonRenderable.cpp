@@ -81,20 +81,13 @@ SkeletonRenderable::~SkeletonRenderable()
     std::vector<Renderable*>& waiting = Menus::Instance()->mDeferredRenderables;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
     DestroySkeleton();
-    if (mMesh == mOwnMesh)
-        mMesh = nullptr;
-    DisposeMesh(mOwnMesh);
+    ReplaceOwnMesh(mMesh, mOwnMesh, nullptr);
 }
 
 void SkeletonRenderable::CreateMesh()
 {
-    if (!CheckGLThread("SkeletonRenderable::CreateMesh"))
-        return;
-    if (mMesh == mOwnMesh)
-        mMesh = nullptr;
-    DisposeMesh(mOwnMesh);
-    mOwnMesh = MakeSkeletonMesh();
-    mMesh = mOwnMesh;
+    if (CheckGLThread("SkeletonRenderable::CreateMesh"))
+        ReplaceOwnMesh(mMesh, mOwnMesh, MakeSkeletonMesh());
 }
 
 SpineData* SkeletonRenderable::GetSpineData() const

@@ -142,6 +142,16 @@ void DisposeMesh(Mesh*& mesh)
     mesh = nullptr;
 }
 
+void ReplaceOwnMesh(Mesh*& shown, Mesh*& own, Mesh* fresh)
+{
+    if (shown == own)
+        shown = nullptr;
+    DisposeMesh(own);
+    own = fresh;
+    if (fresh)
+        shown = fresh;
+}
+
 void DeleteQueuedMeshes(std::vector<Mesh*>& meshes)
 {
     if (meshes.empty() || !CheckGLThread("DeleteQueuedMeshes"))
