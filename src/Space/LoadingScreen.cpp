@@ -58,6 +58,7 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
     glEnable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer->mGlowDrawn = false;
     glEnable(GL_DEPTH_TEST);
     if (character)
         renderer->Draw(character, camToProj);

@@ -30,6 +30,7 @@
 #include "Physics/RigidBody.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Physics/LineScene.h"
 #include "Support/GLTestContext.h"
 #include "Support/ExpectNear.h"
 #include "Support/TempDataDir.h"
@@ -369,11 +370,8 @@ TEST_F(ColliderScene, Inspector)
 
 // ---------------------------------------------------------------------------------------------------
 
-// The frame is drawn at the window's size, its stored 1280 x 720 while no window is made.
-constexpr int kWidth = 1280, kHeight = 720;
-
 // A real GL context with the game's line shader; one space whose camera looks at the origin, one
-// world unit per pixel: world (x, y) is pixel (128 + x, 128 + y).
+// world unit per pixel: world (x, y) is pixel (640 + x, 360 + y) of the 1280 x 720 frame.
 class ColliderOutline : public ColliderScene
 {
 protected:
@@ -381,19 +379,10 @@ protected:
     {
         ColliderScene::SetUp();
         ASSERT_TRUE(mGL.Ok());
-        mData.CopyGameFolder("data/shaders");
-        Factory::Instance()->RegisterAll();
-        ASSERT_TRUE(RenderManager::Instance()->Initialize());
-        glViewport(0, 0, kWidth, kHeight);
+        ASSERT_TRUE(StartLineDrawing(mData));
         Scene::Instance()->mSpaces.push_back(mSpace);
         mSpace->PrepareLineBatch();
-        GameObject* camera = mSpace->CreateObject("Camera");
-        auto* transform = Factory::Instance()->Create<TransformComponent>();
-        camera->AddComponent(transform);
-        transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
-        auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->GetCamera().SetSize({kWidth, kHeight});
-        camera->AddComponent(view);
+        AddOriginCamera(*mSpace);
     }
     void TearDown() override
     {
@@ -406,7 +395,8 @@ protected:
     // pixel centres.
     bool NearColour(float x, float y, const glm::u8vec4& colour) const
     {
-        const int px = static_cast<int>(std::floor(kWidth / 2.0f + x)), py = static_cast<int>(std::floor(kHeight / 2.0f + y));
+        const int px = static_cast<int>(std::floor(kLineFrameWidth / 2.0f + x));
+        const int py = static_cast<int>(std::floor(kLineFrameHeight / 2.0f + y));
         auto pixels = mGL.ReadPixels(px - 1, py - 1, 3, 3);
         for (size_t i = 0; i < pixels.size(); i += 4)
             if (glm::u8vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) == colour)
@@ -414,7 +404,7 @@ protected:
         return false;
     }
 
-    GLTestContext mGL{kWidth, kHeight};
+    GLTestContext mGL{kLineFrameWidth, kLineFrameHeight};
     TempDataDir mData;
 };
 
