@@ -1,0 +1,211 @@
+#include "Physics/Path2D.h"
+
+#include <algorithm>
+#include <string>
+
+#include <SDL2/SDL_scancode.h>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Engine/Console.h"
+#include "Engine/FRC.h"
+#include "Engine/InputManager.h"
+#include "Engine/TransformComponent.h"
+#include "Graphics/RenderManager.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
+
+namespace
+{
+const glm::vec4 kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+
+glm::vec2 EditorMouseWorld()
+{
+    const glm::vec2 mouse = InputManager::Instance()->GetMousePosition();
+    const glm::vec3& eye = RenderManager::Instance()->mEditorCameraPosition;
+    const glm::vec2 zoom = RenderManager::Instance()->mEditorSizeToWindow;
+    return {eye.x + mouse.x * zoom.x, eye.y + mouse.y * zoom.y};
+}
+
+float ReadTime(const nlohmann::json& value)
+{
+    return value.is_boolean() ? (value.get<bool>() ? 1.0f : 0.0f) : value.get<float>();
+}
+} // namespace
+
+void Path2D::ToJson(nlohmann::json& j) const
+{
+    IBase::ToJson(j);
+    j["Total Points: "] = static_cast<uint64_t>(mPoints.size());
+    nlohmann::json positions = nlohmann::json::array();
+    nlohmann::json times = nlohmann::json::array();
+    for (const PathPoint& point : mPoints)
+    {
+        positions.push_back(static_cast<double>(point.x));
+        positions.push_back(static_cast<double>(point.y));
+        positions.push_back(static_cast<double>(point.z));
+        times.push_back(static_cast<double>(point.time));
+    }
+    j["Points"] = {{"Point", positions}, {"time", times}};
+}
+
+void Path2D::FromJson(const nlohmann::json& j)
+{
+    IBase::FromJson(j);
+    if (!j.is_object())
+        return;
+    auto total = j.find("Total Points: ");
+    if (total == j.end())
+        return;
+    mPoints.clear();
+    const int64_t wanted = total->get<int64_t>();
+    auto points = j.find("Points");
+    if (wanted <= 0 || points == j.end() || !points->is_object())
+        return;
+    static const nlohmann::json kEmpty = nlohmann::json::array();
+    auto find = [&](const char* key) -> const nlohmann::json& {
+        auto it = points->find(key);
+        return it != points->end() && it->is_array() ? *it : kEmpty;
+    };
+    const nlohmann::json& positions = find("Point");
+    const nlohmann::json& times = find("time");
+    // A count above what the arrays hold reads only the points they hold.
+    const int64_t held = std::min<int64_t>(static_cast<int64_t>(positions.size() / 3), static_cast<int64_t>(times.size()));
+    const int64_t count = std::min(wanted, held);
+    if (count < wanted)
+        Console::Instance()->Print("Path2D \"%s\": %lld points announced, %lld read\n", name.c_str(),
+                                   static_cast<long long>(wanted), static_cast<long long>(count));
+    for (int64_t k = 0; k < count; ++k)
+    {
+        const float time = ReadTime(times[k]);
+        AddPoint(time, {positions[3 * k].get<float>(), positions[3 * k + 1].get<float>(), positions[3 * k + 2].get<float>()});
+        mNextPointTime = time;
+    }
+}
+
+void Path2D::Initialize()
+{
+    LogicComponent::Initialize();
+    mTimer = 0.0f;
+    mReturning = false;
+}
+
+IComp* Path2D::CloneComponent() const
+{
+    auto* copy = Factory::Instance()->Create<Path2D>();
+    copy->mPoints = mPoints;
+    copy->mNextPointTime = mNextPointTime;
+    return copy;
+}
+
+void Path2D::AddPoint(float time, const glm::vec3& position)
+{
+    mPoints.push_back({time, position.x, position.y, position.z});
+}
+
+glm::vec3 Path2D::PositionAt(float t) const
+{
+    const PathPoint& first = mPoints.front();
+    const PathPoint& last = mPoints.back();
+    if (t <= 0.0f)
+        return {first.x, first.y, first.z};
+    if (t > last.time)
+        return {last.x, last.y, last.z};
+    for (size_t i = 0; i + 1 < mPoints.size(); ++i)
+    {
+        const PathPoint& a = mPoints[i];
+        const PathPoint& b = mPoints[i + 1];
+        if (!(a.time <= t && t <= b.time))
+            continue;
+        // Two points at one time would divide 0 by 0: the later one stands.
+        const float span = b.time - a.time;
+        const float f = span > 0.0f ? (t - a.time) / span : 1.0f;
+        return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), 0.0f};
+    }
+    // Times out of order or not starting at 0: the last point not after the timer, else the first.
+    for (size_t i = mPoints.size(); i-- > 0;)
+        if (mPoints[i].time <= t)
+            return {mPoints[i].x, mPoints[i].y, mPoints[i].z};
+    return {first.x, first.y, first.z};
+}
+
+void Path2D::Update()
+{
+    if (mPoints.size() < 2)
+        return;
+    const float dt = static_cast<float>(FRC::Instance()->GetDeltaTime());
+    mTimer += mReturning ? -dt : dt;
+    const glm::vec3 position = PositionAt(mTimer);
+    if (mOwner)
+        if (auto* transform = mOwner->GetComponent<TransformComponent>())
+            transform->SetWorldPosition(position);
+    if (mTimer >= mPoints.back().time && !mReturning)
+        mReturning = true;
+    if (mTimer <= 0.0f)
+    {
+        mTimer = 0.0f;
+        mReturning = false;
+    }
+}
+
+bool Path2D::Edit()
+{
+    bool ended = false;
+    if (Space* first = Scene::Instance()->GetFirstSpace())
+    {
+        for (size_t i = 0; i + 1 < mPoints.size(); ++i)
+            first->DrawDebugLine({mPoints[i].x, mPoints[i].y, mPoints[i].z},
+                                 {mPoints[i + 1].x, mPoints[i + 1].y, mPoints[i + 1].z}, kBlue);
+        for (const PathPoint& point : mPoints)
+            first->DrawDebugCircle(glm::vec3(point.x, point.y, point.z), 5.0f, kBlue);
+    }
+    const glm::vec2 mouse = EditorMouseWorld();
+
+    ImGui::TextDisabled("(?)");
+    if (ImGui::IsItemHovered())
+    {
+        ImGui::BeginTooltip();
+        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35.0f);
+        ImGui::TextUnformatted("Press left_shit + left_click to create a new point.");
+        ImGui::PopTextWrapPos();
+        ImGui::EndTooltip();
+    }
+    ImGui::SameLine();
+    if (ImGui::CollapsingHeader("Add Points"))
+    {
+        const InputManager& input = *InputManager::Instance();
+        if (input.IsKeyHeld(SDL_SCANCODE_LSHIFT) && input.IsMouseHeld(1))
+        {
+            AddPoint(mNextPointTime, {mouse.x, mouse.y, 0.0f});
+            mNextPointTime += 1.0f;
+            ended = true;
+        }
+    }
+
+    if (ImGui::Begin("List of points"))
+    {
+        for (size_t i = 0; i < mPoints.size(); ++i)
+        {
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::CollapsingHeader(std::to_string(i).c_str()))
+            {
+                ImGui::DragFloat("X", &mPoints[i].x, 1.0f, 0.0f, 0.0f, "%.3f");
+                ended |= ImGui::IsItemDeactivatedAfterEdit();
+                ImGui::DragFloat("Y", &mPoints[i].y, 1.0f, 0.0f, 0.0f, "%.3f");
+                ended |= ImGui::IsItemDeactivatedAfterEdit();
+                if (i > 0)
+                {
+                    ImGui::SliderFloat("Time", &mPoints[i].time, mPoints[i - 1].time, 100.0f, "%.3f");
+                    ended |= ImGui::IsItemDeactivatedAfterEdit();
+                }
+            }
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
+    return ended;
+}
