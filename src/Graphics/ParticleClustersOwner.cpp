@@ -96,6 +96,7 @@ void ParticleClustersOwner::Update()
 
 void ParticleClustersOwner::Shutdown()
 {
+    RenderManager::Instance()->RemoveParticleCluster(this);
 }
 
 IComp* ParticleClustersOwner::CloneComponent() const

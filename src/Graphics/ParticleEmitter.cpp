@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <glm/mat4x4.hpp>
-
 #include <GL/glew.h>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -36,7 +34,6 @@ constexpr double kTurn = 3.1415923;
 constexpr float kWallBounce = -1.4f;
 constexpr float kPlatformBounce = -0.8f;
 constexpr const char* kShaderName = "particle.shader";
-constexpr const char* kQuadMesh = "quad.mesh";
 constexpr GLuint kPositionAttribute = 3;
 constexpr GLuint kSizeAttribute = 4;
 constexpr GLuint kColorAttribute = 5;
@@ -112,15 +109,6 @@ struct InspectorState
     int texture = -1;
     std::string preview;
 };
-glm::mat4 CurrentCamToProj()
-{
-    return glm::mat4(1.0f);
-}
-GLuint HdrFramebuffer()
-{
-    return 0;
-}
-
 InspectorState& Inspector()
 {
     static InspectorState state;
@@ -196,7 +184,7 @@ void Particle::Reset()
 ParticleEmitter::ParticleEmitter() : Renderable("ParticleEmitter")
 {
     RenderManager* renderer = RenderManager::Instance();
-    mMesh = renderer->GetMesh(kQuadMesh);
+    mMesh = renderer->GetMesh(RenderManager::kQuadMesh);
     mShader = renderer->GetShader(kShaderName);
     SetTexture(ResourceManager::kDefaultTexture);
     mPool.resize(static_cast<size_t>(mCapacity));
@@ -261,6 +249,7 @@ void ParticleEmitter::ResetPools()
 
 void ParticleEmitter::Shutdown()
 {
+    RenderManager::Instance()->RemoveParticleEmitter(this);
 }
 
 void ParticleEmitter::CopySettings(const ParticleEmitter& other)
@@ -491,19 +480,19 @@ void ParticleEmitter::PrepareRender()
     RenderManager* renderer = RenderManager::Instance();
     mShader = renderer->GetShader(kShaderName);
     if (!mMesh)
-        mMesh = renderer->GetMesh(kQuadMesh);
+        mMesh = renderer->GetMesh(RenderManager::kQuadMesh);
     if (!mShader || !mShader->GetProgram() || !mMesh)
     {
         Report(mReportedNoShader, "no \"particle.shader\" or \"quad.mesh\"; nothing drawn");
         return;
     }
     mShader->Use();
-    mShader->SetUniform("CamToProj", CurrentCamToProj());
-    glBindFramebuffer(GL_FRAMEBUFFER, HdrFramebuffer());
+    mShader->SetMat4("CamToProj", renderer->mCamToProj);
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
     glActiveTexture(GL_TEXTURE0);
-    if (mTexture && mTexture->Get() && mTexture->Get()->mGLTexture != 0)
-        glBindTexture(GL_TEXTURE_2D, mTexture->Get()->mGLTexture);
-    mShader->SetUniform("texture1", 0);
+    if (mTexture && mTexture->Get() && mTexture->Get()->GetId() != 0)
+        glBindTexture(GL_TEXTURE_2D, mTexture->Get()->GetId());
+    mShader->SetInt("texture1", 0);
     if (!mPositionsBuffer)
         RecreateInstanceBuffers();
     SetupInstanceAttributes();
@@ -526,7 +515,7 @@ void ParticleEmitter::RecreateInstanceBuffers()
 
 void ParticleEmitter::SetupInstanceAttributes()
 {
-    glBindVertexArray(mMesh->mVAO);
+    glBindVertexArray(mMesh->GetVao());
     const struct
     {
         GLuint attribute;
@@ -573,20 +562,8 @@ int32_t ParticleEmitter::UploadInstanceData()
 
 void ParticleEmitter::DrawInstances(int32_t count)
 {
-    if (!mMesh || !CheckGLThread("ParticleEmitter::DrawInstances"))
-        return;
-    glBindVertexArray(mMesh->mVAO);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mMesh->mEBO);
-    glBindBuffer(GL_ARRAY_BUFFER, mMesh->mVBO);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElementsInstanced(mMesh->mTriangles ? GL_TRIANGLES : GL_LINES, static_cast<GLsizei>(mMesh->mIndices.size()),
-                            GL_UNSIGNED_INT, nullptr, count);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (mMesh)
+        mMesh->DrawInstanced(count);
 }
 
 void ParticleEmitter::EndRender()
@@ -599,7 +576,7 @@ void ParticleEmitter::DisableInstanceAttributes()
     if (!mMesh || !CheckGLThread("ParticleEmitter::DisableInstanceAttributes"))
         return;
     // The quad is shared: ordinary quads must not draw with the instance attributes on.
-    glBindVertexArray(mMesh->mVAO);
+    glBindVertexArray(mMesh->GetVao());
     glDisableVertexAttribArray(kPositionAttribute);
     glDisableVertexAttribArray(kSizeAttribute);
     glDisableVertexAttribArray(kColorAttribute);

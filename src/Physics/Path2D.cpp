@@ -23,12 +23,12 @@ namespace
 {
 const glm::vec4 kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 
+// The mouse through the editor camera, as the editor's picking sees it.
 glm::vec2 EditorMouseWorld()
 {
+    RenderManager* renderer = RenderManager::Instance();
     const glm::vec2 mouse = InputManager::Instance()->GetMousePosition();
-    const glm::vec3& eye = RenderManager::Instance()->mEditorCameraPosition;
-    const glm::vec2 zoom = RenderManager::Instance()->mEditorSizeToWindow;
-    return {eye.x + mouse.x * zoom.x, eye.y + mouse.y * zoom.y};
+    return glm::vec2(renderer->EditorViewToWorld(renderer->NdcToEditorView(ScreenToNdc(glm::vec3(mouse, 0.0f)))));
 }
 
 float ReadTime(const nlohmann::json& value)

@@ -33,12 +33,12 @@ const glm::vec4 kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 constexpr float kPickRadius = 5.0f;
 constexpr int kLengthSamples = 101;
 
+// The mouse through the editor camera, as the editor's picking sees it.
 glm::vec2 EditorMouseWorld()
 {
+    RenderManager* renderer = RenderManager::Instance();
     const glm::vec2 mouse = InputManager::Instance()->GetMousePosition();
-    const glm::vec3& eye = RenderManager::Instance()->mEditorCameraPosition;
-    const glm::vec2 zoom = RenderManager::Instance()->mEditorSizeToWindow;
-    return {eye.x + mouse.x * zoom.x, eye.y + mouse.y * zoom.y};
+    return glm::vec2(renderer->EditorViewToWorld(renderer->NdcToEditorView(ScreenToNdc(glm::vec3(mouse, 0.0f)))));
 }
 
 TransformComponent* PlaybackCamera()
