@@ -80,16 +80,24 @@ void ParticleClustersOwner::DeleteEmitter(size_t index)
     delete emitter;
 }
 
-void ParticleClustersOwner::Initialize()
+void ParticleClustersOwner::ShareOwner()
 {
-    name = "ParticleClustersOwner";
-    // The emitters were initialised when they were read; they may still lack the owner.
     for (ParticleEmitter* emitter : mEmitters)
         emitter->SetOwner(mOwner);
 }
 
+void ParticleClustersOwner::Initialize()
+{
+    name = "ParticleClustersOwner";
+    // The emitters were initialised when they were read.
+    ShareOwner();
+}
+
 void ParticleClustersOwner::Update()
 {
+    // A copied object hands this component its new owner only: the emitters follow here, so they
+    // never emit from the object copied from.
+    ShareOwner();
     for (ParticleEmitter* emitter : mEmitters)
         emitter->Update();
 }
@@ -114,6 +122,7 @@ IComp* ParticleClustersOwner::CloneComponent() const
 
 bool ParticleClustersOwner::Edit()
 {
+    ShareOwner();
     if (ImGui::Button("Add cluster"))
         AddEmitter();
     if (ImGui::Begin("Clusters menu"))

@@ -45,4 +45,6 @@ public:
 
 private:
     void Resize(size_t count);
+    // The emitters take this component's owner.
+    void ShareOwner();
 };

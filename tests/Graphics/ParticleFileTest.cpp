@@ -9,6 +9,7 @@
 #include "Engine/Console.h"
 #include "Engine/Resource.h"
 #include "Engine/ResourceManager.h"
+#include "Engine/TransformComponent.h"
 #include "Graphics/ParticleClustersOwner.h"
 #include "Graphics/ParticleEmitter.h"
 #include "Graphics/Texture.h"
@@ -391,6 +392,31 @@ TEST_F(ParticleClusterTest, ClonesCarryTheEmittersAndDeleteRemovesOne)
     owner.Shutdown();
     EXPECT_EQ(owner.GetEmitters().size(), 3u);
     owner.SetOwner(nullptr);
+}
+
+TEST_F(ParticleClusterTest, ACopiedObjectsEmittersEmitFromTheCopy)
+{
+    GameObject source;
+    auto* at = Factory::Instance()->Create<TransformComponent>();
+    source.AddComponent(at);
+    auto* cluster = Factory::Instance()->Create<ParticleClustersOwner>();
+    source.AddComponent(cluster);
+    cluster->AddEmitter()->NumberOfParticles = 4;
+    GameObject* copy = source.Clone();
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<TransformComponent>()->SetWorldPosition({500, 0, 0});
+    auto* copied = copy->GetComponent<ParticleClustersOwner>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->GetEmitters().size(), 1u);
+    ParticleEmitter* emitter = copied->GetEmitters()[0];
+    emitter->mSettings.VelocityVariation = {0, 0};
+    emitter->ActiveSystem = true;
+    copied->Update();
+    EXPECT_EQ(emitter->GetOwner(), copy);
+    ASSERT_EQ(emitter->GetLiveCount(), 4);
+    EXPECT_NEAR(emitter->mLiveList[0]->mPosition.x, 500.0f, 1e-3f);
+    copy->Shutdown();
+    delete copy;
 }
 
 TEST_F(ParticleFileTest, TheShippedParticleFilesLoad)
