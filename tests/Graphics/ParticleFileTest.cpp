@@ -15,6 +15,7 @@
 #include "Graphics/Texture.h"
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
+#include "Space/Scene.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -417,6 +418,34 @@ TEST_F(ParticleClusterTest, ACopiedObjectsEmittersEmitFromTheCopy)
     EXPECT_NEAR(emitter->mLiveList[0]->mPosition.x, 500.0f, 1e-3f);
     copy->Shutdown();
     delete copy;
+}
+
+// A component value of the wrong type is one console line from the level reader naming the file;
+// the level is not taken.
+TEST_F(ParticleFileTest, AWrongTypeInALevelIsOneLineFromTheReader)
+{
+    const std::vector<const char*> components = {
+        R"({"_type": "ParticleEmitter", "LifeTime": "long"})",
+        R"({"_type": "ParticleEmitter", "Emitter": 3})",
+        R"({"_type": "ParticleClustersOwner", "Total emitters: ": "two"})",
+        R"({"_type": "ParticleClustersOwner", "Total emitters: ": 1, "Emitter_0": {"Looping": 2}})",
+        R"({"_type": "SplineComp", "Total Points: ": 1, "Points": {"Point": ["a", 0, 0], "Distance": [0]}})",
+        R"({"_type": "SplineComp", "Total Length: ": [1]})",
+        R"({"_type": "Path2D", "Total Points: ": 1, "Points": {"Point": [0, 0, 0], "time": ["soon"]}})",
+    };
+    for (const char* component : components)
+    {
+        const std::string level = std::string(R"({"spaces": [{"name": "Main", "objects": [{"_type": "GameObject", )") +
+                                  R"("name": "Effect", "components": [)" + component + "]}]}]}";
+        mDir.Write("data/Levels/Bad.lvl", level);
+        const size_t linesBefore = Console::Instance()->Lines().size();
+        EXPECT_FALSE(Scene::Instance()->LoadLevel("./data/Levels/Bad.lvl")) << component;
+        const std::vector<std::string> lines = Console::Instance()->Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("Bad.lvl"), std::string::npos) << lines.back();
+        EXPECT_LE(lines.size(), linesBefore + 1) << component;
+    }
+    Scene::Instance()->Clear();
 }
 
 TEST_F(ParticleFileTest, TheShippedParticleFilesLoad)
