@@ -421,6 +421,7 @@ TEST_F(ParticleEmitterTest, WithoutAFirstSpaceParticlesStillMoveAndOneLineSaysWh
     mEmitter->mSettings.LifeTime = 1000.0f;
     // The object leaves the scene; the emitter still steps.
     mSpace->RemoveObject(mObject);
+    mObject->SetSpace(nullptr);
     Scene::Instance()->Clear();
     mEmitter->Update();
     const std::vector<std::string> lines = Console::Instance()->Lines();
