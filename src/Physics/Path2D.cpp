@@ -11,11 +11,11 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
-#include "Engine/Console.h"
 #include "Engine/FRC.h"
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/RenderManager.h"
+#include "Physics/PointArrays.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
@@ -30,60 +30,29 @@ glm::vec2 EditorMouseWorld()
     const glm::vec2 mouse = InputManager::Instance()->GetMousePosition();
     return glm::vec2(renderer->EditorViewToWorld(renderer->NdcToEditorView(ScreenToNdc(glm::vec3(mouse, 0.0f)))));
 }
-
-float ReadTime(const nlohmann::json& value)
-{
-    return value.is_boolean() ? (value.get<bool>() ? 1.0f : 0.0f) : value.get<float>();
-}
 } // namespace
 
 void Path2D::ToJson(nlohmann::json& j) const
 {
     IBase::ToJson(j);
-    j["Total Points: "] = static_cast<uint64_t>(mPoints.size());
-    nlohmann::json positions = nlohmann::json::array();
-    nlohmann::json times = nlohmann::json::array();
+    std::vector<glm::vec4> points;
     for (const PathPoint& point : mPoints)
-    {
-        positions.push_back(static_cast<double>(point.x));
-        positions.push_back(static_cast<double>(point.y));
-        positions.push_back(static_cast<double>(point.z));
-        times.push_back(static_cast<double>(point.time));
-    }
-    j["Points"] = {{"Point", positions}, {"time", times}};
+        points.emplace_back(point.x, point.y, point.z, point.time);
+    PointArrays::Write(j, points, "time");
 }
 
 void Path2D::FromJson(const nlohmann::json& j)
 {
     IBase::FromJson(j);
-    if (!j.is_object())
-        return;
-    auto total = j.find("Total Points: ");
-    if (total == j.end())
+    std::vector<glm::vec4> points;
+    if (!PointArrays::Read(j, "time", "Path2D \"" + name + "\"", points))
         return;
     mPoints.clear();
-    const int64_t wanted = total->get<int64_t>();
-    auto points = j.find("Points");
-    if (wanted <= 0 || points == j.end() || !points->is_object())
-        return;
-    static const nlohmann::json kEmpty = nlohmann::json::array();
-    auto find = [&](const char* key) -> const nlohmann::json& {
-        auto it = points->find(key);
-        return it != points->end() && it->is_array() ? *it : kEmpty;
-    };
-    const nlohmann::json& positions = find("Point");
-    const nlohmann::json& times = find("time");
-    // A count above what the arrays hold reads only the points they hold.
-    const int64_t held = std::min<int64_t>(static_cast<int64_t>(positions.size() / 3), static_cast<int64_t>(times.size()));
-    const int64_t count = std::min(wanted, held);
-    if (count < wanted)
-        Console::Instance()->Print("Path2D \"%s\": %lld points announced, %lld read\n", name.c_str(),
-                                   static_cast<long long>(wanted), static_cast<long long>(count));
-    for (int64_t k = 0; k < count; ++k)
+    for (const glm::vec4& p : points)
     {
-        const float time = ReadTime(times[k]);
-        AddPoint(time, {positions[3 * k].get<float>(), positions[3 * k + 1].get<float>(), positions[3 * k + 2].get<float>()});
-        mNextPointTime = time;
+        AddPoint(p.w, glm::vec3(p));
+        // The next point added with the mouse continues after the last one read.
+        mNextPointTime = p.w;
     }
 }
 

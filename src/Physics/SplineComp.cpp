@@ -15,10 +15,10 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/BrainComponent.h"
-#include "Engine/Console.h"
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/CameraMachine.h"
+#include "Physics/PointArrays.h"
 #include "Graphics/RenderManager.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -55,17 +55,10 @@ void SplineComp::ToJson(nlohmann::json& j) const
 {
     IBase::ToJson(j);
     j["Total Length: "] = static_cast<double>(mTotalLength);
-    j["Total Points: "] = static_cast<uint64_t>(mPoints.size());
-    nlohmann::json positions = nlohmann::json::array();
-    nlohmann::json lengths = nlohmann::json::array();
+    std::vector<glm::vec4> points;
     for (const SplinePoint& point : mPoints)
-    {
-        positions.push_back(static_cast<double>(point.x));
-        positions.push_back(static_cast<double>(point.y));
-        positions.push_back(static_cast<double>(point.z));
-        lengths.push_back(static_cast<double>(point.length));
-    }
-    j["Points"] = {{"Point", positions}, {"Distance", lengths}};
+        points.emplace_back(point.x, point.y, point.z, point.length);
+    PointArrays::Write(j, points, "Distance");
 }
 
 void SplineComp::FromJson(const nlohmann::json& j)
@@ -75,31 +68,13 @@ void SplineComp::FromJson(const nlohmann::json& j)
         return;
     if (auto it = j.find("Total Length: "); it != j.end())
         mTotalLength = it->get<float>();
-    auto total = j.find("Total Points: ");
-    if (total == j.end())
+    std::vector<glm::vec4> points;
+    if (!PointArrays::Read(j, "Distance", "SplineComp \"" + name + "\"", points))
         return;
     mPoints.clear();
     mSelected = -1;
-    const int64_t wanted = total->get<int64_t>();
-    auto points = j.find("Points");
-    if (wanted <= 0 || points == j.end() || !points->is_object())
-        return;
-    static const nlohmann::json kEmpty = nlohmann::json::array();
-    auto find = [&](const char* key) -> const nlohmann::json& {
-        auto it = points->find(key);
-        return it != points->end() && it->is_array() ? *it : kEmpty;
-    };
-    const nlohmann::json& positions = find("Point");
-    const nlohmann::json& lengths = find("Distance");
-    // A count above what the arrays hold reads only the points they hold.
-    const int64_t held = std::min<int64_t>(static_cast<int64_t>(positions.size() / 3), static_cast<int64_t>(lengths.size()));
-    const int64_t count = std::min(wanted, held);
-    if (count < wanted)
-        Console::Instance()->Print("SplineComp \"%s\": %lld points announced, %lld read\n", name.c_str(),
-                                   static_cast<long long>(wanted), static_cast<long long>(count));
-    for (int64_t k = 0; k < count; ++k)
-        mPoints.push_back({positions[3 * k].get<float>(), positions[3 * k + 1].get<float>(),
-                           positions[3 * k + 2].get<float>(), lengths[k].get<float>()});
+    for (const glm::vec4& p : points)
+        mPoints.push_back({p.x, p.y, p.z, p.w});
 }
 
 IComp* SplineComp::CloneComponent() const

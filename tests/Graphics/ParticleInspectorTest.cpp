@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include "Core/Factory.h"
 #include "Engine/FRC.h"
 #include "Graphics/ParticleClustersOwner.h"
 #include "Graphics/ParticleEmitter.h"
+#include "Support/ImGuiTestContext.h"
 
 namespace
 {
@@ -16,26 +16,16 @@ protected:
     {
         Factory::Instance()->RegisterAll();
         FRC::Instance()->mDeltaTime = 1.0 / 60.0;
-        mContext = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1280, 720);
-        io.IniFilename = nullptr;
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     }
-    void TearDown() override { ImGui::DestroyContext(mContext); }
     template <class Body>
     static void Frame(Body body)
     {
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
-        body();
-        ImGui::End();
-        ImGui::Render();
+        ImGuiTestContext::Frame([&] {
+            body();
+            return false;
+        });
     }
-    ImGuiContext* mContext = nullptr;
+    ImGuiTestContext mImGui;
 };
 
 TEST_F(ParticleInspectorTest, TheInspectorRunsTheSimulationAndMarksItselfOpen)

@@ -3,7 +3,6 @@
 
 #include <SDL2/SDL_scancode.h>
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include "Core/Factory.h"
 #include "Engine/InputManager.h"
@@ -11,6 +10,7 @@
 #include "Physics/Path2D.h"
 #include "Physics/SplineComp.h"
 #include "Space/Scene.h"
+#include "Support/ImGuiTestContext.h"
 
 namespace
 {
@@ -22,21 +22,12 @@ class PathEditorsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mContext = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(640, 480);
-        io.IniFilename = nullptr;
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
         Scene::Instance()->GetOrCreateSpace("Main");
         Release();
     }
     void TearDown() override
     {
         Release();
-        ImGui::DestroyContext(mContext);
         Scene::Instance()->Clear();
     }
     static void Release()
@@ -61,15 +52,10 @@ protected:
     template <class Body>
     static bool Frame(Body body)
     {
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
-        const bool ended = body();
-        ImGui::End();
-        ImGui::Render();
-        return ended;
+        return ImGuiTestContext::Frame(body);
     }
 
-    ImGuiContext* mContext = nullptr;
+    ImGuiTestContext mImGui{640.0f, 480.0f};
 };
 
 TEST_F(PathEditorsTest, SplineShiftClickAddsASelectedPointAndCtrlRightDragsIt)
