@@ -464,6 +464,8 @@ void ParticleEmitter::Update()
 
 void ParticleEmitter::Render()
 {
+    if (!CheckGLThread("ParticleEmitter::Render"))
+        return;
     PrepareRender();
     if (!mShader || !mShader->GetProgram() || !mMesh)
         return;
