@@ -34,7 +34,7 @@ ParticleEmitter* MakeFullEmitter()
     emitter->NumberOfParticles = kParticles;
     emitter->Looping = true;
     emitter->mSettings.LifeTime = 1.0e9f;
-    emitter->mSettings.Shape = RECT;
+    emitter->mSettings.Shape = EmitterShape::RECT;
     emitter->mSettings.RectSize = {200, 200};
     emitter->mSettings.FillCircle = true;
     // Pixel-sized, so the draws measure the drawing path and not the rasteriser's fill rate.

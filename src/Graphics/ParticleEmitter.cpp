@@ -306,31 +306,31 @@ void ParticleEmitter::Emit()
         glm::vec3& position = particle->mPosition;
         switch (s.Shape)
         {
-        case POINT:
+        case EmitterShape::POINT:
             position = origin;
             break;
-        case RECT:
+        case EmitterShape::RECT:
         {
             const glm::vec2 p = RandomPointInRect(s.InitialOffset, s.RectSize, s.FillCircle);
             position = {origin.x + p.x, origin.y + p.y, origin.z};
             break;
         }
-        case CIRCLE:
-        case ELLIPSE:
+        case EmitterShape::CIRCLE:
+        case EmitterShape::ELLIPSE:
         {
-            const glm::vec2 radii = s.Shape == CIRCLE ? glm::vec2(s.Radius) : s.EllipseSize;
+            const glm::vec2 radii = s.Shape == EmitterShape::CIRCLE ? glm::vec2(s.Radius) : s.EllipseSize;
             const glm::vec2 p =
                 RandomPointInEllipse(s.InitialOffset, radii, s.CircularRot.x, s.CircularRot.y, s.FillCircle);
             position = {origin.x + p.x, origin.y + p.y, origin.z};
             break;
         }
-        case LINE:
+        case EmitterShape::LINE:
         {
             const glm::vec2 p = RandomPointOnSegment(s.LineStart, s.LineEnd);
             position = {origin.x + p.x, origin.y + p.y, origin.z};
             break;
         }
-        case SPLINE:
+        case EmitterShape::SPLINE:
             if (!spline)
                 position = origin;
             else if (spline->GetPieceCount() > 0)
@@ -882,18 +882,18 @@ void ParticleEmitter::EditShape()
     ImGui::Separator();
     switch (s.Shape)
     {
-    case RECT:
+    case EmitterShape::RECT:
         ImGui::DragFloat2("Rectangle scale", &s.RectSize.x, 1.0f, 0.0f, 0.0f, "%.3f");
         break;
-    case CIRCLE:
+    case EmitterShape::CIRCLE:
         ImGui::DragFloat2("Angles", &s.CircularRot.x, 0.1f, 0.0f, 6.28f, "%.3f");
         ImGui::DragFloat("Angular Radius", &s.Radius, 0.1f, 0.0f, 500.0f, "%.3f");
         break;
-    case LINE:
+    case EmitterShape::LINE:
         ImGui::DragFloat2("start", &s.LineStart.x, 1.0f, 0.0f, 0.0f, "%.3f");
         ImGui::DragFloat2("end", &s.LineEnd.x, 1.0f, 0.0f, 0.0f, "%.3f");
         break;
-    case ELLIPSE:
+    case EmitterShape::ELLIPSE:
         ImGui::DragFloat2("Angles", &s.CircularRot.x, 0.1f, 0.0f, 6.28f, "%.3f");
         ImGui::DragFloat2("Scale ellipse", &s.EllipseSize.x, 0.1f, 0.0f, 500.0f, "%.3f");
         break;

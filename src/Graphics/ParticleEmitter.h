@@ -36,15 +36,19 @@ struct Particle
     float mGravity = 0.0f;
 };
 
-// Where particles are born. Stored in files as its number.
-enum EmitterShape : int32_t
+// Where particles are born. Stored (and saved) as its number; the names are scoped, as collider
+// shapes use some of the same words.
+struct EmitterShape
 {
-    POINT = 0,
-    RECT = 1,
-    CIRCLE = 2,
-    LINE = 3,
-    SPLINE = 4,
-    ELLIPSE = 5,
+    enum : int32_t
+    {
+        POINT = 0,
+        RECT = 1,
+        CIRCLE = 2,
+        LINE = 3,
+        SPLINE = 4,
+        ELLIPSE = 5,
+    };
 };
 
 // The per-particle settings of an emitter, as its particle file holds them.
@@ -63,7 +67,7 @@ struct EmitterSettings
     float LifeTime = 1.0f;
     float Radius = 0.0f;
     bool FillCircle = false;
-    int32_t Shape = POINT;
+    int32_t Shape = EmitterShape::POINT;
     glm::vec2 LineStart{0.0f, 0.0f};
     glm::vec2 LineEnd{0.0f, 0.0f};
     glm::vec2 RectSize{0.0f, 0.0f};

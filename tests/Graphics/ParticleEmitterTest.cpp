@@ -97,7 +97,7 @@ TEST_F(ParticleEmitterTest, NewEmitterHasTheDefaultsAndEmitsNothingUntilItsPools
     EXPECT_EQ(s.SizeVariation, glm::vec2(0.3f, 0.3f));
     EXPECT_FLOAT_EQ(s.RotationSpeed, 0.1f);
     EXPECT_EQ(s.LifeTime, 1.0f);
-    EXPECT_EQ(s.Shape, POINT);
+    EXPECT_EQ(s.Shape, EmitterShape::POINT);
     EXPECT_EQ(mEmitter->mPool.size(), 5000u);
     const Particle fresh;
     EXPECT_EQ(fresh.mLife, 1.0f);
@@ -253,35 +253,35 @@ TEST_F(ParticleEmitterTest, ShapesPlaceTheirParticles)
         bool (*placed)(glm::vec2 p, glm::vec2 centre);
     };
     const std::vector<Case> cases = {
-        {"POINT at the owner plus the offset", POINT, false,
+        {"POINT at the owner plus the offset", EmitterShape::POINT, false,
          [](glm::vec2 p, glm::vec2 c) { return glm::all(glm::equal(p, c - glm::vec2(10, -4))); }},
-        {"RECT outline", RECT, false,
+        {"RECT outline", EmitterShape::RECT, false,
          [](glm::vec2 p, glm::vec2 c) {
              const glm::vec2 d = glm::abs(p - c);
              const bool onSide = std::fabs(d.x - 30.0f) < 1e-3f && d.y <= 10.0f + 1e-3f;
              const bool onTop = std::fabs(d.y - 10.0f) < 1e-3f && d.x <= 30.0f + 1e-3f;
              return onSide || onTop;
          }},
-        {"RECT filled", RECT, true,
+        {"RECT filled", EmitterShape::RECT, true,
          [](glm::vec2 p, glm::vec2 c) {
              const glm::vec2 d = glm::abs(p - c);
              return d.x <= 30.0f + 1e-3f && d.y <= 10.0f + 1e-3f;
          }},
-        {"CIRCLE with angles (0, 0) on its right", CIRCLE, false,
+        {"CIRCLE with angles (0, 0) on its right", EmitterShape::CIRCLE, false,
          [](glm::vec2 p, glm::vec2 c) { return glm::length(p - (c + glm::vec2(25, 0))) < 1e-3f; }},
-        {"CIRCLE filled with angles (0, 0) between centre and right", CIRCLE, true,
+        {"CIRCLE filled with angles (0, 0) between centre and right", EmitterShape::CIRCLE, true,
          [](glm::vec2 p, glm::vec2 c) { return std::fabs(p.y - c.y) < 1e-3f && p.x >= c.x - 1e-3f && p.x <= c.x + 25.001f; }},
-        {"ELLIPSE on its radii", ELLIPSE, false,
+        {"ELLIPSE on its radii", EmitterShape::ELLIPSE, false,
          [](glm::vec2 p, glm::vec2 c) {
              const glm::vec2 q = (p - c) / glm::vec2(40, 5);
              return std::fabs(glm::dot(q, q) - 1.0f) < 1e-3f;
          }},
-        {"LINE between its ends", LINE, false,
+        {"LINE between its ends", EmitterShape::LINE, false,
          [](glm::vec2 p, glm::vec2 c) {
              const glm::vec2 q = p - (c - glm::vec2(10, -4)); // the line is relative to owner + offset
              return std::fabs(q.y - 2.0f * q.x) < 1e-2f && q.x >= -1e-3f && q.x <= 50.001f;
          }},
-        {"SPLINE without a spline is a point", SPLINE, false,
+        {"SPLINE without a spline is a point", EmitterShape::SPLINE, false,
          [](glm::vec2 p, glm::vec2 c) { return glm::all(glm::equal(p, c - glm::vec2(10, -4))); }},
     };
     for (const Case& c : cases)
@@ -294,7 +294,7 @@ TEST_F(ParticleEmitterTest, ShapesPlaceTheirParticles)
         s.RectSize = {60, 20};
         s.Radius = 25.0f;
         s.EllipseSize = {40, 5};
-        s.CircularRot = c.shape == ELLIPSE ? glm::vec2(6.2831853f, 0) : glm::vec2(0, 0);
+        s.CircularRot = c.shape == EmitterShape::ELLIPSE ? glm::vec2(6.2831853f, 0) : glm::vec2(0, 0);
         s.LineStart = {0, 0};
         s.LineEnd = {50, 100};
         mEmitter->Emit();
@@ -308,7 +308,7 @@ TEST_F(ParticleEmitterTest, ShapesPlaceTheirParticles)
             const glm::vec2 d = glm::abs(glm::vec2(p->mPosition) - centre);
             onOutline += std::fabs(d.x - 30.0f) < 1e-3f || std::fabs(d.y - 10.0f) < 1e-3f;
         }
-        if (c.shape == RECT && c.fill)
+        if (c.shape == EmitterShape::RECT && c.fill)
         {
             EXPECT_LT(onOutline, 20) << "a filled rectangle is not its outline";
         }
@@ -320,7 +320,7 @@ TEST_F(ParticleEmitterTest, SplineShapePlacesParticlesOnTheOwnersCurve)
     auto* spline = Factory::Instance()->Create<SplineComp>();
     mObject->AddComponent(spline);
     Prepare(100);
-    mEmitter->mSettings.Shape = SPLINE;
+    mEmitter->mSettings.Shape = EmitterShape::SPLINE;
     mEmitter->mSettings.InitialOffset = {0, 7};
     // Three points: no curve, the particle stays where it was (the origin), then the offset.
     for (const glm::vec2 p : {glm::vec2(0, 0), glm::vec2(100, 0), glm::vec2(200, 0)})
@@ -438,7 +438,7 @@ TEST_F(ParticleEmitterTest, WithoutAFirstSpaceParticlesStillMoveAndOneLineSaysWh
 TEST_F(ParticleEmitterTest, ClonesCarryEverySavedSettingButStayOff)
 {
     EmitterSettings& s = mEmitter->mSettings;
-    s.Shape = RECT;
+    s.Shape = EmitterShape::RECT;
     s.FillCircle = true;
     s.LineStart = {1, 2};
     s.LineEnd = {3, 4};
@@ -456,7 +456,7 @@ TEST_F(ParticleEmitterTest, ClonesCarryEverySavedSettingButStayOff)
     auto* copy = dynamic_cast<ParticleEmitter*>(made);
     ASSERT_NE(copy, nullptr);
     const EmitterSettings& c = copy->mSettings;
-    EXPECT_EQ(c.Shape, RECT);
+    EXPECT_EQ(c.Shape, EmitterShape::RECT);
     EXPECT_TRUE(c.FillCircle);
     EXPECT_EQ(c.LineEnd, glm::vec2(3, 4));
     EXPECT_EQ(c.RectSize, glm::vec2(5, 6));

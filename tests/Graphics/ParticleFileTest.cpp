@@ -82,7 +82,7 @@ protected:
         s.Radius = 30.0f;
         s.RectSize = {64, 32};
         s.RotationSpeed = 2.5f;
-        s.Shape = ELLIPSE;
+        s.Shape = EmitterShape::ELLIPSE;
         s.SizeBegin = {16, 8};
         s.SizeEnd = {2, 1};
         s.SizeVariation = {0.5f, 0.25f};
@@ -134,7 +134,7 @@ TEST_F(ParticleFileTest, AllKeysRoundTripByteForByte)
     EXPECT_EQ(fromJson->GetName(), "ParticleEmitter");
     EXPECT_EQ(fromJson->GetFreeCount(), 250);
     EXPECT_EQ(fromJson->GetLiveCount(), 0);
-    EXPECT_EQ(fromJson->mSettings.Shape, ELLIPSE);
+    EXPECT_EQ(fromJson->mSettings.Shape, EmitterShape::ELLIPSE);
 }
 
 TEST_F(ParticleFileTest, ReadingTakesOnlyThePresentKeysAndRebuildsThePools)
@@ -149,7 +149,7 @@ TEST_F(ParticleFileTest, ReadingTakesOnlyThePresentKeysAndRebuildsThePools)
         {"one key: the rest stays, the texture falls back", R"({"LifeTime": 3.5})",
          [](const ParticleEmitter& e) {
              EXPECT_EQ(e.mSettings.LifeTime, 3.5f);
-             EXPECT_EQ(e.mSettings.Shape, ELLIPSE);
+             EXPECT_EQ(e.mSettings.Shape, EmitterShape::ELLIPSE);
              EXPECT_EQ(e.NumberOfParticles, 250);
              EXPECT_EQ(e.GetTexture(), FindResource<Texture>(ResourceManager::kDefaultTexture));
          }},
@@ -366,7 +366,7 @@ TEST_F(ParticleClusterTest, ClonesCarryTheEmittersAndDeleteRemovesOne)
     for (int i = 0; i < 4; ++i)
     {
         ParticleEmitter* emitter = owner.AddEmitter();
-        emitter->mSettings.Shape = RECT;
+        emitter->mSettings.Shape = EmitterShape::RECT;
         emitter->mSettings.LifeTime = static_cast<float>(i + 1);
         emitter->NumberOfParticles = 10 + i;
         emitter->ActiveSystem = true;
@@ -379,7 +379,7 @@ TEST_F(ParticleClusterTest, ClonesCarryTheEmittersAndDeleteRemovesOne)
     {
         const ParticleEmitter* emitter = copy->GetEmitters()[static_cast<size_t>(i)];
         EXPECT_NE(emitter, owner.GetEmitters()[static_cast<size_t>(i)]);
-        EXPECT_EQ(emitter->mSettings.Shape, RECT);
+        EXPECT_EQ(emitter->mSettings.Shape, EmitterShape::RECT);
         EXPECT_EQ(emitter->mSettings.LifeTime, static_cast<float>(i + 1));
         EXPECT_FALSE(emitter->ActiveSystem);
         EXPECT_EQ(emitter->GetFreeCount(), 10 + i);
