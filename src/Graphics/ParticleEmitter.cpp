@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -188,9 +187,7 @@ ParticleEmitter::ParticleEmitter() : Renderable("ParticleEmitter")
     mShader = renderer->GetShader(kShaderName);
     SetTexture(ResourceManager::kDefaultTexture);
     mPool.resize(static_cast<size_t>(mCapacity));
-    mInstancePositions.resize(static_cast<size_t>(mCapacity));
-    mInstanceSizes.resize(static_cast<size_t>(mCapacity));
-    mInstanceColors.resize(static_cast<size_t>(mCapacity));
+    SizeInstances(mCapacity);
     mFreeList.reserve(static_cast<size_t>(mCapacity));
     mLiveList.reserve(static_cast<size_t>(mCapacity));
 }
@@ -213,6 +210,14 @@ void ParticleEmitter::Report(bool& once, const char* what) const
     Console::Instance()->Print("ParticleEmitter \"%s\": %s\n", name.c_str(), what);
 }
 
+void ParticleEmitter::SizeInstances(int32_t count)
+{
+    const size_t n = static_cast<size_t>(count);
+    mInstancePositions.resize(n);
+    mInstanceSizes.resize(n);
+    mInstanceColors.resize(n);
+}
+
 void ParticleEmitter::RebuildLists()
 {
     NumberOfParticles = ClampCount(NumberOfParticles, mCapacity);
@@ -229,9 +234,7 @@ void ParticleEmitter::Initialize()
     mFreeList.clear();
     mLiveList.clear();
     mPool.resize(static_cast<size_t>(mCapacity));
-    mInstancePositions.resize(static_cast<size_t>(mCapacity));
-    mInstanceSizes.resize(static_cast<size_t>(mCapacity));
-    mInstanceColors.resize(static_cast<size_t>(mCapacity));
+    SizeInstances(mCapacity);
     RebuildLists();
 }
 
@@ -241,9 +244,7 @@ void ParticleEmitter::ResetPools()
     mLiveList.clear();
     mPool.assign(static_cast<size_t>(mCapacity), Particle());
     NumberOfParticles = ClampCount(NumberOfParticles, mCapacity);
-    mInstancePositions.resize(static_cast<size_t>(NumberOfParticles));
-    mInstanceSizes.resize(static_cast<size_t>(NumberOfParticles));
-    mInstanceColors.resize(static_cast<size_t>(NumberOfParticles));
+    SizeInstances(NumberOfParticles);
     RebuildLists();
 }
 
@@ -362,20 +363,14 @@ bool ParticleEmitter::Step(Particle& p, double dt) const
         p.mPosition.z += dtf * p.mVelocity.z;
     if constexpr (kCollisions)
     {
-        for (GameObject* object : mCollisionCandidates)
+        for (const Obstacle& obstacle : mObstacles)
         {
-            const bool wall = object->HasTag("Wall");
-            if (!wall && !object->HasTag("Platform"))
-                continue;
-            const Collider* collider = object->GetComponent<Collider>();
-            if (!collider)
-                continue;
-            const glm::vec3& centre = collider->mTransform.GetWorldPosition();
-            const glm::vec3 scale = collider->mTransform.GetWorldScale();
+            const glm::vec3& centre = obstacle.collider->mTransform.GetWorldPosition();
+            const glm::vec3 scale = obstacle.collider->mTransform.GetWorldScale();
             if (std::fabs(centre.x - p.mPosition.x) > scale.x * 0.5f ||
                 std::fabs(centre.y - p.mPosition.y) > scale.y * 0.5f)
                 continue;
-            if (wall)
+            if (obstacle.wall)
             {
                 p.mVelocity.x *= kWallBounce;
                 p.mPosition.x += dtf * p.mVelocity.x;
@@ -427,7 +422,17 @@ void ParticleEmitter::Update()
     if (collide)
     {
         if (Space* first = Scene::Instance()->GetFirstSpace())
+        {
             first->GetObjectsWithCollider(mCollisionCandidates);
+            // Tags are read once per update, not once per particle: "Wall" wins over "Platform".
+            for (GameObject* object : mCollisionCandidates)
+            {
+                const bool wall = object->HasTag("Wall");
+                const Collider* collider = object->GetComponent<Collider>();
+                if (collider && (wall || object->HasTag("Platform")))
+                    mObstacles.push_back({collider, wall});
+            }
+        }
         else
         {
             Report(mReportedNoSpace, "no space to collide with; particles pass through");
@@ -458,6 +463,7 @@ void ParticleEmitter::Update()
     }
     mLiveList.resize(kept);
     mCollisionCandidates.clear();
+    mObstacles.clear();
 }
 
 // --- drawing ------------------------------------------------------------------------------------

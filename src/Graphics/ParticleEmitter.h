@@ -10,6 +10,7 @@
 
 #include "Graphics/Renderable.h"
 
+class Collider;
 class GameObject;
 
 // One pooled particle.
@@ -162,13 +163,22 @@ public:
     std::vector<Particle> mPool;
 
 private:
+    // A candidate that particles bounce off: its first collider and which rule applies.
+    struct Obstacle
+    {
+        const Collider* collider;
+        bool wall; // "Wall"; otherwise "Platform"
+    };
+
     template <bool kGravity, bool kCollisions>
     bool Step(Particle& particle, double dt) const;
     void RebuildLists();
+    void SizeInstances(int32_t count);
     void EditTexture();
     void EditShape();
     void Report(bool& once, const char* what) const;
 
+    std::vector<Obstacle> mObstacles; // filled and emptied within one Update
     bool mReportedNoSpace = false;
     bool mReportedNoShader = false;
 };
