@@ -1,5 +1,7 @@
 #include "Graphics/Shader.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -56,7 +58,10 @@ bool Shader::CheckCompileErrors(uint32_t object, const std::string& label, std::
             glGetProgramInfoLog(object, kLogSize, &length, buffer);
         else
             glGetShaderInfoLog(object, kLogSize, &length, buffer);
-        log->assign(label).append(": ").append(buffer, static_cast<size_t>(length > 0 ? length : 0));
+        std::string text(buffer, static_cast<size_t>(std::clamp<GLsizei>(length, 0, kLogSize)));
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        log->assign(label).append(": ").append(text);
     }
     return false;
 }

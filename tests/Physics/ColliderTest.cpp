@@ -28,7 +28,6 @@
 #include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Physics/RigidBody.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/GLTestContext.h"
@@ -436,7 +435,7 @@ TEST_F(ColliderOutline, ATurnedBoxIsOutlinedThroughItsCorners)
     collider->Update();
     ASSERT_EQ(collider->Shape, OBB);
     EXPECT_EQ(mSpace->GetLineVertexCount(), 8) << "four lines";
-    RenderManager::Instance()->Update(); // the cameras, as each frame
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
 
     const float c = std::cos(0.5f), s = std::sin(0.5f);
@@ -464,7 +463,7 @@ TEST_F(ColliderOutline, ACircleOfADisabledOwnerIsBlue)
     object->enabled = false;
     Settings::Instance()->mDebugDraw = true;
     collider->Update();
-    RenderManager::Instance()->Update(); // the cameras, as each frame
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
     // Radius = world scale x.
     EXPECT_TRUE(NearColour(40, 0, kBlue));
