@@ -16,6 +16,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
 #include "Space/Scene.h"
+#include "Support/LevelReaderCheck.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -435,15 +436,7 @@ TEST_F(ParticleFileTest, AWrongTypeInALevelIsOneLineFromTheReader)
     };
     for (const char* component : components)
     {
-        const std::string level = std::string(R"({"spaces": [{"name": "Main", "objects": [{"_type": "GameObject", )") +
-                                  R"("name": "Effect", "components": [)" + component + "]}]}]}";
-        mDir.Write("data/Levels/Bad.lvl", level);
-        const size_t linesBefore = Console::Instance()->Lines().size();
-        EXPECT_FALSE(Scene::Instance()->LoadLevel("./data/Levels/Bad.lvl")) << component;
-        const std::vector<std::string> lines = Console::Instance()->Lines();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines.back().find("Bad.lvl"), std::string::npos) << lines.back();
-        EXPECT_LE(lines.size(), linesBefore + 1) << component;
+        ExpectLevelRefused(mDir, component);
     }
     Scene::Instance()->Clear();
 }
