@@ -1,17 +1,16 @@
 #include "Support/ImGuiTestContext.h"
 
-ImGuiTestContext::ImGuiTestContext(float width, float height) : mContext(ImGui::CreateContext())
-{
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(width, height);
-    io.IniFilename = nullptr;
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int atlasWidth = 0, atlasHeight = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &atlasWidth, &atlasHeight);
-}
+#include <imgui.h>
 
-ImGuiTestContext::~ImGuiTestContext()
+ImGuiContext* MakeImGuiContext()
 {
-    ImGui::DestroyContext(mContext);
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return context;
 }
