@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "Core/Factory.h"
 #include "Engine/FRC.h"
@@ -17,15 +18,17 @@ protected:
         Factory::Instance()->RegisterAll();
         FRC::Instance()->mDeltaTime = 1.0 / 60.0;
     }
+    void TearDown() override { ImGui::DestroyContext(mContext); }
     template <class Body>
     static void Frame(Body body)
     {
-        ImGuiTestContext::Frame([&] {
-            body();
-            return false;
-        });
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        body();
+        ImGui::End();
+        ImGui::Render();
     }
-    ImGuiTestContext mImGui;
+    ImGuiContext* mContext = MakeImGuiContext();
 };
 
 TEST_F(ParticleInspectorTest, TheInspectorRunsTheSimulationAndMarksItselfOpen)

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_scancode.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "Core/Factory.h"
 #include "Engine/InputManager.h"
@@ -29,6 +30,7 @@ protected:
     {
         Release();
         Scene::Instance()->Clear();
+        ImGui::DestroyContext(mContext);
     }
     static void Release()
     {
@@ -52,10 +54,15 @@ protected:
     template <class Body>
     static bool Frame(Body body)
     {
-        return ImGuiTestContext::Frame(body);
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        const bool ended = body();
+        ImGui::End();
+        ImGui::Render();
+        return ended;
     }
 
-    ImGuiTestContext mImGui{640.0f, 480.0f};
+    ImGuiContext* mContext = MakeImGuiContext();
 };
 
 TEST_F(PathEditorsTest, SplineShiftClickAddsASelectedPointAndCtrlRightDragsIt)
