@@ -8,6 +8,7 @@
 
 #include "Core/Factory.h"
 #include "Core/IComp.h"
+#include "Editor/Editor.h"
 #include "Editor/Menus.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
@@ -84,7 +85,10 @@ Space::~Space()
     mActiveObjects.clear();
     mAlwaysActiveObjects.clear();
     for (GameObject* object : objects)
+    {
+        Editor::ForgetObject(object);
         delete object;
+    }
     DeleteGrid();
     DeleteQueuedComponents();
 }
@@ -118,6 +122,7 @@ void Space::Shutdown()
     for (GameObject* object : objects)
     {
         object->Shutdown();
+        Editor::ForgetObject(object);
         delete object;
     }
     mComponentLists.clear();
@@ -309,7 +314,10 @@ void Space::DestroyPendingObjects()
     mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [&](GameObject* o) { return gone.count(o) > 0; }),
                    mObjects.end());
     for (GameObject* object : destroyed)
+    {
+        Editor::ForgetObject(object);
         delete object;
+    }
 }
 
 void Space::DeletePendingComponents()
