@@ -16,6 +16,7 @@
 #include "Engine/InputManager.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
+#include "Graphics/RenderManager.h"
 #include "Game/Camera/CameraMachine.h"
 #include "Game/Camera/PlatformMachine.h"
 #include "Game/Enemies/BasicEnemyMachine.h"
@@ -292,8 +293,7 @@ void Editor::RenderFrame()
 {
     if (!mFrameStarted)
         return;
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    RenderImGui();
     mFrameStarted = false;
 }
 

@@ -8,6 +8,7 @@
 #include "Engine/TransformComponent.h"
 #include "Editor/Menus.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/RenderManager.h"
 #include "Graphics/Renderable.h"
 #include "Space/Space.h"
 
@@ -90,18 +91,12 @@ void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t wi
     while (glGetError() != GL_NO_ERROR)
     {
     }
-    GLuint fbo = 0, tex = 0;
+    GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint tex = CreateTargetTexture(width, height);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    (void)glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    CheckFramebuffer("of a mask");
     while (glGetError() != GL_NO_ERROR)
     {
     }
