@@ -122,14 +122,6 @@ int32_t EditorWholeUnits(float value)
     return static_cast<int32_t>(std::clamp(value, -limit, limit));
 }
 
-bool EditorPointInBox(const glm::vec2& point, const glm::vec2& centre, float width, float height, float angle)
-{
-    const glm::vec2 d = centre - point;
-    const float c = std::cos(angle), s = std::sin(angle);
-    const float along = d.x * c + d.y * s, across = -d.x * s + d.y * c;
-    return std::fabs(along) <= width * 0.5f && std::fabs(across) <= height * 0.5f;
-}
-
 Editor::Editor() : mStateMachine(std::make_unique<EditorStateMachine>())
 {
 }
@@ -386,21 +378,15 @@ void Editor::DrawColliders()
 
 glm::vec2 Editor::MouseWorldPoint()
 {
-    const Window* window = Window::Instance();
-    const RenderManager* renderer = RenderManager::Instance();
-    const glm::vec2 camera(renderer->mEditorCameraPosition);
-    const int32_t halfWidth = window->GetWidth() / 2, halfHeight = window->GetHeight() / 2;
-    if (halfWidth <= 0 || halfHeight <= 0)
-        return camera;
+    RenderManager* renderer = RenderManager::Instance();
     const glm::vec2 mouse = InputManager::Instance()->GetMousePosition();
-    const glm::vec2 ndc(mouse.x / static_cast<float>(halfWidth), mouse.y / static_cast<float>(halfHeight));
-    return camera + ndc * renderer->mEditorViewSize * 0.5f;
+    const glm::vec3 view = renderer->NdcToEditorView(ScreenToNdc({mouse, 0.0f}));
+    return glm::vec2(renderer->EditorViewToWorld(view));
 }
 
 float Editor::PixelSize()
 {
-    const int32_t width = Window::Instance()->GetWidth();
-    if (width <= 0)
+    if (Window::Instance()->GetWidth() <= 0)
         return 0.0f;
-    return RenderManager::Instance()->mEditorViewSize.x / static_cast<float>(width);
+    return RenderManager::Instance()->GetEditorZoom();
 }

@@ -91,6 +91,3 @@ private:
 
 // Toward zero, held inside the 32-bit range (NaN gives 0): sizes handed to the debug boxes.
 int32_t EditorWholeUnits(float value);
-// True when the point lies in the rectangle of that size around the centre, turned by the angle
-// (edges included).
-bool EditorPointInBox(const glm::vec2& point, const glm::vec2& centre, float width, float height, float angle);

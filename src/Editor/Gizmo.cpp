@@ -9,6 +9,7 @@
 #include "Editor/Editor.h"
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/ShapeTests.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
@@ -103,13 +104,13 @@ void TransformComponent::PickGizmoHandle()
     const float longSide = Gizmo::HandleUnits(Gizmo::kHandleLong);
     if (glm::distance(p, glm::vec2(gizmo.mRotationHandle)) <= Gizmo::HandleUnits(Gizmo::kRotationRadius))
         gizmo.mMode = Gizmo::kRotate;
-    else if (EditorPointInBox(p, gizmo.mXHandle, shortSide, longSide, angle))
+    else if (IsPointInOrientedBox(p, gizmo.mXHandle, shortSide, longSide, angle))
         gizmo.mMode = Gizmo::kScaleX;
-    else if (EditorPointInBox(p, gizmo.mYHandle, longSide, shortSide, angle))
+    else if (IsPointInOrientedBox(p, gizmo.mYHandle, longSide, shortSide, angle))
         gizmo.mMode = Gizmo::kScaleY;
-    else if (EditorPointInBox(p, gizmo.mCornerHandle, longSide, longSide, angle))
+    else if (IsPointInOrientedBox(p, gizmo.mCornerHandle, longSide, longSide, angle))
         gizmo.mMode = Gizmo::kScaleBoth;
-    else if (EditorPointInBox(p, mWorld.mPosition, mWorld.mScale.x, mWorld.mScale.y, angle) ||
+    else if (IsPointInOrientedBox(p, mWorld.mPosition, mWorld.mScale.x, mWorld.mScale.y, angle) ||
              input->IsKeyHeld(SDL_SCANCODE_LCTRL))
         gizmo.mMode = Gizmo::kMove;
     if (gizmo.mMode == Gizmo::kNone || gizmo.mMode == Gizmo::kMove)

@@ -9,6 +9,7 @@
 #include "Engine/InputManager.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/ShapeTests.h"
 #include "Engine/Window.h"
 #include "Graphics/CameraComponent.h"
 #include "Space/Scene.h"
@@ -59,7 +60,7 @@ void PickObject::Update()
                 continue;
             const glm::vec3& centre = transform->GetWorldPosition();
             const glm::vec3 size = transform->GetWorldScale();
-            if (EditorPointInBox(point, centre, size.x, size.y, transform->GetWorldAngle()))
+            if (IsPointInOrientedBox(point, centre, size.x, size.y, transform->GetWorldAngle()))
                 candidates[space->GetName()].push_back(object);
         }
     }

@@ -34,12 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mGL.Ok());
-        for (const char* file : {"line.vtx", "line.frag"})
-        {
-            std::string text;
-            ASSERT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text));
-            mData.Write(std::string("data/shaders/") + file, text);
-        }
+        mData.CopyGameFolder("data/shaders");
         Factory::Instance()->RegisterAll();
         ASSERT_TRUE(RenderManager::Instance()->Initialize());
         glViewport(0, 0, kSize, kSize);
@@ -160,7 +155,7 @@ TEST_F(EditorDrawingTest, GridGoesToTheLastSpaceBelowOrder500AndStopsWhenTheBatc
                 << c.what << ", space " << i;
         if (c.target >= 0 && c.filled == 0)
         {
-            const std::vector<Vertex>& lines = spaces[c.target]->GetLineVertices();
+            const std::vector<MeshVertex>& lines = spaces[c.target]->GetLineVertices();
             EXPECT_FLOAT_EQ(lines[0].mPosition.x, -500.0f * static_cast<float>(c.gridSize)) << c.what;
             EXPECT_FLOAT_EQ(lines[3996].mPosition.x, 499.0f * static_cast<float>(c.gridSize)) << c.what;
             EXPECT_FLOAT_EQ(lines[0].mPosition.z, -480.0f) << c.what;

@@ -14,6 +14,7 @@
 #include "Engine/MainEngine.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
+#include "Graphics/EditorCamera.h"
 #include "Graphics/RenderManager.h"
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
@@ -38,12 +39,7 @@ void EditorSession::SetUp()
     setenv("HOME", mDir.Root().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     mDir.Write("home/.keep", "");
-    for (const char* file : {"line.vtx", "line.frag"})
-    {
-        std::string text;
-        ASSERT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text));
-        mDir.Write(std::string("data/shaders/") + file, text);
-    }
+    mDir.CopyGameFolder("data/shaders");
     mDir.Write("data/Levels/MainMenu.lvl", R"({"spaces": [{"name": "Main", "mUID": 1}]})");
     mDir.Write("data/Dialogues/.keep", "");
     MainEngine* engine = MainEngine::Instance();
@@ -69,10 +65,10 @@ void EditorSession::Frames(int count)
 void EditorSession::MoveTo(glm::vec2 world)
 {
     const Window* window = Window::Instance();
-    const RenderManager* renderer = RenderManager::Instance();
+    const EditorCamera* camera = RenderManager::Instance()->GetEditorCamera();
     const glm::vec2 size(window->GetWidth(), window->GetHeight());
-    const glm::vec2 view = world - glm::vec2(renderer->mEditorCameraPosition);
-    const glm::vec2 fromCentre = view * size / renderer->mEditorViewSize;
+    const glm::vec2 view = world - glm::vec2(camera->mPosition);
+    const glm::vec2 fromCentre = view * size / camera->GetSize();
     const int x = static_cast<int>(size.x / 2 + fromCentre.x), y = static_cast<int>(size.y / 2 - fromCentre.y);
     SDL_WarpMouseInWindow(window->GetSDLWindow(), x, y);
     const glm::vec2 expected(static_cast<float>(x) - size.x / 2, size.y / 2 - static_cast<float>(y));
@@ -127,9 +123,9 @@ bool EditorSession::ClickItem(ImGuiWindow* window, unsigned itemId)
     if (!window)
         return false;
     const Window* game = Window::Instance();
-    const RenderManager* renderer = RenderManager::Instance();
-    const glm::vec2 unitsPerPixel = renderer->mEditorViewSize / glm::vec2(game->GetWidth(), game->GetHeight());
-    const glm::vec2 camera(renderer->mEditorCameraPosition);
+    const EditorCamera* editorCamera = RenderManager::Instance()->GetEditorCamera();
+    const glm::vec2 unitsPerPixel = editorCamera->GetSize() / glm::vec2(game->GetWidth(), game->GetHeight());
+    const glm::vec2 camera(editorCamera->mPosition);
     for (float y = window->Pos.y + 2.0f; y < window->Pos.y + window->Size.y; y += 4.0f)
         for (float x = window->Pos.x + 10.0f; x < window->Pos.x + window->Size.x; x += 24.0f)
         {
