@@ -362,10 +362,11 @@ void Editor::DrawColliders()
         Space* first = scene->GetFirstSpace();
         if (!first)
             return;
+        std::vector<Collider*> active;
         for (Space* space : scene->GetSpaces())
-            for (const auto& [uid, object] : space->GetActiveObjects())
-                if (const Collider* collider = object->GetComponent<Collider>())
-                    OutlineCollider(*first, *collider, kActiveOutlineDepth);
+            space->CollectActiveColliders(active);
+        for (const Collider* collider : active)
+            OutlineCollider(*first, *collider, kActiveOutlineDepth);
         return;
     }
     for (Space* space : scene->GetSpaces())

@@ -673,6 +673,11 @@ void Space::CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out)
     CollectFromActiveSet(GetActiveObjects(), out);
 }
 
+void Space::CollectActiveColliders(std::vector<Collider*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
+}
+
 void Space::DrawGrid()
 {
     PartitionCell::Draw(mGridRoot, this, PartitionCell::kLeft);
