@@ -99,8 +99,7 @@ void EditMultipleObjects::Update()
     for (GameObject* object : objects)
         if (const auto* transform = object->GetComponent<TransformComponent>())
         {
-            const glm::vec3 size = transform->GetWorldScale();
-            first->DrawDebugBox(transform->GetWorldPosition(), EditorWholeUnits(size.x), EditorWholeUnits(size.y),
-                                kMagenta, transform->GetWorldAngle());
+            DrawOutline(*first, transform->GetWorldPosition(), glm::vec2(transform->GetWorldScale()),
+                        transform->GetWorldAngle(), kMagenta);
         }
 }

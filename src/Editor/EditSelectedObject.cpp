@@ -65,9 +65,8 @@ void EditSelectedObject::Update()
     if (const auto* transform = object->GetComponent<TransformComponent>())
         if (Space* first = Scene::Instance()->GetFirstSpace())
         {
-            const glm::vec3 size = transform->GetWorldScale();
-            first->DrawDebugBox(transform->GetWorldPosition(), EditorWholeUnits(size.x), EditorWholeUnits(size.y),
-                                kMagenta, transform->GetWorldAngle());
+            DrawOutline(*first, transform->GetWorldPosition(), glm::vec2(transform->GetWorldScale()),
+                        transform->GetWorldAngle(), kMagenta);
         }
     ImGui::End();
 }

@@ -103,8 +103,8 @@ void OutlineCollider(Space& target, const Collider& collider, float depth)
     const glm::vec3& centre = own.GetWorldPosition();
     const GameObject* owner = collider.GetOwner();
     const bool enabled = owner && owner->IsEnabled();
-    target.DrawDebugBox({centre.x, centre.y, depth}, EditorWholeUnits(own.GetWorldScale().x),
-                        EditorWholeUnits(own.GetWorldScale().y), enabled ? kRed : kBlue, own.GetWorldAngle());
+    DrawOutline(target, {centre.x, centre.y, depth}, glm::vec2(own.GetWorldScale()), own.GetWorldAngle(),
+                enabled ? kRed : kBlue);
 }
 
 bool BatchFull(const Space& space)
@@ -120,6 +120,11 @@ int32_t EditorWholeUnits(float value)
     // The largest float below 2^31.
     const float limit = 2147483520.0f;
     return static_cast<int32_t>(std::clamp(value, -limit, limit));
+}
+
+void DrawOutline(Space& target, const glm::vec3& centre, const glm::vec2& size, float angle, const glm::vec4& colour)
+{
+    target.DrawDebugBox(centre, EditorWholeUnits(size.x), EditorWholeUnits(size.y), colour, angle);
 }
 
 Editor::Editor() : mStateMachine(std::make_unique<EditorStateMachine>())

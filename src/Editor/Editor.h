@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
@@ -91,3 +93,5 @@ private:
 
 // Toward zero, held inside the 32-bit range (NaN gives 0): sizes handed to the debug boxes.
 int32_t EditorWholeUnits(float value);
+// A rectangle of that centre, size (cut to whole units) and turn in the space's debug lines.
+void DrawOutline(Space& target, const glm::vec3& centre, const glm::vec2& size, float angle, const glm::vec4& colour);

@@ -78,7 +78,7 @@ void TransformComponent::DrawGizmo()
 
     const int32_t shortSide = EditorWholeUnits(Gizmo::HandleUnits(Gizmo::kHandleShort));
     const int32_t longSide = EditorWholeUnits(Gizmo::HandleUnits(Gizmo::kHandleLong));
-    first->DrawDebugBox(c, EditorWholeUnits(w), EditorWholeUnits(h), kRed, angle);
+    DrawOutline(*first, c, {w, h}, angle, kRed);
     first->DrawDebugBox(gizmo.mCornerHandle, longSide, longSide, kWhite, angle);
     first->DrawDebugBox(gizmo.mXHandle, shortSide, longSide, kWhite, angle);
     first->DrawDebugBox(gizmo.mYHandle, longSide, shortSide, kWhite, angle);

@@ -25,7 +25,7 @@ void PickMultipleObject::Update()
     const glm::vec2 size = glm::abs(mouse - machine.mDragStart);
     Space* first = Scene::Instance()->GetFirstSpace();
     if (first)
-        first->DrawDebugBox(centre, EditorWholeUnits(size.x), EditorWholeUnits(size.y), kCyan);
+        DrawOutline(*first, {centre, 0.0f}, size, 0.0f, kCyan);
     if (!InputManager::Instance()->IsMouseReleased(1))
         return;
 

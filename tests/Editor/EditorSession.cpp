@@ -1,7 +1,5 @@
 #include "Editor/EditorSession.h"
 
-#include <cstdlib>
-
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -16,7 +14,6 @@
 #include "Engine/Window.h"
 #include "Graphics/EditorCamera.h"
 #include "Graphics/RenderManager.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/RunCommand.h"
@@ -34,14 +31,6 @@ void XDo(const std::string& arguments)
 
 void EditorSession::SetUp()
 {
-    if (const char* home = std::getenv("HOME"))
-        mHome = home;
-    setenv("HOME", mDir.Root().c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    mDir.Write("home/.keep", "");
-    mDir.CopyGameFolder("data/shaders");
-    mDir.Write("data/Levels/MainMenu.lvl", R"({"spaces": [{"name": "Main", "mUID": 1}]})");
-    mDir.Write("data/Dialogues/.keep", "");
     MainEngine* engine = MainEngine::Instance();
     const char* argv[] = {"Vorlune", "--editor"};
     engine->ReadArguments(2, argv);
@@ -54,7 +43,6 @@ void EditorSession::SetUp()
 void EditorSession::TearDown()
 {
     MainEngine::Instance()->Shutdown();
-    setenv("HOME", mHome.c_str(), 1);
 }
 
 void EditorSession::Frames(int count)

@@ -4,7 +4,7 @@
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
-#include "Support/TempDataDir.h"
+#include "Support/EngineFolder.h"
 
 class EditorStateMachine;
 class GameObject;
@@ -40,6 +40,6 @@ protected:
     std::string StateName() const;
     EditorStateMachine* Machine() const;
 
-    TempDataDir mDir;
-    std::string mHome;
+    EngineFolder mFolder{R"({"spaces": [{"name": "Main", "mUID": 1}]})"};
+    TempDataDir& mDir = mFolder.Dir();
 };

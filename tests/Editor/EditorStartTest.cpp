@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "Core/GameObject.h"
@@ -8,7 +6,7 @@
 #include "Engine/Settings.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
-#include "Support/TempDataDir.h"
+#include "Support/EngineFolder.h"
 
 namespace
 {
@@ -17,19 +15,6 @@ namespace
 class EditorStartTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (const char* home = std::getenv("HOME"))
-            mHome = home;
-        setenv("HOME", mDir.Root().c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        mDir.Write("home/.keep", "");
-        mDir.CopyGameFolder("data/shaders");
-        mDir.Write("data/Dialogues/.keep", "");
-        mDir.Write("data/Levels/MainMenu.lvl", kLevel);
-    }
-    void TearDown() override { setenv("HOME", mHome.c_str(), 1); }
-
     void Run(std::vector<const char*> arguments)
     {
         MainEngine* engine = MainEngine::Instance();
@@ -41,13 +26,15 @@ protected:
         engine->RunFrames(905, 1.0 / 60.0);
         mInEditorAfter = Settings::Instance()->mInEditor;
         mLines = Console::Instance()->Lines();
+        if (!mInEditorAfter)
+            Scene::Instance()->Clear(); // game mode leaves its spaces to the end of the process
         engine->Shutdown();
     }
 
     static constexpr const char* kLevel =
         R"({"spaces": [{"name": "Main", "mUID": 1, "objects": [{"_type": "GameObject", "name": "Crate", "mUID": 2}]}]})";
-    TempDataDir mDir;
-    std::string mHome;
+    EngineFolder mFolder{kLevel};
+    TempDataDir& mDir = mFolder.Dir();
     bool mInEditor = false, mLaunchedAsGame = false, mInEditorAfter = false;
     std::vector<std::string> mLines;
 };
