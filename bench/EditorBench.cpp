@@ -47,8 +47,9 @@ void BM_DrawVisualGrid(benchmark::State& state)
 }
 BENCHMARK(BM_DrawVisualGrid)->Arg(100)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One level of 10,000 collider boxes and a camera, run as a game frame (0) and as an editor frame
-// with the grid at size 100 and every collider outlined (1). The engine is started once.
+// One level of 10,000 collider boxes and a camera, run as a game frame (0), as an editor frame with
+// the grid at size 100 and every collider outlined (1), and as an editor frame without them (2).
+// The engine is started once.
 struct EngineLevel
 {
     EngineLevel()
@@ -94,15 +95,15 @@ void BM_Frame(benchmark::State& state)
         state.SkipWithError("the engine did not start");
         return;
     }
-    const bool editor = state.range(0) == 1;
+    const bool editor = state.range(0) >= 1, drawing = state.range(0) == 1;
     Settings* settings = Settings::Instance();
     settings->mInEditor = editor;
-    settings->mVisualGrid = editor;
+    settings->mVisualGrid = drawing;
     settings->mGridSize = 100;
-    Editor::Instance()->mShowColliders = editor;
+    Editor::Instance()->mShowColliders = drawing;
     for (auto _ : state)
         MainEngine::Instance()->RunFrames(1, 1.0 / 60.0);
-    state.SetLabel(editor ? "editor frame, grid 100, 10000 outlines" : "game frame");
+    state.SetLabel(!editor ? "game frame" : drawing ? "editor frame, grid 100, 10000 outlines" : "editor frame alone");
 }
-BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 } // namespace
