@@ -39,7 +39,10 @@ void SelectObjectFromList::Update()
     ImGui::OpenPopup(kPopup);
     if (!ImGui::BeginPopup(kPopup))
         return;
-    if (!ImGui::IsWindowFocused() && InputManager::Instance()->IsMousePressed(1))
+    // The popup keeps ImGui's focus until the end of the frame of a click elsewhere (then ImGui
+    // closes it and the next OpenPopup would bring it back): a press away from it leaves too.
+    const bool away = !ImGui::IsWindowFocused() || !ImGui::IsWindowHovered();
+    if (away && InputManager::Instance()->IsMousePressed(1))
     {
         candidates.clear();
         machine.ChangeState("EditorIdle");

@@ -77,6 +77,23 @@ TEST_F(EditorPicking, OverlappingObjectsAreOfferedInThePopupBySpaceName)
     EXPECT_TRUE(Machine()->mCandidates.empty());
 }
 
+TEST_F(EditorPicking, AClickBesideThePopupLeavesIt)
+{
+    MakeObject("Lower", {0, 0}, {100, 100});
+    MakeObject("Upper", {20, 0}, {100, 100});
+    MoveTo({10, 10});
+    Click(1);
+    ASSERT_EQ(StateName(), "SelectObjectFromList");
+    MoveTo({-500, -300});
+    Click(1);
+    // The held button then boxes nothing, which ends in idle too.
+    for (int i = 0; i < 10 && StateName() != "EditorIdle"; ++i)
+        Frames(1);
+    EXPECT_EQ(StateName(), "EditorIdle");
+    EXPECT_TRUE(Machine()->mCandidates.empty());
+    EXPECT_EQ(Machine()->GetPickedObject(), nullptr);
+}
+
 TEST_F(EditorPicking, AClickOnAWindowNeverPicks)
 {
     Menus::Instance()->mResourceListOpen = true;
