@@ -10,6 +10,7 @@
 
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
+#include "Editor/Changer.h"
 
 class EditorStateMachine;
 class GameObject;
@@ -23,7 +24,7 @@ class Editor : public IBase, public Singleton<Editor>
     friend Singleton<Editor>;
 
 public:
-    static constexpr const char* kPickedBeforePath = "./data/temp/picked_obj_before.json";
+    static constexpr const char* kPickedBeforePath = Changer::kPickedBeforePath;
     static constexpr float kAutosaveInterval = 15.0f;
     // Spaces drawn at this Order or above (menus, HUD) get no grid.
     static constexpr int32_t kGridOrderLimit = 500;
