@@ -11,6 +11,7 @@
 #include "Core/EventDispatcher.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/DragColumns.h"
 #include "Editor/Gizmo.h"
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
@@ -216,36 +217,15 @@ bool Collider::Edit()
         ImGui::EndCombo();
     }
 
-    const char* axes[] = {"X", "Y", "Z"};
-    // Shown in world units under the parent's scale, stored back as local values.
-    ImGui::TextUnformatted("Position");
-    ImGui::PushID("Position");
-    ImGui::Columns(3, "Position", false);
+    // Shown in world units under the parent's scale, stored back as local values every frame.
     glm::vec3 position = mTransform.GetScaledLocalPosition();
-    for (int i = 0; i < 3; ++i)
-    {
-        edited |= ImGui::DragFloat(axes[i], &position[i], 1.0f, 0.0f, 0.0f, "%.3f");
-        edited |= ImGui::IsItemDeactivatedAfterEdit();
-        ImGui::NextColumn();
-    }
+    edited |= DragColumns("Position", &position.x, 3, 0.0f, 0.0f, &edited);
     mTransform.SetLocalPosition(position);
-    ImGui::Columns(1);
-    ImGui::PopID();
     ImGui::Separator();
 
-    ImGui::TextUnformatted("Scale");
-    ImGui::PushID("Scale");
-    ImGui::Columns(2, "Scale", false);
     glm::vec3 scale = mTransform.GetComputedWorldScale();
-    for (int i = 0; i < 2; ++i)
-    {
-        edited |= ImGui::DragFloat(axes[i], &scale[i], 1.0f, 0.0f, 100000.0f, "%.3f");
-        edited |= ImGui::IsItemDeactivatedAfterEdit();
-        ImGui::NextColumn();
-    }
+    edited |= DragColumns("Scale", &scale.x, 2, 0.0f, 100000.0f, &edited);
     mTransform.SetLocalScaleFromWorld({scale.x, scale.y});
-    ImGui::Columns(1);
-    ImGui::PopID();
     ImGui::Separator();
 
     const auto& groups = CollisionTable::Instance()->mGroupNames;

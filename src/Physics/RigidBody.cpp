@@ -5,6 +5,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/DragColumns.h"
 #include "Engine/FRC.h"
 #include "Engine/TransformComponent.h"
 
@@ -23,23 +24,6 @@ void ReadPair(const nlohmann::json& j, const char* key, float& x, float& y)
         return;
     x = (*it)[0].get<float>();
     y = (*it)[1].get<float>();
-}
-
-bool DragPair(const char* label, glm::vec2& value)
-{
-    bool ended = false;
-    ImGui::TextUnformatted(label);
-    ImGui::PushID(label);
-    ImGui::Columns(2, label, false);
-    ImGui::DragFloat("X", &value.x, 1.0f, 0.0f, 0.0f, "%.3f");
-    ended |= ImGui::IsItemDeactivatedAfterEdit();
-    ImGui::NextColumn();
-    ImGui::DragFloat("Y", &value.y, 1.0f, 0.0f, 0.0f, "%.3f");
-    ended |= ImGui::IsItemDeactivatedAfterEdit();
-    ImGui::Columns(1);
-    ImGui::PopID();
-    ImGui::Separator();
-    return ended;
 }
 } // namespace
 
@@ -182,8 +166,10 @@ bool RigidBody::Edit()
     ImGui::DragFloat("##Torque", &mTorque, 1.0f, 0.0f, 0.0f, "%.3f");
     ended |= ImGui::IsItemDeactivatedAfterEdit();
 
-    ended |= DragPair("Velocity", Velocity);
-    ended |= DragPair("Gravity", gravity);
+    ended |= DragColumns("Velocity", &Velocity.x, 2, 0.0f, 0.0f);
+    ImGui::Separator();
+    ended |= DragColumns("Gravity", &gravity.x, 2, 0.0f, 0.0f);
+    ImGui::Separator();
 
     ImGui::PushID("Rotation Locked");
     ImGui::Checkbox("Rotation Locked", &RotationLock); // a toggle is not an ended edit

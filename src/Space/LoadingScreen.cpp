@@ -60,6 +60,8 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
             if (location >= 0)
                 glUniformMatrix4fv(location, 1, GL_FALSE, &camToProj[0][0]);
         }
+        // Putting a program in use leaves the texture unit alone: the character samples unit 0.
+        glActiveTexture(GL_TEXTURE0);
         character->Render();
     }
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
@@ -215,6 +217,52 @@ TEST(CameraComponentCopies, CopyAndCloneTakeTheSettingsNotTheMatrices)
     EXPECT_FLOAT_EQ(clone->mRotationOffset, 0.5f);
     EXPECT_EQ(clone->GetView(), glm::mat4(0.0f));
     EXPECT_EQ(clone->GetProjection(), glm::mat4(0.0f));
+}
+
+// The inspector in real ImGui frames: a ctrl-click on "X" opens its text field, and typing 1600
+// with Enter gives a 16:9 view of 1600 x 900.
+TEST(CameraComponentInspector, TheViewWidthSetsA16By9Rectangle)
+{
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(640, 480);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.IniFilename = nullptr;
+    io.KeyMap[ImGuiKey_Enter] = 13;
+    io.Fonts->Build();
+    CameraRig rig;
+    ImRect widthField;
+    auto frame = [&] {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 400));
+        ImGui::Begin("Inspector");
+        const bool ended = rig.camera->Edit();
+        widthField = ImGui::GetCurrentContext()->LastItemData.Rect; // "X" is the last item
+        ImGui::End();
+        ImGui::Render();
+        return ended;
+    };
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(rig.camera->GetCamera().GetSize(), glm::vec2(1280, 720));
+
+    io.MousePos = widthField.GetCenter();
+    io.KeyCtrl = true;
+    io.MouseDown[0] = true;
+    EXPECT_FALSE(frame());
+    io.KeyCtrl = false;
+    io.MouseDown[0] = false;
+    EXPECT_FALSE(frame());
+    for (char digit : std::string("1600"))
+        io.AddInputCharacter(static_cast<unsigned>(digit));
+    EXPECT_FALSE(frame());
+    io.KeysDown[13] = true;
+    const bool endedOnEnter = frame();
+    io.KeysDown[13] = false;
+    const bool endedAfter = frame();
+    EXPECT_TRUE(endedOnEnter || endedAfter);
+    EXPECT_EQ(rig.camera->GetCamera().GetSize(), glm::vec2(1600, 900));
+    ImGui::DestroyContext(context);
 }
 
 // The conversions read the real window's size.

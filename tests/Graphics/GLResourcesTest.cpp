@@ -313,6 +313,113 @@ TEST_F(GLResourcesTest, AFourColourImageShowsUprightOnTheQuad)
     EXPECT_EQ(texture.GetId(), 0u);
 }
 
+// A 1 x 1 texture of one colour.
+struct SolidTexture
+{
+    explicit SolidTexture(std::vector<uint8_t> rgba) : texel(std::move(rgba))
+    {
+        texture.SetWidth(1);
+        texture.SetHeight(1);
+        texture.CreateGlTexture();
+        texture.mPixels = texel.data();
+        texture.UploadPixels();
+        texture.mPixels = nullptr;
+    }
+    ~SolidTexture() { texture.DeleteGlTexture(); }
+    std::vector<uint8_t> texel;
+    Texture texture;
+};
+
+glm::vec4 ReadTarget(GLenum attachment, int x, int y)
+{
+    glm::vec4 value;
+    glReadBuffer(attachment);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, &value[0]);
+    return value;
+}
+
+bool Near(const glm::vec4& a, const glm::vec4& b)
+{
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec4(0.01f)));
+}
+
+// What the sprite stages write into the two outputs of an HDR target, and what the composite makes
+// of the scene colour at exposure 1.
+TEST_F(GLResourcesTest, StagesWriteColourAndBrightOutputsByTheirRules)
+{
+    RenderManager* renderer = RenderManager::Instance();
+    renderer->LoadDefaultAssets();
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const uint32_t colour = CreateTargetTexture(kSize, kSize);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    const uint32_t bright = CreateTargetTexture(kSize, kSize);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, bright, 0);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    ASSERT_TRUE(CheckFramebuffer("two outputs"));
+
+    struct Case
+    {
+        const char* shader;
+        std::vector<uint8_t> texel;
+        glm::vec4 colour; // expected at location 0; the tint is (1, 0.5, 1, 1)
+        glm::vec4 bright; // expected at location 1
+    };
+    const glm::vec4 clearColour(0.2f, 0.2f, 0.2f, 0.2f);
+    const std::vector<Case> cases = {
+        {"gpu_basic.shader", {255, 255, 255, 255}, {1, 0.5f, 1, 1}, {0, 0, 0, 1}},
+        {"gpu_basic_hdr.shader", {255, 255, 255, 255}, {1, 0.5f, 1, 1}, {1, 0.5f, 1, 1}},
+        {"HDR.shader", {255, 255, 255, 255}, {2, 1, 2, 1}, {0, 0, 0, 1}}, // exposure 2
+        {"gpu_basic.shader", {255, 255, 255, 0}, clearColour, clearColour}, // a clear texel is dropped
+        {"gpu_basic_hdr.shader", {255, 255, 255, 0}, clearColour, clearColour},
+    };
+    for (const Case& c : cases)
+    {
+        glClearColor(clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SolidTexture texture(c.texel);
+        Shader* sprite = renderer->GetShader(c.shader);
+        sprite->Use();
+        sprite->SetMat4("CamToProj", glm::ortho(-32.0f, 32.0f, -32.0f, 32.0f, -1.0f, 1.0f));
+        sprite->SetMat4("Identity", glm::mat4(1.0f));
+        sprite->SetVec3("Scale", glm::vec3(64, 64, 1));
+        sprite->SetVec4("ModulColor", glm::vec4(1, 0.5f, 1, 1));
+        sprite->SetInt("texture1", 0);
+        sprite->SetInt("hdrBuffer", 0);
+        sprite->SetFloat("exposure", 2.0f);
+        glActiveTexture(GL_TEXTURE0);
+        texture.texture.Bind();
+        renderer->GetMesh("quad.mesh")->Draw();
+        EXPECT_TRUE(Near(ReadTarget(GL_COLOR_ATTACHMENT0, 32, 32), c.colour)) << c.shader << " colour";
+        EXPECT_TRUE(Near(ReadTarget(GL_COLOR_ATTACHMENT1, 32, 32), c.bright)) << c.shader << " bright";
+    }
+
+    // The composite into the window: scene plus glow times the exposure, opaque.
+    glClearColor(0.25f, 0.5f, 0.75f, 0.3f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Shader* composite = renderer->GetShader("HDRBloom.shader");
+    composite->Use();
+    composite->SetInt("scene", 0);
+    composite->SetInt("bloomBlur", 1);
+    composite->SetFloat("exposure", 1.0f);
+    SolidTexture noGlow({0, 0, 0, 255});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glActiveTexture(GL_TEXTURE1);
+    noGlow.texture.Bind();
+    renderer->GetMesh("quad.mesh")->Draw();
+    EXPECT_EQ(Pixel(5, 5), glm::u8vec4(64, 128, 191, 255));
+    EXPECT_EQ(Pixel(60, 60), glm::u8vec4(64, 128, 191, 255)) << "the doubled quad fills the window";
+    glActiveTexture(GL_TEXTURE0);
+
+    glDeleteFramebuffers(1, &framebuffer);
+    for (GLuint texture : {colour, bright})
+        glDeleteTextures(1, &texture);
+}
+
 TEST_F(GLResourcesTest, AnImageThatDoesNotDecodeLeavesTheTextureEmpty)
 {
     struct Case
