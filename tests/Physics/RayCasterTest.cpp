@@ -20,7 +20,9 @@
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Physics/LineScene.h"
 #include "Support/GLTestContext.h"
+#include "Support/ImGuiTestContext.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -136,20 +138,6 @@ TEST(RayCasterTest, ClonesFollowTheirOwnObject)
     EXPECT_TRUE(copy->mRays.empty());
 }
 
-namespace
-{
-ImGuiContext* MakeImGuiContext()
-{
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.IniFilename = nullptr;
-    io.Fonts->Build();
-    return context;
-}
-} // namespace
-
 // "Delete" pressed on the first of two open rays: the walk goes on over the second one and the
 // first is freed only afterwards (the sanitizer build sees any use of it).
 TEST(RayCasterTest, InspectorDeletesARayAfterItsWalk)
@@ -210,19 +198,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mGL.Ok());
-        mData.CopyGameFolder("data/shaders");
-        Factory::Instance()->RegisterAll();
-        ASSERT_TRUE(RenderManager::Instance()->Initialize());
-        glViewport(0, 0, kSize, kSize);
+        ASSERT_TRUE(StartLineDrawing(mData, kSize));
         mSpace = Factory::Instance()->Create<Space>();
         Scene::Instance()->mSpaces.push_back(mSpace);
-        GameObject* camera = mSpace->CreateObject("Camera");
-        auto* transform = Factory::Instance()->Create<TransformComponent>();
-        camera->AddComponent(transform);
-        transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
-        auto* component = Factory::Instance()->Create<CameraComponent>();
-        component->GetCamera().SetSize({kSize, kSize});
-        camera->AddComponent(component);
+        AddOriginCamera(*mSpace, kSize);
         mDebugDraw = Settings::Instance()->mDebugDraw;
     }
     void TearDown() override
