@@ -11,7 +11,8 @@ constexpr int kEditorNameBufferSize = 64;
 // A disabled "(?)" whose tooltip, while it is hovered, shows text wrapped at 35 font sizes.
 void HelpMarker(const char* text);
 // A text field on a 64-byte buffer with an "Apply" button beside it, in two columns under an id
-// scope named by the label, back to one column after. True in the frame "Apply" was pressed; the buffer is left as typed.
+// scope named by the label, back to one column after. True in the frame "Apply" was pressed; the
+// buffer is left as typed.
 bool InputTextWithApply(const char* label, char* buffer);
 void ClearBuffer64(char* buffer);
 

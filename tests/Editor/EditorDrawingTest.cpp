@@ -12,6 +12,7 @@
 #include "Graphics/Mesh.h"
 #include "Graphics/RenderManager.h"
 #include "Physics/Collider.h"
+#include "Physics/LineScene.h"
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -34,10 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mGL.Ok());
-        mData.CopyGameFolder("data/shaders");
-        Factory::Instance()->RegisterAll();
-        ASSERT_TRUE(RenderManager::Instance()->Initialize());
-        glViewport(0, 0, kSize, kSize);
+        ASSERT_TRUE(StartLineDrawing(mData, kSize));
         const Settings* settings = Settings::Instance();
         mSaved = {settings->mInEditor, settings->mSpacePartitioning, settings->mVisualGrid, settings->mGridSize};
     }

@@ -10,6 +10,7 @@
 #include "Editor/EditorStateMachine.h"
 #include "Editor/Menus.h"
 #include "Engine/TransformComponent.h"
+#include "Support/ExpectNear.h"
 #include "Platform/JsonFile.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -21,13 +22,6 @@ using EditorPicking = EditorSession;
 glm::vec2 Position(GameObject* object)
 {
     return glm::vec2(object->GetComponent<TransformComponent>()->GetWorldPosition());
-}
-
-// The mouse goes through the view's float conversion: a few ulps off the whole pixels.
-void ExpectNear(glm::vec2 actual, glm::vec2 expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
 }
 
 TEST_F(EditorPicking, AClickOnOneObjectGoesStraightToTheInspector)
@@ -139,8 +133,9 @@ TEST_F(EditorPicking, BoxedObjectsMoveScaleAndGoTogether)
     Frames(2);
     Release(3);
     Frames(2);
-    ExpectNear(Position(inside), {-20, 20}, "moved by the drag");
-    ExpectNear(Position(touching), {90, 20}, "moved by the drag");
+    // The mouse goes through the view's float conversion: a few ulps off the whole pixels.
+    ExpectNear(Position(inside), {-20, 20}, "moved by the drag", 1e-3f);
+    ExpectNear(Position(touching), {90, 20}, "moved by the drag", 1e-3f);
     EXPECT_EQ(Position(outside), glm::vec2(61, 100));
 
     KeyDown("ctrl", SDL_SCANCODE_LCTRL);
@@ -150,10 +145,11 @@ TEST_F(EditorPicking, BoxedObjectsMoveScaleAndGoTogether)
     Frames(2);
     Release(3);
     Frames(2);
-    ExpectNear(glm::vec2(inside->GetComponent<TransformComponent>()->GetLocal().mScale), {30, 25}, "local scale");
+    ExpectNear(glm::vec2(inside->GetComponent<TransformComponent>()->GetLocal().mScale), {30, 25}, "local scale",
+               1e-3f);
     ExpectNear(glm::vec2(touching->GetComponent<TransformComponent>()->GetWorldScale()), {30, 25},
-               "world scale after the refresh");
-    ExpectNear(Position(inside), {-20, 20}, "scaling does not move");
+               "world scale after the refresh", 1e-3f);
+    ExpectNear(Position(inside), {-20, 20}, "scaling does not move", 1e-3f);
 
     KeyDown("Delete", SDL_SCANCODE_DELETE);
     Frames(2);

@@ -32,7 +32,8 @@ protected:
     }
 
     static constexpr const char* kLevel =
-        R"({"spaces": [{"name": "Main", "mUID": 1, "objects": [{"_type": "GameObject", "name": "Crate", "mUID": 2}]}]})";
+        R"({"spaces": [{"name": "Main", "mUID": 1,)"
+        R"( "objects": [{"_type": "GameObject", "name": "Crate", "mUID": 2}]}]})";
     EngineFolder mFolder{kLevel};
     TempDataDir& mDir = mFolder.Dir();
     bool mInEditor = false, mLaunchedAsGame = false, mInEditorAfter = false;

@@ -11,6 +11,7 @@
 #include "Editor/EditorStateMachine.h"
 #include "Editor/Gizmo.h"
 #include "Engine/TransformComponent.h"
+#include "Support/ExpectNear.h"
 
 namespace
 {
@@ -45,12 +46,6 @@ protected:
     }
 };
 
-void ExpectNear(glm::vec2 actual, glm::vec2 expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-}
-
 TEST_F(GizmoTest, HandlesScaleAlongTheirAxesAndTheBodyMoves)
 {
     struct Case
@@ -64,7 +59,7 @@ TEST_F(GizmoTest, HandlesScaleAlongTheirAxesAndTheBodyMoves)
         glm::vec2 position;
     };
     const std::vector<Case> cases = {
-        {"x handle out along the axis widens by twice the drag", &Gizmo::mXHandle, {}, {10, 0}, false, {120, 50}, {0, 0}},
+        {"x handle out along the axis widens by twice", &Gizmo::mXHandle, {}, {10, 0}, false, {120, 50}, {0, 0}},
         {"x handle straight up changes nothing", &Gizmo::mXHandle, {}, {0, 20}, false, {100, 50}, {0, 0}},
         {"y handle up", &Gizmo::mYHandle, {}, {0, 10}, false, {100, 70}, {0, 0}},
         {"the corner keeps the ratio", &Gizmo::mCornerHandle, {}, {0, 10}, false, {140, 70}, {0, 0}},
@@ -83,8 +78,8 @@ TEST_F(GizmoTest, HandlesScaleAlongTheirAxesAndTheBodyMoves)
         const int32_t recordsBefore = journal->mCount;
         const glm::vec2 from = c.handle ? glm::vec2(Gizmo::Get().*c.handle) : c.from;
         Drag(from, c.delta, c.ctrl);
-        ExpectNear(glm::vec2(transform->GetWorldScale()), c.scale, c.what);
-        ExpectNear(glm::vec2(transform->GetWorldPosition()), c.position, c.what);
+        ExpectNear(glm::vec2(transform->GetWorldScale()), c.scale, c.what, 1e-3f);
+        ExpectNear(glm::vec2(transform->GetWorldPosition()), c.position, c.what, 1e-3f);
         EXPECT_EQ(journal->mCount, recordsBefore + 1) << c.what << ": the release journals the drag";
         EXPECT_TRUE(mDir.Exists("data/temp/" + std::to_string(box->GetUID()) + "_" + std::to_string(recordsBefore) +
                                 ".json"))
@@ -121,7 +116,7 @@ TEST_F(GizmoTest, AStaleModeNeverDrivesTheNextDrag)
     Frames(1);
     EXPECT_EQ(Gizmo::Get().mMode, Gizmo::kNone);
     Drag(glm::vec2(Gizmo::Get().mXHandle), {10, 0}, false);
-    ExpectNear(glm::vec2(transform->GetWorldScale()), {120, 50}, "scaled by the x handle");
-    ExpectNear(glm::vec2(transform->GetWorldPosition()), {0, 0}, "not moved");
+    ExpectNear(glm::vec2(transform->GetWorldScale()), {120, 50}, "scaled by the x handle", 1e-3f);
+    ExpectNear(glm::vec2(transform->GetWorldPosition()), {0, 0}, "not moved", 1e-3f);
 }
 } // namespace
