@@ -715,6 +715,14 @@ void RenderManager::RenderEditor()
         {
             SortSpaces();
             SetViewport(0.0f, 0.0f, 0.2f, 0.2f);
+            // The corner shows what the level's cameras see, without bloom: its part of the HDR
+            // colour and of the blur result starts empty, and one composite puts it on the window.
+            glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[0]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            bool previewDrawn = false;
             for (Space* space : mSortedSpaces)
             {
                 if (space->IsEnabled())
@@ -733,12 +741,15 @@ void RenderManager::RenderEditor()
                         BlendOver();
                         RenderTranslucent(camToProj);
                         DrawSpaceLines(*space, camToProj);
+                        previewDrawn = true;
                     }
                 }
                 ClearDepths();
                 // The corner keeps its scissor box for the next space.
                 SetViewport(0.0f, 0.0f, 0.2f, 0.2f);
             }
+            if (previewDrawn)
+                RenderComposite();
         }
     }
     Editor::Instance()->RenderFrame();

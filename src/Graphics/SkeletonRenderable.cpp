@@ -179,10 +179,7 @@ void SkeletonRenderable::Shutdown()
 {
     mMesh = nullptr;
     DestroySkeleton();
-    std::vector<Renderable*>& waiting = Menus::Instance()->mDeferredRenderables;
-    auto it = std::find(waiting.begin(), waiting.end(), this);
-    if (it != waiting.end())
-        waiting.erase(it);
+    Menus::Instance()->RemoveDeferredRenderable(this);
 }
 
 spine::Animation* SkeletonRenderable::FindAnimation(const char* animationName) const

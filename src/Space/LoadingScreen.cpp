@@ -6,10 +6,10 @@
 
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
+#include "Editor/Menus.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/MaskRenderable.h"
 #include "Graphics/RenderManager.h"
-#include "Editor/Menus.h"
 #include "Graphics/Mesh.h"
 #include "Graphics/Renderable.h"
 #include "Graphics/SkeletonRenderable.h"
@@ -171,30 +171,16 @@ Mesh* MakeSkeletonMesh()
     return mesh;
 }
 
-void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
-                          std::vector<Space*>& spaces)
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces)
 {
     if (!CheckGLThread("FinishDeferredMeshes"))
         return;
-    // Copies: a mesh made here never queues anything, but the lists are emptied only at the end.
-    const std::vector<TextRenderable*> waitingTexts = texts;
-    const std::vector<Renderable*> waiting = deferred;
-    for (TextRenderable* text : waitingTexts)
+    // A copy: the list is emptied only once every text has its mesh.
+    const std::vector<TextRenderable*> waiting = texts;
+    for (TextRenderable* text : waiting)
         text->CreateMesh();
-    for (Renderable* drawable : waiting)
-    {
-        if (auto* skeleton = dynamic_cast<SkeletonRenderable*>(drawable))
-            skeleton->CreateMesh();
-        else if (auto* text = dynamic_cast<TextRenderable*>(drawable))
-        {
-            if (text->mMesh)
-                text->RebuildMesh();
-            else
-                text->CreateMesh();
-        }
-    }
     texts.clear();
-    deferred.clear();
+    Menus::Instance()->ConsumeDeferredRenderables();
     for (Space* space : spaces)
         space->PrepareLineBatch();
     spaces.clear();

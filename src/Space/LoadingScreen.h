@@ -48,7 +48,6 @@ void ReplaceOwnMesh(Mesh*& shown, Mesh*& own, Mesh* fresh);
 void DeleteQueuedMeshes(std::vector<Mesh*>& meshes);
 // A skeleton's batch mesh: 2048 vertices and 4096 indices, uploaded at that size.
 Mesh* MakeSkeletonMesh();
-// The meshes the load put off: text meshes, deferred skeleton and text meshes, space line meshes.
-// The lists are emptied.
-void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
-                          std::vector<Space*>& spaces);
+// The meshes the load put off: text meshes, the editor window state's deferred drawables, space
+// line meshes. The lists are emptied.
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces);
