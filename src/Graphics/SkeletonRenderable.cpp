@@ -81,20 +81,13 @@ SkeletonRenderable::~SkeletonRenderable()
     std::vector<Renderable*>& waiting = Menus::Instance()->mDeferredRenderables;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
     DestroySkeleton();
-    if (mMesh == mOwnMesh)
-        mMesh = nullptr;
-    DisposeMesh(mOwnMesh);
+    ReplaceOwnMesh(mMesh, mOwnMesh, nullptr);
 }
 
 void SkeletonRenderable::CreateMesh()
 {
-    if (!CheckGLThread("SkeletonRenderable::CreateMesh"))
-        return;
-    if (mMesh == mOwnMesh)
-        mMesh = nullptr;
-    DisposeMesh(mOwnMesh);
-    mOwnMesh = MakeSkeletonMesh();
-    mMesh = mOwnMesh;
+    if (CheckGLThread("SkeletonRenderable::CreateMesh"))
+        ReplaceOwnMesh(mMesh, mOwnMesh, MakeSkeletonMesh());
 }
 
 SpineData* SkeletonRenderable::GetSpineData() const
@@ -186,10 +179,7 @@ void SkeletonRenderable::Shutdown()
 {
     mMesh = nullptr;
     DestroySkeleton();
-    std::vector<Renderable*>& waiting = Menus::Instance()->mDeferredRenderables;
-    auto it = std::find(waiting.begin(), waiting.end(), this);
-    if (it != waiting.end())
-        waiting.erase(it);
+    Menus::Instance()->RemoveDeferredRenderable(this);
 }
 
 spine::Animation* SkeletonRenderable::FindAnimation(const char* animationName) const

@@ -58,20 +58,14 @@ TextRenderable::~TextRenderable()
     // Never left behind in a queue the loading loop walks later.
     Forget(Scene::Instance()->mTextAwaitingMesh, this);
     Forget(Menus::Instance()->mDeferredRenderables, this);
-    if (mMesh == mOwnMesh)
-        mMesh = nullptr;
-    DisposeMesh(mOwnMesh);
+    ReplaceOwnMesh(mMesh, mOwnMesh, nullptr);
 }
 
 void TextRenderable::CreateMesh()
 {
     if (!CheckGLThread("TextRenderable::CreateMesh"))
         return;
-    if (mMesh == mOwnMesh)
-        mMesh = nullptr;
-    DisposeMesh(mOwnMesh);
-    mOwnMesh = new Mesh();
-    mMesh = mOwnMesh;
+    ReplaceOwnMesh(mMesh, mOwnMesh, new Mesh());
     RebuildMesh();
 }
 

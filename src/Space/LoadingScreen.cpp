@@ -6,10 +6,10 @@
 
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
+#include "Editor/Menus.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/MaskRenderable.h"
 #include "Graphics/RenderManager.h"
-#include "Editor/Menus.h"
 #include "Graphics/Mesh.h"
 #include "Graphics/Renderable.h"
 #include "Graphics/SkeletonRenderable.h"
@@ -58,6 +58,7 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
     glEnable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer->mGlowDrawn = false;
     glEnable(GL_DEPTH_TEST);
     if (character)
         renderer->Draw(character, camToProj);
@@ -142,6 +143,16 @@ void DisposeMesh(Mesh*& mesh)
     mesh = nullptr;
 }
 
+void ReplaceOwnMesh(Mesh*& shown, Mesh*& own, Mesh* fresh)
+{
+    if (shown == own)
+        shown = nullptr;
+    DisposeMesh(own);
+    own = fresh;
+    if (fresh)
+        shown = fresh;
+}
+
 void DeleteQueuedMeshes(std::vector<Mesh*>& meshes)
 {
     if (meshes.empty() || !CheckGLThread("DeleteQueuedMeshes"))
@@ -160,30 +171,16 @@ Mesh* MakeSkeletonMesh()
     return mesh;
 }
 
-void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
-                          std::vector<Space*>& spaces)
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces)
 {
     if (!CheckGLThread("FinishDeferredMeshes"))
         return;
-    // Copies: a mesh made here never queues anything, but the lists are emptied only at the end.
-    const std::vector<TextRenderable*> waitingTexts = texts;
-    const std::vector<Renderable*> waiting = deferred;
-    for (TextRenderable* text : waitingTexts)
+    // A copy: the list is emptied only once every text has its mesh.
+    const std::vector<TextRenderable*> waiting = texts;
+    for (TextRenderable* text : waiting)
         text->CreateMesh();
-    for (Renderable* drawable : waiting)
-    {
-        if (auto* skeleton = dynamic_cast<SkeletonRenderable*>(drawable))
-            skeleton->CreateMesh();
-        else if (auto* text = dynamic_cast<TextRenderable*>(drawable))
-        {
-            if (text->mMesh)
-                text->RebuildMesh();
-            else
-                text->CreateMesh();
-        }
-    }
     texts.clear();
-    deferred.clear();
+    Menus::Instance()->ConsumeDeferredRenderables();
     for (Space* space : spaces)
         space->PrepareLineBatch();
     spaces.clear();

@@ -409,7 +409,7 @@ TEST_F(SkeletonTest, AMeshPutOffDuringALoadIsMadeAfterItAndNothingDrawsBefore)
     EXPECT_EQ(LitBox(), glm::ivec4(-1));
 
     Scene* scene = Scene::Instance();
-    FinishDeferredMeshes(scene->mTextAwaitingMesh, Menus::Instance()->mDeferredRenderables, scene->mSpacesAwaitingLineMesh);
+    FinishDeferredMeshes(scene->mTextAwaitingMesh, scene->mSpacesAwaitingLineMesh);
     EXPECT_TRUE(Menus::Instance()->mDeferredRenderables.empty());
     ASSERT_NE(skeleton->mMesh, nullptr);
     EXPECT_EQ(skeleton->mMesh->mVertices.size(), 2048u);

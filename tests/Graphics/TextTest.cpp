@@ -288,7 +288,7 @@ TEST_F(TextTest, MeshesPutOffDuringALoadAreMadeAfterItAndDrawNothingBefore)
         RenderFrame();
         EXPECT_EQ(LitBox(), glm::ivec4(-1)) << "nothing before its mesh";
 
-        FinishDeferredMeshes(scene->mTextAwaitingMesh, Menus::Instance()->mDeferredRenderables, scene->mSpacesAwaitingLineMesh);
+        FinishDeferredMeshes(scene->mTextAwaitingMesh, scene->mSpacesAwaitingLineMesh);
         EXPECT_TRUE(scene->mTextAwaitingMesh.empty());
         EXPECT_TRUE(Menus::Instance()->mDeferredRenderables.empty());
         ASSERT_NE(label->mMesh, nullptr);
