@@ -136,7 +136,9 @@ TEST_F(CameraSoundTest, FocusLossPausesOnlyTheSoundTheLookupFinds)
         Scene::Instance()->Clear();
         // The emitter of the previous case stopped its sound when the scene let it go.
         if (!mSlot.IsPlaying())
+        {
             ASSERT_EQ(mAudio->GetSystem()->playSound(mSound, nullptr, false, &mSlot.mChannel), FMOD_OK);
+        }
         Settings::Instance()->mPaused = false;
         mSlot.SetPaused(false);
         c.build(*this);
