@@ -17,17 +17,6 @@
 
 namespace
 {
-nlohmann::json Transform(float x, float y)
-{
-    return {{"_type", "TransformComponent"},
-            {"world_transform", {{"Position", {x, y, 0.0}}, {"Scale", {1.0, 1.0}}, {"Orientation", 0.0}}}};
-}
-
-nlohmann::json Object(const std::string& name, nlohmann::json components)
-{
-    return {{"_type", "GameObject"}, {"name", name}, {"components", std::move(components)}};
-}
-
 nlohmann::json ListenerEntry(float minRange, float maxRange)
 {
     return {{"_type", "AudioListener"}, {"min_range", minRange}, {"max_range", maxRange}};
@@ -38,12 +27,6 @@ nlohmann::json ListenerEntry(float minRange, float maxRange)
 class AudioLevelTest : public AudioSceneTest
 {
 protected:
-    std::string WriteLevel(const std::string& file, nlohmann::json objects)
-    {
-        nlohmann::json level = {{"spaces", {{{"name", "Main"}, {"mUID", 1}, {"objects", std::move(objects)}}}}};
-        mDir.Write("data/Levels/" + file, JsonFile::Dump(level));
-        return "./data/Levels/" + file;
-    }
     bool Switch(const std::string& path)
     {
         if (!Scene::Instance()->LoadLevel(path))
@@ -82,11 +65,11 @@ TEST_F(AudioLevelTest, FirstListenerWinsUntilItIsShutDown)
     const std::string tone = LoadSine("tone.wav", 480.0, 2.0);
     nlohmann::json emitter = {{"_type", "SoundEmiter"}, {"sound_name", tone}, {"CurrentSound", tone},
                               {"volume", 1.0},          {"positional", true}};
-    const std::string two = WriteLevel("Two.lvl", {Object("Near", {Transform(0, 0), ListenerEntry(1000, 2000)}),
-                                                   Object("Far", {Transform(0, 0), ListenerEntry(0, 0)}),
-                                                   Object("Speaker", {Transform(300, 0), emitter})});
-    const std::string one = WriteLevel("One.lvl", {Object("Only", {Transform(0, 0), ListenerEntry(100, 500)}),
-                                                   Object("Speaker", {Transform(300, 0), emitter})});
+    const std::string two = WriteLevel("Two.lvl", {LevelObject("Near", {TransformEntry(0, 0), ListenerEntry(1000, 2000)}),
+                                                   LevelObject("Far", {TransformEntry(0, 0), ListenerEntry(0, 0)}),
+                                                   LevelObject("Speaker", {TransformEntry(300, 0), emitter})});
+    const std::string one = WriteLevel("One.lvl", {LevelObject("Only", {TransformEntry(0, 0), ListenerEntry(100, 500)}),
+                                                   LevelObject("Speaker", {TransformEntry(300, 0), emitter})});
     struct Step
     {
         const char* what;
@@ -151,8 +134,8 @@ TEST_F(AudioLevelTest, BackgroundMusicLoopsItsQueueByItself)
                             {"volume", 0.8},          {"sound_type", 1}, {"loop_queue", true},
                             {"queue_sounds", {a, b}}};
     const std::string level =
-        WriteLevel("Music.lvl", {Object("Music", {Transform(0, 0), music, {{"_type", "BackgroundMusic"}}}),
-                                 Object("Quiet", {Transform(0, 0), {{"_type", "BackgroundMusic"}}})});
+        WriteLevel("Music.lvl", {LevelObject("Music", {TransformEntry(0, 0), music, {{"_type", "BackgroundMusic"}}}),
+                                 LevelObject("Quiet", {TransformEntry(0, 0), {{"_type", "BackgroundMusic"}}})});
     ASSERT_TRUE(Switch(level));
     SoundEmiter* emitter = Find<SoundEmiter>("Music");
     ASSERT_NE(emitter, nullptr);
@@ -184,8 +167,8 @@ TEST_F(AudioLevelTest, LevelChangesWithPlayingEmittersLeaveThePoolWhole)
     nlohmann::json busy = {{"_type", "SoundEmiter"},   {"sound_name", tone}, {"CurrentSound", tone},
                            {"volume", 1.0},            {"echo_effect", true}, {"time_of_delay", 0.02},
                            {"echo_reducer", 0.1},      {"reverb_effect", true}, {"reverb_reducer", 0.5}};
-    const std::string level = WriteLevel("Busy.lvl", {Object("Music", {Transform(0, 0), busy, {{"_type", "BackgroundMusic"}}}),
-                                                      Object("Ears", {Transform(0, 0), ListenerEntry(10, 20)})});
+    const std::string level = WriteLevel("Busy.lvl", {LevelObject("Music", {TransformEntry(0, 0), busy, {{"_type", "BackgroundMusic"}}}),
+                                                      LevelObject("Ears", {TransformEntry(0, 0), ListenerEntry(10, 20)})});
     for (int load = 0; load < 200; ++load)
     {
         ASSERT_TRUE(Scene::Instance()->LoadLevel(level)) << load;
@@ -199,7 +182,7 @@ TEST_F(AudioLevelTest, LevelChangesWithPlayingEmittersLeaveThePoolWhole)
 
 TEST_F(AudioLevelTest, WrongTypesInAnEmitterLeaveTheSceneAsItWas)
 {
-    const std::string good = WriteLevel("Good.lvl", {Object("Stays", {Transform(0, 0)})});
+    const std::string good = WriteLevel("Good.lvl", {LevelObject("Stays", {TransformEntry(0, 0)})});
     ASSERT_TRUE(Switch(good));
     struct Case
     {
@@ -214,7 +197,7 @@ TEST_F(AudioLevelTest, WrongTypesInAnEmitterLeaveTheSceneAsItWas)
     {
         SCOPED_TRACE(c.key);
         const std::string bad =
-            WriteLevel("Bad.lvl", {Object("Speaker", {{{"_type", "SoundEmiter"}, {c.key, c.value}}})});
+            WriteLevel("Bad.lvl", {LevelObject("Speaker", {{{"_type", "SoundEmiter"}, {c.key, c.value}}})});
         const size_t linesBefore = Console::Instance()->Lines().size();
         EXPECT_FALSE(Scene::Instance()->LoadLevel(bad));
         const std::vector<std::string> lines = Console::Instance()->Lines();

@@ -18,8 +18,27 @@
 #include "Physics/PhysicSystem.h"
 #include "Platform/Audio/Fmod.h"
 #include "Platform/Audio/WavEncoder.h"
+#include "Platform/JsonFile.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+
+nlohmann::json LevelObject(const std::string& name, nlohmann::json components)
+{
+    return {{"_type", "GameObject"}, {"name", name}, {"components", std::move(components)}};
+}
+
+nlohmann::json TransformEntry(float x, float y)
+{
+    return {{"_type", "TransformComponent"},
+            {"world_transform", {{"Position", {x, y, 0.0}}, {"Scale", {1.0, 1.0}}, {"Orientation", 0.0}}}};
+}
+
+std::string AudioSceneTest::WriteLevel(const std::string& file, nlohmann::json objects) const
+{
+    nlohmann::json level = {{"spaces", {{{"name", "Main"}, {"mUID", 1}, {"objects", std::move(objects)}}}}};
+    mDir.Write("data/Levels/" + file, JsonFile::Dump(level));
+    return "./data/Levels/" + file;
+}
 
 void AudioSceneTest::SetUp()
 {

@@ -4,9 +4,14 @@
 
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "Support/AudioSignal.h"
 #include "Support/TempDataDir.h"
+
+// Entries of a level file: an object with its components, a transform at (x, y).
+nlohmann::json LevelObject(const std::string& name, nlohmann::json components);
+nlohmann::json TransformEntry(float x, float y);
 
 class AudioManager;
 class AudioListener;
@@ -43,6 +48,8 @@ protected:
     bool RunUntilIdle(SoundEmiter* emitter, int limit);
     // Presses and releases a key through SDL's event queue around one frame.
     void PressDuringFrame(int scancode);
+    // Writes data/Levels/<file> with one space "Main" holding the objects; its path.
+    std::string WriteLevel(const std::string& file, nlohmann::json objects) const;
 
     TempDataDir mDir;
     AudioManager* mAudio = nullptr;
