@@ -512,43 +512,40 @@ void SoundEmiter::MakeCurrent(const std::string& path)
     mSound = FindSound(path);
 }
 
-void SoundEmiter::NextInQueue(bool play)
+bool SoundEmiter::StopForQueueStep()
 {
     if (!mQueueActive)
-        return;
+        return false;
     DropStaleSlots();
     ReleaseAll();
     if (mQueue.empty())
     {
         // No entry to go to: the queue stops where it is.
         mQueueActive = false;
+        return false;
     }
-    else
-    {
-        const int at = FindCurrentInQueue();
-        const size_t next = at >= 0 && static_cast<size_t>(at) + 1 < mQueue.size() ? static_cast<size_t>(at) + 1 : 0;
-        MakeCurrent(mQueue[next]);
-        if (play)
-            Play();
-    }
+    return true;
+}
+
+void SoundEmiter::NextInQueue(bool play)
+{
+    if (!StopForQueueStep())
+        return;
+    const int at = FindCurrentInQueue();
+    const size_t next = at >= 0 && static_cast<size_t>(at) + 1 < mQueue.size() ? static_cast<size_t>(at) + 1 : 0;
+    MakeCurrent(mQueue[next]);
+    if (play)
+        Play();
     mEchoTimer = 0.0f;
     mReverbTimer = 0.0f;
 }
 
 void SoundEmiter::PreviousInQueue()
 {
-    if (!mQueueActive)
+    if (!StopForQueueStep())
         return;
-    DropStaleSlots();
-    ReleaseAll();
-    if (mQueue.empty())
-    {
-        mQueueActive = false;
-        return;
-    }
     const int at = FindCurrentInQueue();
-    const size_t previous = at > 0 ? static_cast<size_t>(at) - 1 : mQueue.size() - 1;
-    MakeCurrent(mQueue[previous]);
+    MakeCurrent(mQueue[at > 0 ? static_cast<size_t>(at) - 1 : mQueue.size() - 1]);
     Play();
 }
 
@@ -683,8 +680,8 @@ bool SoundEmiter::Edit()
     auto queueCombo = [&](const char* header, const char* label, std::string& choice, auto action) {
         if (!ImGui::CollapsingHeader(header))
             return;
-        const std::string preview = choice.empty() && !sounds.empty() ? sounds.begin()->first : choice;
-        if (ImGui::BeginCombo(label, preview.c_str()))
+        const char* preview = sounds.empty() ? "" : sounds.begin()->first.c_str();
+        if (ImGui::BeginCombo(label, preview))
         {
             for (const auto& [path, resource] : sounds)
                 if (ImGui::Selectable(path.c_str(), path == choice))

@@ -143,4 +143,7 @@ private:
     // The queue index of the current sound's path, or -1.
     int FindCurrentInQueue() const;
     void MakeCurrent(const std::string& path);
+    // Stops everything before the queue moves; false when it cannot move (the queue is off, or
+    // empty and stops here).
+    bool StopForQueueStep();
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "Audio/AudioListener.h"
@@ -519,4 +520,38 @@ TEST_F(SoundEmiterTest, AddSoundTakesFilesInsideTheDataFolderOnly)
     EXPECT_NE(FindResource<Sound>("./data/metadata/tone.wav"), nullptr);
     EXPECT_FALSE(SoundEmiter::AddSoundFile(mDir.Root() + "/../outside.wav"));
     EXPECT_FALSE(SoundEmiter::AddSoundFile(mDir.Root() + "/data/Levels/Default.lvl"));
+}
+
+TEST_F(SoundEmiterTest, InspectorShowsTheEffectSettingsOnlyWhenTheirEffectIsOn)
+{
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::GetIO().DisplaySize = ImVec2(800, 600);
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().Fonts->Build();
+    SoundEmiter* emitter = AddEmitter("Speaker", mA, 0.5f);
+    struct Case
+    {
+        bool echo, reverb;
+        int extraRows;
+    };
+    float plainHeight = 0.0f;
+    for (const Case& c : std::vector<Case>{{false, false, 0}, {true, false, 2}, {false, true, 1}, {true, true, 3}})
+    {
+        SCOPED_TRACE(c.extraRows);
+        emitter->echo_effect = c.echo;
+        emitter->reverb_effect = c.reverb;
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        EXPECT_FALSE(emitter->Edit()) << "nothing was touched";
+        const float height = ImGui::GetCursorPosY();
+        const float row = ImGui::GetFrameHeightWithSpacing();
+        ImGui::End();
+        ImGui::EndFrame();
+        if (c.extraRows == 0)
+            plainHeight = height;
+        EXPECT_NEAR(height - plainHeight, c.extraRows * row, 0.5f);
+        EXPECT_EQ(emitter->volume, 0.5f);
+        EXPECT_EQ(emitter->mQueue, std::vector<std::string>{SoundEmiter::kDefaultSound});
+    }
+    ImGui::DestroyContext(context);
 }
