@@ -206,3 +206,19 @@ TEST_F(AudioLevelTest, WrongTypesInAnEmitterLeaveTheSceneAsItWas)
         EXPECT_NE(Scene::Instance()->FindObjectByName("Stays"), nullptr);
     }
 }
+
+TEST_F(AudioLevelTest, AcceptedListenerStaysWhenPlayStartsAgain)
+{
+    // Play started a second time without a new level (the editor's play, a restart) initialises
+    // every component again: the accepted listener is already counted and keeps its place.
+    AudioListener* listener = AddListener("Ears", {0, 0, 0}, 10, 20);
+    GameObject* owner = listener->GetOwner();
+    listener->Initialize();
+    EXPECT_EQ(owner->GetComponent<AudioListener>(), listener);
+    EXPECT_EQ(AudioListener::AcceptedCount(), 1);
+
+    AudioListener* late = AddListener("Late", {0, 0, 0}, 10, 20);
+    (void)late; // removed from its object by its own Initialize
+    EXPECT_EQ(mSpace->GetObjectsWithAudioListener(), std::vector<GameObject*>{owner});
+    EXPECT_EQ(AudioListener::AcceptedCount(), 1);
+}
