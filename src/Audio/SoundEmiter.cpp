@@ -37,7 +37,7 @@ bool IsLive(const ChannelSlot* slot, uint32_t generation)
     return slot && slot->IsHeldAs(generation);
 }
 
-// Sets the volume the way every channel of an emitter gets it.
+// Front left, front right and centre; the other five speakers stay silent.
 void SendStereo(ChannelSlot* slot, float left, float right, float centre)
 {
     if (slot->mChannel)
