@@ -59,6 +59,5 @@ private:
     void Autosave();
     // Both space passes of the game frame, and the editor frame's one.
     void UpdateSpaces();
-    void UpdateRigidBodies();
     void RemoveCheckpointFolder() const;
 };
