@@ -348,7 +348,7 @@ void SoundEmiter::UpdateMainChannel()
     slot->SetPaused(false);
     slot->DisableLooping();
     if (slot->mChannel)
-        slot->mChannel->setFrequency(PhysicSystem::Instance()->mSlowMotion == 1 ? kSlowMotionFrequency
+        slot->mChannel->setFrequency(PhysicSystem::Instance()->mSlowMotion ? kSlowMotionFrequency
                                                                                  : kNormalFrequency);
     if (!positional)
     {

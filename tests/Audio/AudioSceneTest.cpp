@@ -58,7 +58,7 @@ void AudioSceneTest::TearDown()
 {
     // Shuts every component down, so the listener count is back at 0 for the next test.
     Scene::Instance()->Clear();
-    PhysicSystem::Instance()->mSlowMotion = 0;
+    PhysicSystem::Instance()->mSlowMotion = false;
     DeleteAllSingletons();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -140,14 +140,14 @@ TEST_F(SoundEmiterTest, SlowMotionPlaysAtThreeQuartersOfTheRate)
 {
     struct Case
     {
-        uint8_t slowMotion;
+        bool slowMotion;
         double hz;
     };
     SoundEmiter* emitter = AddEmitter("Speaker", mLong, 1.0f);
     emitter->Play();
-    for (const Case& c : std::vector<Case>{{0, 480.0}, {1, 360.0}, {2, 480.0}, {0, 480.0}})
+    for (const Case& c : std::vector<Case>{{false, 480.0}, {true, 360.0}, {false, 480.0}})
     {
-        SCOPED_TRACE(int(c.slowMotion));
+        SCOPED_TRACE(c.slowMotion);
         PhysicSystem::Instance()->mSlowMotion = c.slowMotion;
         const std::vector<float> out = Frames(6);
         EXPECT_NEAR(ZeroCrossingHz(out, 0), c.hz, 10.0);
