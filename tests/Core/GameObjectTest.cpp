@@ -15,6 +15,7 @@
 #include "Engine/Settings.h"
 #include "Engine/State.h"
 #include "Engine/TransformComponent.h"
+#include "Graphics/EditorCamera.h"
 #include "Graphics/RenderManager.h"
 #include "Game/Player/Health.h"
 #include "Platform/JsonFile.h"
@@ -393,7 +394,7 @@ TEST(GameObjectHierarchy, SelectingAChildMovesTheEditorCameraOnlyWithATransform)
             transform->SetParent(parentTransform);
             transform->SetWorldPosition({12.5f, -3.0f, 99.0f});
         }
-        RenderManager::Instance()->mEditorCameraPosition = {1.0f, 2.0f, 20.0f};
+        RenderManager::Instance()->GetEditorCamera()->mPosition = {1.0f, 2.0f, 20.0f};
         editor->SelectObject(&placeholder);
 
         std::vector<GameObject::ReparentRequest> requests;
@@ -417,7 +418,7 @@ TEST(GameObjectHierarchy, SelectingAChildMovesTheEditorCameraOnlyWithATransform)
             frame(y, false);
         }
         EXPECT_EQ(editor->GetSelectedObject(), &child) << c.what;
-        const glm::vec3 camera = RenderManager::Instance()->mEditorCameraPosition;
+        const glm::vec3 camera = RenderManager::Instance()->GetEditorCamera()->mPosition;
         EXPECT_FLOAT_EQ(camera.x, c.expected.x) << c.what;
         EXPECT_FLOAT_EQ(camera.y, c.expected.y) << c.what;
         EXPECT_FLOAT_EQ(camera.z, c.expected.z) << c.what;

@@ -28,7 +28,6 @@
 #include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Physics/RigidBody.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/GLTestContext.h"
@@ -381,12 +380,7 @@ protected:
     {
         ColliderScene::SetUp();
         ASSERT_TRUE(mGL.Ok());
-        for (const char* file : {"line.vtx", "line.frag"})
-        {
-            std::string text;
-            ASSERT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text));
-            mData.Write(std::string("data/shaders/") + file, text);
-        }
+        mData.CopyGameFolder("data/shaders");
         Factory::Instance()->RegisterAll();
         ASSERT_TRUE(RenderManager::Instance()->Initialize());
         glViewport(0, 0, kSize, kSize);
@@ -397,7 +391,7 @@ protected:
         camera->AddComponent(transform);
         transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
         auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->SetViewRectangle({kSize, kSize});
+        view->GetCamera().SetSize({kSize, kSize});
         camera->AddComponent(view);
     }
     void TearDown() override
@@ -441,6 +435,7 @@ TEST_F(ColliderOutline, ATurnedBoxIsOutlinedThroughItsCorners)
     collider->Update();
     ASSERT_EQ(collider->Shape, OBB);
     EXPECT_EQ(mSpace->GetLineVertexCount(), 8) << "four lines";
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
 
     const float c = std::cos(0.5f), s = std::sin(0.5f);
@@ -468,6 +463,7 @@ TEST_F(ColliderOutline, ACircleOfADisabledOwnerIsBlue)
     object->enabled = false;
     Settings::Instance()->mDebugDraw = true;
     collider->Update();
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
     // Radius = world scale x.
     EXPECT_TRUE(NearColour(40, 0, kBlue));
