@@ -23,6 +23,7 @@
 #include "Graphics/Shader.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/Collider.h"
+#include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Space/PartitionCell.h"
 #include "Space/Scene.h"
@@ -113,6 +114,9 @@ void Space::Update()
 
 void Space::Shutdown()
 {
+    // Contacts among objects that all go now end without callbacks.
+    if (CollisionSystem::Exists())
+        CollisionSystem::Instance()->ForgetSpace(this);
     std::vector<GameObject*> objects;
     objects.swap(mObjects);
     mRootObjects.clear();

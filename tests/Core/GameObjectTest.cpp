@@ -20,6 +20,7 @@
 #include "Game/Player/Health.h"
 #include "Platform/JsonFile.h"
 #include "Space/Space.h"
+#include "Support/ImGuiTestContext.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -293,20 +294,6 @@ TEST_F(GameObjectTest, SelectingWritesThePickedObjectAndQueuesTheEditState)
 
 namespace
 {
-// An ImGui context that can run frames without a back end: display size and a built font atlas.
-ImGuiContext* MakeImGuiContext()
-{
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    return context;
-}
-
 // Draws the hierarchy in a real ImGui frame: the child list opens, the recursion reaches every
 // descendant, and nothing is requested without a drop.
 TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)

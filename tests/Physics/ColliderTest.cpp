@@ -30,6 +30,7 @@
 #include "Physics/RigidBody.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Physics/LineScene.h"
 #include "Support/GLTestContext.h"
 #include "Support/ExpectNear.h"
 #include "Support/TempDataDir.h"
@@ -380,19 +381,10 @@ protected:
     {
         ColliderScene::SetUp();
         ASSERT_TRUE(mGL.Ok());
-        mData.CopyGameFolder("data/shaders");
-        Factory::Instance()->RegisterAll();
-        ASSERT_TRUE(RenderManager::Instance()->Initialize());
-        glViewport(0, 0, kSize, kSize);
+        ASSERT_TRUE(StartLineDrawing(mData, kSize));
         Scene::Instance()->mSpaces.push_back(mSpace);
         mSpace->PrepareLineBatch();
-        GameObject* camera = mSpace->CreateObject("Camera");
-        auto* transform = Factory::Instance()->Create<TransformComponent>();
-        camera->AddComponent(transform);
-        transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
-        auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->GetCamera().SetSize({kSize, kSize});
-        camera->AddComponent(view);
+        AddOriginCamera(*mSpace, kSize);
     }
     void TearDown() override
     {
