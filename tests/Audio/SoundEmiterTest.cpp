@@ -17,6 +17,7 @@
 #include "Physics/PhysicSystem.h"
 #include "Platform/Audio/Fmod.h"
 #include "Platform/Audio/WavEncoder.h"
+#include "Support/ImGuiTestContext.h"
 
 namespace
 {
@@ -524,10 +525,7 @@ TEST_F(SoundEmiterTest, AddSoundTakesFilesInsideTheDataFolderOnly)
 
 TEST_F(SoundEmiterTest, InspectorShowsTheEffectSettingsOnlyWhenTheirEffectIsOn)
 {
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGui::GetIO().DisplaySize = ImVec2(800, 600);
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::GetIO().Fonts->Build();
+    ImGuiContext* context = MakeImGuiContext();
     SoundEmiter* emitter = AddEmitter("Speaker", mA, 0.5f);
     struct Case
     {
