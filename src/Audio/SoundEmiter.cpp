@@ -21,6 +21,7 @@
 #include "Engine/TransformComponent.h"
 #include "Physics/PhysicSystem.h"
 #include "Platform/Audio/Fmod.h"
+#include "Platform/FileDialog.h"
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -571,9 +572,11 @@ void SoundEmiter::AdvanceQueue()
 
 bool SoundEmiter::ChooseSoundFile(std::string& chosen)
 {
-    // The editor's open-file dialog is not in yet.
-    (void)chosen;
-    return false;
+    FileDialog dialog;
+    if (!dialog.Open("Open Sound") || dialog.mChosenPaths.empty())
+        return false;
+    chosen = dialog.mChosenPaths.front();
+    return true;
 }
 
 std::string SoundEmiter::DataRelativePath(const std::string& chosen)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,9 @@
 #include "Physics/PhysicSystem.h"
 #include "Platform/Audio/Fmod.h"
 #include "Platform/Audio/WavEncoder.h"
+#include "Platform/FileDialog.h"
 #include "Support/ImGuiTestContext.h"
+#include "Support/InspectorFrames.h"
 
 namespace
 {
@@ -552,4 +555,51 @@ TEST_F(SoundEmiterTest, InspectorShowsTheEffectSettingsOnlyWhenTheirEffectIsOn)
         EXPECT_EQ(emitter->mQueue, std::vector<std::string>{SoundEmiter::kDefaultSound});
     }
     ImGui::DestroyContext(context);
+}
+
+TEST_F(SoundEmiterTest, AddSoundButtonLoadsTheChosenFileFromTheDataFolder)
+{
+    // A stand-in for the system's file chooser that answers what "answer" holds.
+    mDir.Write("bin/chooser", "#!/bin/sh\ncat \"$(dirname \"$0\")/answer\"\n");
+    chmod((mDir.Root() + "/bin/chooser").c_str(), 0755);
+    FileDialog::SetChooser(mDir.Root() + "/bin/chooser");
+    mDir.Write("data/metadata/tone.wav", WavEncoder::Sine(480.0, 0.1));
+    mDir.Write("elsewhere/tone.wav", WavEncoder::Sine(480.0, 0.1));
+    struct Case
+    {
+        std::string chosen;
+        std::string loaded; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {mDir.Root() + "/data/metadata/tone.wav", "./data/metadata/tone.wav"},
+        {mDir.Root() + "/elsewhere/tone.wav", ""},
+    };
+    SoundEmiter* emitter = AddEmitter("Speaker", mA, 1.0f);
+    InspectorFrames frames([emitter] { return emitter->Edit(); });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        const size_t soundsBefore = ResourceManager::Instance()->Resources(kSoundResource).size();
+        mDir.Write("bin/answer", c.chosen + "\n");
+        frames.Frame();
+        // "Add Sound" is the inspector's first widget, at the window's top left.
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(20, 36);
+        io.MouseDown[0] = true;
+        frames.Frame();
+        io.MouseDown[0] = false;
+        frames.Frame();
+        io.MousePos = ImVec2(-1, -1);
+        const size_t soundsAfter = ResourceManager::Instance()->Resources(kSoundResource).size();
+        if (c.loaded.empty())
+        {
+            EXPECT_EQ(soundsAfter, soundsBefore);
+        }
+        else
+        {
+            EXPECT_NE(FindResource<Sound>(c.loaded), nullptr);
+        }
+        EXPECT_EQ(emitter->sound_name, mA) << "the emitter itself does not change";
+    }
+    FileDialog::SetChooser("zenity");
 }
