@@ -510,6 +510,14 @@ std::vector<GameObject*> Space::FindObjectsByArchetype(const char* archetypeName
     return found;
 }
 
+void Space::GetObjectsWithCollider(std::vector<GameObject*>& out) const
+{
+    for (GameObject* object : mObjects)
+        for (IComp* component : object->GetComponents())
+            if (dynamic_cast<Collider*>(component))
+                out.push_back(object);
+}
+
 uint32_t Space::GetComponentOwners(const std::string& typeName, std::vector<GameObject*>& out)
 {
     uint32_t count = 0;

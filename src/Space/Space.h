@@ -126,6 +126,8 @@ public:
     std::vector<GameObject*> FindObjectsByArchetype(const char* archetypeName) const;
     // Appends the owner of every component listed under the name; returns how many.
     uint32_t GetComponentOwners(const std::string& typeName, std::vector<GameObject*>& out);
+    // Appends every object once per collider it carries, in the order of all objects.
+    void GetObjectsWithCollider(std::vector<GameObject*>& out) const;
 
     // --- grid and active set ---------------------------------------------------------------------
     // A new grid of one root cell [0, width) x [0, height). Sizes below 1 or above kMaxGridSize are

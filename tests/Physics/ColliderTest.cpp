@@ -33,6 +33,7 @@
 #include "Physics/LineScene.h"
 #include "Support/GLTestContext.h"
 #include "Support/ExpectNear.h"
+#include "Support/LevelReaderCheck.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -267,15 +268,7 @@ TEST_F(ColliderScene, AWrongTypeInALevelIsOneLineFromTheReader)
     Factory::Instance()->RegisterAll();
     for (const char* component : {R"({"_type": "Collider", "Shape": "box"})", R"({"_type": "RigidBody", "InvMass": [1, 2]})"})
     {
-        const std::string level = std::string(R"({"spaces": [{"name": "Main", "objects": [{"_type": "GameObject", )") +
-                                  R"("name": "Crate", "components": [)" + component + "]}]}]}";
-        data.Write("data/Levels/Bad.lvl", level);
-        const size_t linesBefore = Console::Instance()->Lines().size();
-        EXPECT_FALSE(Scene::Instance()->LoadLevel("./data/Levels/Bad.lvl")) << component;
-        const std::vector<std::string> lines = Console::Instance()->Lines();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines.back().find("Bad.lvl"), std::string::npos) << lines.back();
-        EXPECT_LE(lines.size(), linesBefore + 1) << component;
+        ExpectLevelRefused(data, component);
     }
     Scene::Instance()->Clear();
 }
