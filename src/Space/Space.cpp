@@ -6,8 +6,10 @@
 #include <GL/glew.h>
 #include <nlohmann/json.hpp>
 
+#include "Audio/AudioListener.h"
 #include "Core/Factory.h"
 #include "Core/IComp.h"
+#include "Editor/Editor.h"
 #include "Editor/Menus.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
@@ -89,7 +91,10 @@ Space::~Space()
     mActiveObjects.clear();
     mAlwaysActiveObjects.clear();
     for (GameObject* object : objects)
+    {
+        Editor::ForgetObject(object);
         delete object;
+    }
     DeleteGrid();
     DeleteQueuedComponents();
 }
@@ -126,6 +131,7 @@ void Space::Shutdown()
     for (GameObject* object : objects)
     {
         object->Shutdown();
+        Editor::ForgetObject(object);
         delete object;
     }
     mComponentLists.clear();
@@ -317,7 +323,10 @@ void Space::DestroyPendingObjects()
     mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [&](GameObject* o) { return gone.count(o) > 0; }),
                    mObjects.end());
     for (GameObject* object : destroyed)
+    {
+        Editor::ForgetObject(object);
         delete object;
+    }
 }
 
 void Space::DeletePendingComponents()
@@ -677,10 +686,24 @@ void Space::CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out)
     CollectFromActiveSet(GetActiveObjects(), out);
 }
 
+void Space::CollectActiveColliders(std::vector<Collider*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
+}
+
 void Space::DrawGrid()
 {
     PartitionCell::Draw(mGridRoot, this, PartitionCell::kLeft);
     PartitionCell::Draw(mGridRoot, this, PartitionCell::kRight);
+}
+
+std::vector<GameObject*> Space::GetObjectsWithAudioListener() const
+{
+    std::vector<GameObject*> out;
+    for (GameObject* object : mObjects)
+        if (object->GetComponent<AudioListener>())
+            out.push_back(object);
+    return out;
 }
 
 void Space::InitializeComponents()

@@ -14,6 +14,7 @@
 
 #include "Core/GameObject.h"
 
+class Collider;
 class IComp;
 class Mesh;
 class PartitionCell;
@@ -79,6 +80,8 @@ public:
     // Null when the tag has no entry (none is made); an emptied tag gives its empty list.
     std::vector<GameObject*>* FindObjectsByTag(const std::string& tag);
     const std::vector<GameObject*>& GetObjects() const { return mObjects; }
+    // The objects holding an AudioListener, in the order of all objects.
+    std::vector<GameObject*> GetObjectsWithAudioListener() const;
     const std::vector<GameObject*>& GetRootObjects() const { return mRootObjects; }
     // The objects near a camera this frame, by uid.
     std::map<uint32_t, GameObject*>& GetActiveObjects() { return mActiveObjects; }
@@ -148,6 +151,7 @@ public:
     void CollectActiveParticleEmitters(std::vector<ParticleEmitter*>& out);
     void CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out);
     void CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out);
+    void CollectActiveColliders(std::vector<Collider*>& out);
     void UpdateTransforms();
     void DrawGrid();
     // Custom grid when set, then Initialize of every listed component, names in ascending order.
