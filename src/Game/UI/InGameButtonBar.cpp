@@ -1,0 +1,101 @@
+#include "Game/UI/InGameButtonBar.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Audio/AudioManager.h"
+#include "Audio/SoundEmiter.h"
+#include "Engine/Console.h"
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Engine/Archetype.h"
+#include "Engine/TransformComponent.h"
+#include "Game/UI/SelectableComp.h"
+#include "Graphics/Renderable.h"
+#include "Graphics/TextRenderable.h"
+
+void InGameButtonBar::ToJson(nlohmann::json& j) const
+{
+    IComp::ToJson(j);
+    mSaved.Write(j);
+}
+
+void InGameButtonBar::FromJson(const nlohmann::json& j)
+{
+    IComp::FromJson(j);
+    mSaved.Read(j);
+    mInspectorEntry = mSaved.my_action;
+}
+
+void InGameButtonBar::Initialize()
+{
+    MenuComponent::Initialize();
+    GameObject* owner = GetOwner();
+    mTransform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    mCursorTransform = FindCursorTransform();
+    mRenderable = owner ? owner->GetComponent<Renderable>() : nullptr;
+    mSoundEmitter = owner ? owner->GetComponent<SoundEmiter>() : nullptr;
+    if (std::string path = CurrentTexturePath(); !path.empty())
+        mSaved.mInitialTex = path;
+    mText = owner ? owner->GetComponent<TextRenderable>() : nullptr;
+    if (mTransform && OwnSpace())
+    {
+        const glm::vec3 at = mTransform->GetWorldPosition();
+        mPlusButton = InstantiateArchetype("PlusButton", OwnSpace(), {at.x + kButtonOffset, at.y, kButtonZ});
+        mMinusButton = InstantiateArchetype("MinusButton", OwnSpace(), {at.x - kButtonOffset, at.y, kButtonZ});
+        mPlusTransform = mPlusButton ? mPlusButton->GetComponent<TransformComponent>() : nullptr;
+        mMinusTransform = mMinusButton ? mMinusButton->GetComponent<TransformComponent>() : nullptr;
+        if (!mPlusTransform || !mMinusTransform)
+            Console::Instance()->Print("Volume bar \"%s\": its PlusButton or MinusButton could not be made; "
+                                       "it ignores clicks",
+                                       owner->GetName().c_str());
+    }
+    RefreshText();
+}
+
+float* InGameButtonBar::ChosenVolume() const
+{
+    AudioManager* audio = AudioManager::Instance();
+    switch (static_cast<ButtonBarAction>(mSaved.my_action))
+    {
+    case ButtonBarAction::ChangeMusic:
+        return &audio->mMusicVolume;
+    case ButtonBarAction::ChangeSFX:
+        return &audio->mSfxVolume;
+    }
+    return nullptr;
+}
+
+void InGameButtonBar::RefreshText()
+{
+    const float* volume = ChosenVolume();
+    if (mText && volume)
+        mShownText = SelectableComp::VolumeText(*volume);
+}
+
+void InGameButtonBar::Update()
+{
+    // Clicks need both boxes.
+    if (!mTransform || !mPlusTransform || !mMinusTransform)
+        return;
+    if (PadMode() && !mCursorTransform)
+        return;
+    const bool minus = IsHovered(*mMinusTransform, mCursorTransform, OwnSpace());
+    const bool plus = !minus && IsHovered(*mPlusTransform, mCursorTransform, OwnSpace());
+    if ((!minus && !plus) || !ClickPressed())
+        return;
+    if (mSoundEmitter && mSaved.play_sound)
+        mSoundEmitter->Play();
+    if (float* volume = ChosenVolume())
+    {
+        if (plus && *volume <= 0.9f)
+            *volume += 0.1f;
+        else if (minus && !(*volume < 0.1f))
+            *volume -= 0.1f;
+    }
+    RefreshText();
+}
+
+IComp* InGameButtonBar::CloneComponent() const
+{
+    return Factory::Instance()->Create<InGameButtonBar>();
+}
