@@ -24,7 +24,8 @@ void PushKey(Uint32 type, SDL_Scancode key)
 }
 } // namespace
 
-SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText)
+SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText,
+                             const std::vector<std::pair<std::string, std::string>>& resources)
 {
     if (const char* home = getenv("HOME"))
         mHome = home;
@@ -33,7 +34,13 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
 
     const std::string levelPath = "./data/Levels/" + levelFile;
     mDir.Write("data/Levels/" + levelFile, levelText);
-    mDir.Write("data/EditorResources.meta", levelPath + "\n");
+    std::string meta;
+    for (const auto& [path, text] : resources)
+    {
+        mDir.Write(path, text);
+        meta += "./" + path + "\n";
+    }
+    mDir.Write("data/EditorResources.meta", meta + levelPath + "\n");
     mDir.Write("data/Settings.txt", "{}");
     mDir.Write("data/Dialogues/.keep", "");
     // The game's own shaders, so whatever the level draws is drawn.

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_scancode.h>
@@ -19,7 +20,10 @@ public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).
-    SteppedEngine(const std::string& levelFile, const std::string& levelText);
+    // resources: further files (path under the data folder's parent, text) written and listed as
+    // resources to load at start, such as archetypes.
+    SteppedEngine(const std::string& levelFile, const std::string& levelText,
+                  const std::vector<std::pair<std::string, std::string>>& resources = {});
     // Shuts the engine down (every singleton goes) and puts back the home folder and start level.
     ~SteppedEngine();
     SteppedEngine(const SteppedEngine&) = delete;

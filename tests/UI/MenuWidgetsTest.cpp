@@ -391,6 +391,87 @@ TEST_F(MenuWidgetsTest, ActionsTable)
     EXPECT_TRUE(scene->mLevelChangeRequested);
 }
 
+// An archetype file of a plain box (a transform of that size and a renderable).
+std::pair<std::string, std::string> BoxArchetype(const std::string& archetypeName, float w, float h)
+{
+    nlohmann::json object = Object(archetypeName, 1, {Transform(0, 0, w, h), Component("Renderable")});
+    object["ArchetypeName"] = archetypeName;
+    return {"data/Archetypes/" + archetypeName + ".archetype", object.dump(4)};
+}
+
+// The bar's buttons are 120 wide, so around x 0 they overlap and a click there counts for minus.
+TEST_F(MenuWidgetsTest, VolumeBarStepsAndMuteBoxToggles)
+{
+    SteppedEngine engine(
+        "MainMenu.lvl",
+        Level({Space("Main", 1, true,
+                     {CameraObject(1),
+                      Object("Bar", 1, {Transform(0, 0, 60, 30), Component("InGameButtonBar", {{"my_action", 1}})}),
+                      Object("Box", 1,
+                             {Transform(0, 100, 40, 40), Component("Renderable"),
+                              Component("InGameCheckBox", {{"my_action", 0}})})})}),
+        {BoxArchetype("PlusButton", 120, 40), BoxArchetype("MinusButton", 120, 40)});
+    ASSERT_TRUE(engine.Started());
+    auto* bar = ComponentOf<InGameButtonBar>("Bar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->mPlusTransform, nullptr);
+    EXPECT_EQ(bar->mPlusTransform->GetWorldPosition(), glm::vec3(50, 0, 19));
+    EXPECT_EQ(bar->mMinusTransform->GetWorldPosition(), glm::vec3(-50, 0, 19));
+    EXPECT_TRUE(SteppedEngine::ConsoleLinesWith("could not be made").empty());
+    float& sfx = AudioManager::Instance()->mSfxVolume;
+
+    auto click = [&](glm::vec2 world) {
+        ASSERT_TRUE(engine.WarpMouse(world * 2.0f));
+        engine.MouseButton(true);
+        engine.Step();
+        engine.MouseButton(false);
+        engine.Step();
+    };
+    click({100, 0}); // plus only, at 1.0
+    EXPECT_FLOAT_EQ(sfx, 1.0f);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 11; ++i)
+    {
+        click({0, 0}); // both boxes: minus
+        shown.push_back(SelectableComp::VolumeText(sfx));
+    }
+    const std::vector<std::string> expected = {"9", "8", "7", "6", "5", "4", "3", "2", "1", "1", "1"};
+    EXPECT_EQ(shown, expected);
+    EXPECT_GT(sfx, 0.0f);
+    for (int i = 0; i < 11; ++i)
+        click({100, 0});
+    EXPECT_LE(sfx, 1.0f + 1e-6f);
+    EXPECT_EQ(SelectableComp::VolumeText(sfx), "10");
+
+    // Held does not repeat; the box shows its mute set by another widget too.
+    ASSERT_TRUE(engine.WarpMouse({0, 200}));
+    engine.MouseButton(true);
+    engine.Step(3);
+    EXPECT_TRUE(AudioManager::Instance()->mMuteMusic);
+    engine.MouseButton(false);
+    engine.Step();
+    click({0, 100});
+    EXPECT_FALSE(AudioManager::Instance()->mMuteMusic);
+}
+
+// Without its plus and minus archetypes the bar says so once and ignores clicks.
+TEST_F(MenuWidgetsTest, VolumeBarWithoutItsButtonsIgnoresClicks)
+{
+    SteppedEngine engine("MainMenu.lvl",
+                         Level({Space("Main", 1, true,
+                                      {CameraObject(1), Object("Bar", 1,
+                                                               {Transform(0, 0, 60, 30),
+                                                                Component("InGameButtonBar", {{"my_action", 1}})})})}));
+    ASSERT_TRUE(engine.Started());
+    EXPECT_EQ(SteppedEngine::ConsoleLinesWith("could not be made").size(), 1u);
+    ASSERT_TRUE(engine.WarpMouse({-100, 0}));
+    engine.MouseButton(true);
+    engine.Step();
+    engine.MouseButton(false);
+    engine.Step();
+    EXPECT_FLOAT_EQ(AudioManager::Instance()->mSfxVolume, 1.0f);
+}
+
 // The copy keeps only the level path; the file keys read back, a short colour is ignored.
 TEST_F(MenuWidgetsTest, ButtonJsonAndClone)
 {
