@@ -17,13 +17,13 @@ TEST(NameArray, KeepsAtMost63CharactersOfEachName)
     {
         const char* what;
         std::string name;
-        std::string kept;
+        size_t kept; // characters kept
     };
     const std::vector<Case> cases = {
-        {"short", "Collider", "Collider"},
-        {"63 fit whole", std::string(63, 'a'), std::string(63, 'a')},
-        {"64 lose the last", std::string(63, 'b') + "c", std::string(63, 'b')},
-        {"empty", "", ""},
+        {"short", "Collider", 8},
+        {"63 fit whole", std::string(63, 'a'), 63},
+        {"64 lose the last", std::string(64, 'b'), 63},
+        {"empty", "", 0},
     };
     std::vector<std::string> names;
     for (const Case& c : cases)
@@ -32,8 +32,8 @@ TEST(NameArray, KeepsAtMost63CharactersOfEachName)
     ASSERT_NE(array, nullptr);
     for (size_t i = 0; i < cases.size(); ++i)
     {
-        EXPECT_EQ(std::string(array[i]), cases[i].kept) << cases[i].what;
-        for (size_t at = cases[i].kept.size(); at < static_cast<size_t>(kEditorNameBufferSize); ++at)
+        EXPECT_EQ(std::string(array[i]), cases[i].name.substr(0, cases[i].kept)) << cases[i].what;
+        for (size_t at = cases[i].kept; at < static_cast<size_t>(kEditorNameBufferSize); ++at)
             EXPECT_EQ(array[i][at], '\0') << cases[i].what << " byte " << at;
     }
     FreeNameArray(array, static_cast<int>(names.size()));
