@@ -23,7 +23,7 @@ enum class ButtonBarAction : int32_t
 // SFX volume by 0.1 and show it as a number.
 class InGameButtonBar : public MenuComponent
 {
-    VORLUNE_TYPE(InGameButtonBar, "MenuComponent")
+    VORLUNE_TYPE(InGameButtonBar, "IComp")
 
 public:
     static constexpr float kButtonOffset = 50.0f;

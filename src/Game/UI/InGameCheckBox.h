@@ -20,7 +20,7 @@ enum class CheckBoxAction : int32_t
 // A mute check box: a click inverts its mute; it shows mFinalTex while muted, mInitialTex while not.
 class InGameCheckBox : public MenuComponent
 {
-    VORLUNE_TYPE(InGameCheckBox, "MenuComponent")
+    VORLUNE_TYPE(InGameCheckBox, "IComp")
 
 public:
     InGameCheckBox() : MenuComponent("InGameCheckBox") {}
