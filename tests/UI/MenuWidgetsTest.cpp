@@ -18,6 +18,7 @@
 #include "Graphics/Renderable.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/InspectorFrames.h"
 #include "Support/SteppedEngine.h"
 
 namespace
@@ -470,6 +471,22 @@ TEST_F(MenuWidgetsTest, VolumeBarWithoutItsButtonsIgnoresClicks)
     engine.MouseButton(false);
     engine.Step();
     EXPECT_FLOAT_EQ(AudioManager::Instance()->mSfxVolume, 1.0f);
+}
+
+// The inspectors draw in real ImGui frames and report no edit while nothing is touched.
+TEST_F(MenuWidgetsTest, InspectorsDrawWithoutAnEdit)
+{
+    SelectableComp button;
+    button.my_action = static_cast<int32_t>(MenuAction::ChangeLevel);
+    button.change_color = true;
+    InGameButtonBar bar;
+    InGameCheckBox box;
+    for (IComp* widget : std::vector<IComp*>{&button, &bar, &box})
+    {
+        InspectorFrames frames([widget] { return widget->Edit(); });
+        EXPECT_FALSE(frames.Frame());
+        EXPECT_FALSE(frames.Frame());
+    }
 }
 
 // The copy keeps only the level path; the file keys read back, a short colour is ignored.

@@ -1,5 +1,6 @@
 #include "Game/UI/InGameButtonBar.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "Audio/AudioManager.h"
@@ -98,4 +99,18 @@ void InGameButtonBar::Update()
 IComp* InGameButtonBar::CloneComponent() const
 {
     return Factory::Instance()->Create<InGameButtonBar>();
+}
+
+bool InGameButtonBar::Edit()
+{
+    static const char* const kNames[] = {"ChangeMusic", "ChangeSFX"};
+    ImGui::PushID("InGameButtonBar");
+    bool changed = NameCombo("Action", "ButtonActionSelect", kNames, 2, mInspectorEntry);
+    if (changed)
+        mSaved.my_action = mInspectorEntry;
+    ImGui::Checkbox("Play sound", &mSaved.play_sound);
+    changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
+    ImGui::Checkbox("Change Texture", &mSaved.mChangeTexture);
+    ImGui::PopID();
+    return changed;
 }

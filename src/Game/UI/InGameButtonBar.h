@@ -36,6 +36,7 @@ public:
     void Initialize() override;
     void Update() override;
     IComp* CloneComponent() const override;
+    bool Edit() override;
 
     void RefreshText();
     // The volume my_action moves; null for another value.

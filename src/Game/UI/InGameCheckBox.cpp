@@ -1,5 +1,6 @@
 #include "Game/UI/InGameCheckBox.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "Audio/AudioManager.h"
@@ -73,4 +74,20 @@ void InGameCheckBox::Update()
 IComp* InGameCheckBox::CloneComponent() const
 {
     return Factory::Instance()->Create<InGameCheckBox>();
+}
+
+bool InGameCheckBox::Edit()
+{
+    static const char* const kNames[] = {"MuteMusic", "MuteSfx", "MuteMaster"};
+    static TextureChoice sTexture;
+    ImGui::PushID("InGameCheckBox");
+    bool changed = NameCombo("Action", "ActionSelect", kNames, 3, mInspectorEntry);
+    if (changed)
+        mSaved.my_action = mInspectorEntry;
+    ImGui::Checkbox("Play sound", &mSaved.play_sound);
+    changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
+    ImGui::Checkbox("Change Texture", &mSaved.mChangeTexture);
+    changed = TextureCombo(sTexture, CurrentTexturePath(), mSaved.mFinalTex) || changed;
+    ImGui::PopID();
+    return changed;
 }

@@ -30,6 +30,7 @@ public:
     void Initialize() override;
     void Update() override;
     IComp* CloneComponent() const override;
+    bool Edit() override;
 
     // The mute my_action toggles; null for another value.
     bool* ChosenMute() const;

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include <SDL2/SDL.h>
+#include <imgui.h>
 #include <glm/glm.hpp>
 
 #include "Core/GameObject.h"
 #include "Engine/InputManager.h"
 #include "Engine/Resource.h"
+#include "Engine/ResourceManager.h"
 #include "Engine/TransformComponent.h"
 #include "Game/UI/GameMenuManager.h"
 #include "Graphics/CameraComponent.h"
@@ -89,4 +91,60 @@ glm::vec2 MenuMouseWorldPosition(Space* space)
     const glm::vec4 eye = glm::inverse(view->GetProjection()) * glm::vec4(ndc, 1.0f);
     const glm::vec4 world = glm::inverse(view->GetView()) * glm::vec4(glm::vec3(eye), 1.0f);
     return {world.x, world.y};
+}
+
+bool MenuComponent::TextureCombo(TextureChoice& choice, const std::string& startPath, std::string& picked)
+{
+    const auto& textures = ResourceManager::Instance()->Resources(kTextureResource);
+    if (choice.mSelected < 0 && !startPath.empty())
+    {
+        choice.mPreview = startPath;
+        choice.mSelected = static_cast<int>(std::distance(textures.begin(), textures.find(startPath)));
+    }
+    bool changed = false;
+    if (ImGui::BeginCombo("Texture", choice.mPreview.c_str()))
+    {
+        int index = 0;
+        for (const auto& [path, resource] : textures)
+        {
+            if (ImGui::Selectable(path.c_str(), index == choice.mSelected))
+            {
+                choice.mSelected = index;
+                choice.mPreview = path;
+                picked = path;
+                changed = true;
+            }
+            auto* texture = dynamic_cast<Resource<Texture>*>(resource);
+            if (ImGui::IsItemHovered() && texture && texture->Get())
+            {
+                const Texture& image = *texture->Get();
+                ImGui::BeginTooltip();
+                ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(image.mGLTexture)),
+                             ImVec2(static_cast<float>(image.mWidth) * 0.06666667f,
+                                    static_cast<float>(image.mHeight) * 0.06666667f));
+                ImGui::EndTooltip();
+            }
+            ++index;
+        }
+        ImGui::EndCombo();
+    }
+    return changed;
+}
+
+bool MenuComponent::NameCombo(const char* label, const char* id, const char* const* names, int count, int32_t& value)
+{
+    bool changed = false;
+    ImGui::PushID(id);
+    if (ImGui::BeginCombo(label, value >= 0 && value < count ? names[value] : ""))
+    {
+        for (int i = 0; i < count; ++i)
+            if (ImGui::Selectable(names[i], i == value))
+            {
+                value = i;
+                changed = true;
+            }
+        ImGui::EndCombo();
+    }
+    ImGui::PopID();
+    return changed;
 }

@@ -31,6 +31,17 @@ public:
     static bool ClickPressed();
     static bool PadMode();
 
+    // The inspectors' texture combo over every loaded texture; preview and selection are shared by
+    // the inspectors of one widget class and start at startPath. True with picked set on a pick.
+    struct TextureChoice
+    {
+        std::string mPreview;
+        int mSelected = -1;
+    };
+    static bool TextureCombo(TextureChoice& choice, const std::string& startPath, std::string& picked);
+    // A combo over names; true with value set on a pick.
+    static bool NameCombo(const char* label, const char* id, const char* const* names, int count, int32_t& value);
+
 protected:
     // The transform of the scene's "Cursor" object, or null.
     static TransformComponent* FindCursorTransform();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <SDL2/SDL.h>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "Audio/AudioManager.h"
@@ -12,6 +13,7 @@
 #include "Core/GameObject.h"
 #include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
+#include "Engine/ResourceManager.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
@@ -384,4 +386,62 @@ void SelectableComp::DoAction()
     default:
         break;
     }
+}
+
+bool SelectableComp::Edit()
+{
+    static TextureChoice sTexture;
+    ImGui::PushID("Selectable");
+    bool changed = false;
+    const std::vector<int32_t>& order = InspectorOrder();
+    ImGui::PushID("ActionSelect");
+    if (ImGui::BeginCombo("Action", ActionName(my_action)))
+    {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (ImGui::Selectable(ActionName(order[i]), order[i] == my_action))
+            {
+                mInspectorEntry = static_cast<int32_t>(i);
+                my_action = order[i];
+                changed = true;
+            }
+        ImGui::EndCombo();
+    }
+    ImGui::PopID();
+    ImGui::Checkbox("Play sound", &play_sound);
+    changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
+    ImGui::Checkbox("Change color", &change_color);
+    changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
+    if (change_color)
+    {
+        ImGui::PushID("Color picker");
+        ImGui::ColorEdit3("Color Modulation", &color_changed.r);
+        changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
+        ImGui::PopID();
+        ImGui::SliderFloat("Alpha", &color_changed.a, 0.0f, 1.0f, "%.3f");
+        changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
+    }
+    if (my_action == static_cast<int32_t>(MenuAction::ChangeLevel))
+    {
+        ImGui::PushID("LevelSelect");
+        if (ImGui::BeginCombo("Select level", go_to_name.c_str()))
+        {
+            int index = 0;
+            for (const auto& [path, level] : ResourceManager::Instance()->Resources(kLevelResource))
+            {
+                if (ImGui::Selectable(path.c_str(), index == mInspectorLevelEntry))
+                {
+                    mInspectorLevelEntry = index;
+                    mSelectedLevel = go_to_name = path;
+                    changed = true;
+                }
+                ++index;
+            }
+            ImGui::EndCombo();
+        }
+        ImGui::PopID();
+    }
+    ImGui::Checkbox("Change Texture", &mChangeTexture);
+    changed = TextureCombo(sTexture, CurrentTexturePath(), mFinalTex) || changed;
+    ImGui::PopID();
+    return changed;
 }

@@ -70,6 +70,7 @@ public:
     void Initialize() override;
     void Update() override;
     IComp* CloneComponent() const override;
+    bool Edit() override;
 
     void DoAction();
     // The inspector's display order of the actions (BackToMenuInGame before SettingsInGame).
