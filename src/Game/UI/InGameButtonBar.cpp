@@ -14,29 +14,10 @@
 #include "Graphics/Renderable.h"
 #include "Graphics/TextRenderable.h"
 
-void InGameButtonBar::ToJson(nlohmann::json& j) const
-{
-    IComp::ToJson(j);
-    mSaved.Write(j);
-}
-
-void InGameButtonBar::FromJson(const nlohmann::json& j)
-{
-    IComp::FromJson(j);
-    mSaved.Read(j);
-    mInspectorEntry = mSaved.my_action;
-}
-
 void InGameButtonBar::Initialize()
 {
-    MenuComponent::Initialize();
+    MenuWidget::Initialize();
     GameObject* owner = GetOwner();
-    mTransform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
-    mCursorTransform = FindCursorTransform();
-    mRenderable = owner ? owner->GetComponent<Renderable>() : nullptr;
-    mSoundEmitter = owner ? owner->GetComponent<SoundEmiter>() : nullptr;
-    if (std::string path = CurrentTexturePath(); !path.empty())
-        mSaved.mInitialTex = path;
     mText = owner ? owner->GetComponent<TextRenderable>() : nullptr;
     if (mTransform && OwnSpace())
     {
@@ -56,7 +37,7 @@ void InGameButtonBar::Initialize()
 float* InGameButtonBar::ChosenVolume() const
 {
     AudioManager* audio = AudioManager::Instance();
-    switch (static_cast<ButtonBarAction>(mSaved.my_action))
+    switch (static_cast<ButtonBarAction>(my_action))
     {
     case ButtonBarAction::ChangeMusic:
         return &audio->mMusicVolume;
@@ -84,7 +65,7 @@ void InGameButtonBar::Update()
     const bool plus = !minus && IsHovered(*mPlusTransform, mCursorTransform, OwnSpace());
     if ((!minus && !plus) || !ClickPressed())
         return;
-    if (mSoundEmitter && mSaved.play_sound)
+    if (mSoundEmitter && play_sound)
         mSoundEmitter->Play();
     if (float* volume = ChosenVolume())
     {
@@ -107,10 +88,10 @@ bool InGameButtonBar::Edit()
     ImGui::PushID("InGameButtonBar");
     bool changed = NameCombo("Action", "ButtonActionSelect", kNames, 2, mInspectorEntry);
     if (changed)
-        mSaved.my_action = mInspectorEntry;
-    ImGui::Checkbox("Play sound", &mSaved.play_sound);
+        my_action = mInspectorEntry;
+    ImGui::Checkbox("Play sound", &play_sound);
     changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
-    ImGui::Checkbox("Change Texture", &mSaved.mChangeTexture);
+    ImGui::Checkbox("Change Texture", &mChangeTexture);
     ImGui::PopID();
     return changed;
 }

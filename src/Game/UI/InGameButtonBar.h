@@ -4,8 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Game/UI/MenuComponent.h"
-#include "Game/UI/MenuWidgetJson.h"
+#include "Game/UI/MenuWidget.h"
 
 class GameObject;
 class Renderable;
@@ -21,7 +20,7 @@ enum class ButtonBarAction : int32_t
 
 // A volume bar: spawns a plus and a minus button beside itself; their clicks move the music or the
 // SFX volume by 0.1 and show it as a number.
-class InGameButtonBar : public MenuComponent
+class InGameButtonBar : public MenuWidget
 {
     VORLUNE_TYPE(InGameButtonBar, "IComp")
 
@@ -29,10 +28,8 @@ public:
     static constexpr float kButtonOffset = 50.0f;
     static constexpr float kButtonZ = 19.0f;
 
-    InGameButtonBar() : MenuComponent("InGameButtonBar") {}
+    InGameButtonBar() : MenuWidget("InGameButtonBar") {}
 
-    void ToJson(nlohmann::json& j) const override;
-    void FromJson(const nlohmann::json& j) override;
     void Initialize() override;
     void Update() override;
     IComp* CloneComponent() const override;
@@ -42,12 +39,6 @@ public:
     // The volume my_action moves; null for another value.
     float* ChosenVolume() const;
 
-    TransformComponent* mTransform = nullptr;
-    TransformComponent* mCursorTransform = nullptr;
-    Renderable* mRenderable = nullptr;
-    SoundEmiter* mSoundEmitter = nullptr;
-    MenuWidgetJson mSaved; // play_sound, the textures, mChangeTexture, my_action
-    int32_t mInspectorEntry = 0;
     GameObject* mPlusButton = nullptr;
     TransformComponent* mPlusTransform = nullptr;
     GameObject* mMinusButton = nullptr;

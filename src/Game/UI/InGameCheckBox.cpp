@@ -10,35 +10,10 @@
 #include "Engine/TransformComponent.h"
 #include "Graphics/Renderable.h"
 
-void InGameCheckBox::ToJson(nlohmann::json& j) const
-{
-    IComp::ToJson(j);
-    mSaved.Write(j);
-}
-
-void InGameCheckBox::FromJson(const nlohmann::json& j)
-{
-    IComp::FromJson(j);
-    mSaved.Read(j);
-    mInspectorEntry = mSaved.my_action;
-}
-
-void InGameCheckBox::Initialize()
-{
-    MenuComponent::Initialize();
-    GameObject* owner = GetOwner();
-    mTransform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
-    mCursorTransform = FindCursorTransform();
-    mRenderable = owner ? owner->GetComponent<Renderable>() : nullptr;
-    mSoundEmitter = owner ? owner->GetComponent<SoundEmiter>() : nullptr;
-    if (std::string path = CurrentTexturePath(); !path.empty())
-        mSaved.mInitialTex = path;
-}
-
 bool* InGameCheckBox::ChosenMute() const
 {
     AudioManager* audio = AudioManager::Instance();
-    switch (static_cast<CheckBoxAction>(mSaved.my_action))
+    switch (static_cast<CheckBoxAction>(my_action))
     {
     case CheckBoxAction::MuteMusic:
         return &audio->mMuteMusic;
@@ -57,7 +32,7 @@ void InGameCheckBox::Update()
     bool* mute = ChosenMute();
     if (IsHovered(*mTransform, mCursorTransform, OwnSpace()) && ClickPressed())
     {
-        if (mSoundEmitter && mSaved.play_sound)
+        if (mSoundEmitter && play_sound)
             mSoundEmitter->PlayAndSetQueue(true);
         if (mute)
             *mute = !*mute;
@@ -65,7 +40,7 @@ void InGameCheckBox::Update()
     // Every pass, so a mute changed by another widget shows too.
     if (mute && mRenderable)
     {
-        const std::string& texture = *mute ? mSaved.mFinalTex : mSaved.mInitialTex;
+        const std::string& texture = *mute ? mFinalTex : mInitialTex;
         if (!texture.empty())
             mRenderable->SetTexture(texture);
     }
@@ -83,11 +58,11 @@ bool InGameCheckBox::Edit()
     ImGui::PushID("InGameCheckBox");
     bool changed = NameCombo("Action", "ActionSelect", kNames, 3, mInspectorEntry);
     if (changed)
-        mSaved.my_action = mInspectorEntry;
-    ImGui::Checkbox("Play sound", &mSaved.play_sound);
+        my_action = mInspectorEntry;
+    ImGui::Checkbox("Play sound", &play_sound);
     changed = ImGui::IsItemDeactivatedAfterEdit() || changed;
-    ImGui::Checkbox("Change Texture", &mSaved.mChangeTexture);
-    changed = TextureCombo(sTexture, CurrentTexturePath(), mSaved.mFinalTex) || changed;
+    ImGui::Checkbox("Change Texture", &mChangeTexture);
+    changed = TextureCombo(sTexture, CurrentTexturePath(), mFinalTex) || changed;
     ImGui::PopID();
     return changed;
 }

@@ -3,8 +3,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Game/UI/MenuComponent.h"
-#include "Game/UI/MenuWidgetJson.h"
+#include "Game/UI/MenuWidget.h"
 
 class Renderable;
 class SoundEmiter;
@@ -18,27 +17,17 @@ enum class CheckBoxAction : int32_t
 };
 
 // A mute check box: a click inverts its mute; it shows mFinalTex while muted, mInitialTex while not.
-class InGameCheckBox : public MenuComponent
+class InGameCheckBox : public MenuWidget
 {
     VORLUNE_TYPE(InGameCheckBox, "IComp")
 
 public:
-    InGameCheckBox() : MenuComponent("InGameCheckBox") {}
+    InGameCheckBox() : MenuWidget("InGameCheckBox") {}
 
-    void ToJson(nlohmann::json& j) const override;
-    void FromJson(const nlohmann::json& j) override;
-    void Initialize() override;
     void Update() override;
     IComp* CloneComponent() const override;
     bool Edit() override;
 
     // The mute my_action toggles; null for another value.
     bool* ChosenMute() const;
-
-    TransformComponent* mTransform = nullptr;
-    TransformComponent* mCursorTransform = nullptr;
-    Renderable* mRenderable = nullptr;
-    SoundEmiter* mSoundEmitter = nullptr;
-    MenuWidgetJson mSaved;
-    int32_t mInspectorEntry = 0;
 };
