@@ -12,6 +12,7 @@
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
 #include "Game/UI/Cursor.h"
+#include "Game/UI/DialogAnim.h"
 #include "Game/UI/InGameButtonBar.h"
 #include "Game/UI/InGameCheckBox.h"
 #include "Game/UI/SelectableComp.h"
@@ -481,7 +482,9 @@ TEST_F(MenuWidgetsTest, InspectorsDrawWithoutAnEdit)
     button.change_color = true;
     InGameButtonBar bar;
     InGameCheckBox box;
-    for (IComp* widget : std::vector<IComp*>{&button, &bar, &box})
+    DialogAnim anim;
+    anim.mIndexSelectable = 40; // outside the list: an empty preview
+    for (IComp* widget : std::vector<IComp*>{&button, &bar, &box, &anim})
     {
         InspectorFrames frames([widget] { return widget->Edit(); });
         EXPECT_FALSE(frames.Frame());
