@@ -51,36 +51,104 @@ std::vector<const nlohmann::json*> ElementsOf(const nlohmann::json& value)
     return elements;
 }
 
-// The faults a level file can have where the scene reads strings; deeper ones surface as JSON
-// errors while the spaces are read.
-bool HasLevelShape(const nlohmann::json& doc, std::string& problem)
+// The file faults that the scene, space and object readers would meet, found before anything of
+// the level in play is cleared: a wrong JSON type where a name, flag, uid, tag or number is read.
+class LevelCheck
 {
-    if (!doc.is_object())
+public:
+    bool Level(const nlohmann::json& doc)
     {
-        problem = "it does not hold a JSON object";
+        if (!doc.is_object())
+            return Fail("it does not hold a JSON object");
+        if (!Base(doc, "the level"))
+            return false;
+        if (auto spaces = doc.find("spaces"); spaces != doc.end())
+            for (const nlohmann::json* entry : ElementsOf(*spaces))
+                if (entry->is_object() && entry->contains("name") && !Space(*entry))
+                    return false;
+        if (auto tags = doc.find("AllTags"); tags != doc.end())
+            for (const nlohmann::json* tag : ElementsOf(*tags))
+                if (!tag->is_string())
+                    return Fail("an \"AllTags\" entry is not a string");
+        return true;
+    }
+
+    std::string mProblem;
+
+private:
+    bool Fail(std::string problem)
+    {
+        mProblem = std::move(problem);
         return false;
     }
-    if (auto spaces = doc.find("spaces"); spaces != doc.end())
-        for (const nlohmann::json* entry : ElementsOf(*spaces))
-            if (entry->is_object() && entry->contains("name") && !(*entry)["name"].is_string())
-            {
-                problem = "a space's \"name\" is not a string";
-                return false;
-            }
-    if (auto tags = doc.find("AllTags"); tags != doc.end())
-        for (const nlohmann::json* tag : ElementsOf(*tags))
-            if (!tag->is_string())
-            {
-                problem = "an \"AllTags\" entry is not a string";
-                return false;
-            }
-    return true;
-}
 
-bool CanOpen(const std::string& path)
-{
-    return !path.empty() && FileSystem::Exists(path) && !FileSystem::IsDirectory(path);
-}
+    static bool IsUid(const nlohmann::json& v) { return v.is_number() || v.is_boolean(); }
+
+    // A present key of the wrong kind fails; an absent one is fine.
+    template <class Test>
+    bool Key(const nlohmann::json& j, const char* key, Test test, const char* kind, const std::string& what)
+    {
+        auto it = j.find(key);
+        if (it == j.end() || test(*it))
+            return true;
+        return Fail(what + ": \"" + key + "\" is not " + kind);
+    }
+
+    bool Base(const nlohmann::json& j, const std::string& what)
+    {
+        return Key(j, "name", [](const nlohmann::json& v) { return v.is_string(); }, "a string", what) &&
+               Key(j, "enabled", [](const nlohmann::json& v) { return v.is_boolean(); }, "a boolean", what) &&
+               Key(j, "mUID", IsUid, "a number", what);
+    }
+
+    bool Space(const nlohmann::json& j)
+    {
+        if (!j["name"].is_string())
+            return Fail("a space's \"name\" is not a string");
+        const std::string what = "space \"" + j["name"].get<std::string>() + "\"";
+        auto isBool = [](const nlohmann::json& v) { return v.is_boolean(); };
+        auto isNumber = [](const nlohmann::json& v) { return v.is_number() || v.is_boolean(); };
+        if (!Base(j, what) || !Key(j, "Order", isNumber, "a number", what) ||
+            !Key(j, "mSpacePartitioningEnabled", isBool, "a boolean", what) ||
+            !Key(j, "mCustomGridSize", isBool, "a boolean", what) || !Key(j, "mGridX", isNumber, "a number", what) ||
+            !Key(j, "mGridY", isNumber, "a number", what))
+            return false;
+        if (auto objects = j.find("objects"); objects != j.end() && objects->is_array())
+            for (const nlohmann::json& entry : *objects)
+                if (entry.is_object() && entry.contains("name") && !Object(entry, what))
+                    return false;
+        return true;
+    }
+
+    bool Object(const nlohmann::json& j, const std::string& where)
+    {
+        if (!j["name"].is_string())
+            return Fail("an object's \"name\" in " + where + " is not a string");
+        const std::string what = "object \"" + j["name"].get<std::string>() + "\"";
+        auto isBool = [](const nlohmann::json& v) { return v.is_boolean(); };
+        auto isText = [](const nlohmann::json& v) { return v.is_string(); };
+        auto isNumber = [](const nlohmann::json& v) { return v.is_number() || v.is_boolean(); };
+        if (!Base(j, what) || !Key(j, "deleted", isBool, "a boolean", what) ||
+            !Key(j, "spaceId", isNumber, "a number", what) || !Key(j, "ArchetypeName", isText, "a string", what))
+            return false;
+        if (auto tags = j.find("tags"); tags != j.end() && tags->is_array())
+            for (const nlohmann::json& tag : *tags)
+                if (!tag.is_string())
+                    return Fail(what + ": a tag is not a string");
+        if (auto components = j.find("components"); components != j.end() && components->is_array())
+            for (const nlohmann::json& entry : *components)
+            {
+                auto type = entry.is_object() ? entry.find("_type") : entry.end();
+                if (type != entry.end() && type->is_string() && !Base(entry, what + "'s " + type->get<std::string>()))
+                    return false;
+            }
+        if (auto children = j.find("children"); children != j.end() && children->is_array())
+            for (const nlohmann::json& entry : *children)
+                if (entry.is_object() && entry.contains("name") && !Object(entry, what))
+                    return false;
+        return true;
+    }
+};
 
 Resource<Level>* LoadLevelResource(const std::string& path)
 {
@@ -88,12 +156,6 @@ Resource<Level>* LoadLevelResource(const std::string& path)
     return FindResource<Level>(path);
 }
 
-template <class T>
-void TruncateTo(std::vector<T>& list, size_t size)
-{
-    if (list.size() > size)
-        list.resize(size);
-}
 } // namespace
 
 bool IsGameplayLevel(const std::string& path)
@@ -120,24 +182,20 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
     std::string text;
     if (!FileSystem::ReadFile(path, text))
         return false;
+    // Parsed and checked aside first: a bad file never costs the level in play.
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    std::string problem = "it is not valid JSON";
-    if (doc.is_discarded() || !HasLevelShape(doc, problem))
+    LevelCheck check;
+    if (doc.is_discarded())
+        check.mProblem = "it is not valid JSON";
+    if (doc.is_discarded() || !check.Level(doc))
     {
-        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), problem.c_str());
+        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), check.mProblem.c_str());
         return false;
     }
 
-    // Read beside what is held, so that a fault deep in the file leaves the scene as it was.
-    std::vector<Space*> previous;
-    previous.swap(mSpaces);
-    const std::vector<std::string> tagsBefore = mAllTags;
-    const std::string nameBefore = name;
-    const bool enabledBefore = enabled;
-    const uint32_t uidBefore = mUID;
-    const size_t linesBefore = mSpacesAwaitingLineMesh.size(), textBefore = mTextAwaitingMesh.size(),
-                 masksBefore = mMasksAwaitingTarget.size(), framebuffersBefore = mFramebuffersToDelete.size(),
-                 deferredBefore = Menus::Instance()->mDeferredRenderables.size();
+    // The old level goes before the new one is made, so its components have left their systems'
+    // lists before any new one can join them.
+    Clear();
     try
     {
         if (startWithMain)
@@ -146,22 +204,9 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
     }
     catch (const std::exception& error)
     {
-        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), error.what());
-        DeleteSpaces(mSpaces);
-        // Whatever the half-read objects queued for the main thread is gone with them.
-        TruncateTo(mSpacesAwaitingLineMesh, linesBefore);
-        TruncateTo(mTextAwaitingMesh, textBefore);
-        TruncateTo(mMasksAwaitingTarget, masksBefore);
-        TruncateTo(mFramebuffersToDelete, framebuffersBefore);
-        TruncateTo(Menus::Instance()->mDeferredRenderables, deferredBefore);
-        mSpaces = previous;
-        mAllTags = tagsBefore;
-        name = nameBefore;
-        enabled = enabledBefore;
-        mUID = uidBefore;
-        return false;
+        // Only a component's own keys can still fail here: the level keeps what was read.
+        Console::Instance()->Print("Level %s read in part: %s\n", path.c_str(), error.what());
     }
-    DeleteSpaces(previous);
     return true;
 }
 
@@ -235,7 +280,7 @@ bool Scene::Initialize()
 
 void Scene::RequestLevel(const std::string& path)
 {
-    if (CanOpen(path))
+    if (FileSystem::CanRead(path))
         mNextLevel = LoadLevelResource(path);
 }
 
@@ -257,10 +302,10 @@ bool Scene::LoadLevel(const std::string& path)
 void Scene::ReloadLevel()
 {
     const std::string current = GetCurrentLevelPath();
-    const bool fallBack = !CanOpen(current);
+    const bool fallBack = !FileSystem::CanRead(current);
     Resource<Level>* target = fallBack ? LoadLevelResource(kDefaultLevel) : FindResource<Level>(current);
     const std::string path = fallBack ? std::string(kDefaultLevel) : current;
-    if (!target || !CanOpen(path))
+    if (!target || !FileSystem::CanRead(path))
     {
         mCurrentLevel = mNextLevel = nullptr;
         Clear();
@@ -360,9 +405,7 @@ void Scene::EndFrame()
     else
     {
         // Without workers the load runs here, so the switch still ends.
-        std::lock_guard<std::mutex> lock(MultithreadedLoader::Instance()->mLoadMutex);
-        LoadLevelTask(this);
-        mLoaderFinished.store(true, std::memory_order_release);
+        MultithreadedLoader::Instance()->RunLockedLoad([this] { LoadLevelTask(this); }, mLoaderFinished);
     }
     RunLoadingScreen();
 

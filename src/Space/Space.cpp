@@ -21,6 +21,7 @@
 #include "Physics/CollisionTable.h"
 #include "Space/PartitionCell.h"
 #include "Space/Scene.h"
+#include "Platform/JsonFile.h"
 
 namespace
 {
@@ -155,16 +156,16 @@ void Space::FromJson(const nlohmann::json& j)
     if (!j.is_object())
         return;
     if (auto it = j.find("Order"); it != j.end())
-        Order = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, Order, "Space \"" + name + "\" Order");
     if (auto it = j.find("mSpacePartitioningEnabled"); it != j.end())
         mSpacePartitioningEnabled = it->get<bool>();
     if (auto it = j.find("mCustomGridSize"); it != j.end())
         mCustomGridSize = it->get<bool>();
     int32_t gridX = mGridX, gridY = mGridY;
     if (auto it = j.find("mGridX"); it != j.end())
-        gridX = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, gridX, "Space \"" + name + "\" mGridX");
     if (auto it = j.find("mGridY"); it != j.end())
-        gridY = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, gridY, "Space \"" + name + "\" mGridY");
     if (gridX < 1 || gridY < 1 || gridX > kMaxGridSize || gridY > kMaxGridSize)
         Console::Instance()->Print("Space \"%s\": grid size %d by %d refused, keeping %d by %d\n", name.c_str(), gridX,
                                    gridY, mGridX, mGridY);
