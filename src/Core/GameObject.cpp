@@ -329,9 +329,10 @@ void GameObject::FromJson(const nlohmann::json& j)
         {
             const std::string text = tag.get<std::string>();
             AddTag(text);
-            // Listed also when the object held the tag before.
+            // Listed, and registered with the level, also when the object held the tag before.
             if (mSpace)
                 mSpace->AddObjectToTag(text, this);
+            Scene::Instance()->AddTag(text);
         }
     if (auto it = j.find("deleted"); it != j.end())
         mDeleted = it->get<bool>();
