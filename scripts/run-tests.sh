@@ -16,7 +16,9 @@ for preset in release asan tsan; do
   cmake --build --preset "$preset" -j "$JOBS"
 done
 
-# The thread sanitizer runs the suites named *Concurrent*.
+# The thread sanitizer runs the suites named *Concurrent*, with Mesa's software rasterizer on the
+# calling thread (LP_NUM_THREADS=0, set by the preset): the sanitizer cannot see into its threads,
+# and our own races still fail.
 for preset in release asan tsan; do
   echo "== tests: $preset"
   ctest --preset "$preset" -j "$JOBS"
