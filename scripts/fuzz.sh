@@ -18,13 +18,14 @@ export SDL_AUDIODRIVER=dummy
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 for target in settings level archetype meta dialogues skeleton atlas wav mp3; do
-  corpus=build/fuzz/corpus/$target
-  seeds=build/fuzz/seeds/$target
-  crashes=build/fuzz/crashes/$target
+  # Absolute: each program works in a data folder of its own.
+  corpus=$PWD/build/fuzz/corpus/$target
+  seeds=$PWD/build/fuzz/seeds/$target
+  crashes=$PWD/build/fuzz/crashes/$target
   mkdir -p "$corpus" "$seeds" "$crashes"
-  find data tests/fixtures fuzz/regressions/"$target" -type f -name "${patterns[$target]}" 2>/dev/null |
+  { find data tests/fixtures fuzz/regressions/"$target" -type f -name "${patterns[$target]}" 2>/dev/null || true; } |
     while read -r f; do cp "$f" "$seeds/$(echo "$f" | tr '/' '_')"; done
-  [ "$target" = settings ] && find tests/fixtures/settings -type f -exec cp {} "$seeds/" \;
+  if [ "$target" = settings ]; then cp tests/fixtures/settings/* "$seeds/"; fi
   echo "== fuzz: $target (${SECONDS_EACH}s)"
   ./build/fuzz/fuzz_$target -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 15
