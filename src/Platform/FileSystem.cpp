@@ -56,9 +56,31 @@ bool FileSystem::ReadFile(const std::string& path, std::string& out)
     std::ifstream in(NativePath(path), std::ios::binary);
     if (!in)
         return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // Sized once from the file's length (levels run to megabytes); a stream without a length, such
+    // as a pipe, is read to its end instead.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length > 0 && in)
+    {
+        out.resize(static_cast<size_t>(length));
+        in.read(out.data(), length);
+        out.resize(static_cast<size_t>(in.gcount()));
+        if (in.gcount() < length)
+            return !in.bad();
+        char extra;
+        if (!in.get(extra))
+            return !in.bad();
+        out.push_back(extra); // grew since it was measured
+    }
+    else
+    {
+        in.clear();
+        out.clear();
+    }
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    out += rest.str();
     return !in.bad();
 }
 

@@ -60,8 +60,8 @@ public:
     {
         if (!doc.is_object())
             return Fail("it does not hold a JSON object");
-        if (!Base(doc, "the level"))
-            return false;
+        if (!Base(doc))
+            return Fail("the level: " + KeyProblem());
         if (auto spaces = doc.find("spaces"); spaces != doc.end())
             for (const nlohmann::json* entry : ElementsOf(*spaces))
                 if (entry->is_object() && entry->contains("name") && !Space(*entry))
@@ -76,78 +76,86 @@ public:
     std::string mProblem;
 
 private:
+    static bool IsBool(const nlohmann::json& v) { return v.is_boolean(); }
+    static bool IsText(const nlohmann::json& v) { return v.is_string(); }
+    static bool IsNumber(const nlohmann::json& v) { return v.is_number() || v.is_boolean(); }
+
     bool Fail(std::string problem)
     {
         mProblem = std::move(problem);
         return false;
     }
 
-    static bool IsUid(const nlohmann::json& v) { return v.is_number() || v.is_boolean(); }
-
-    // A present key of the wrong kind fails; an absent one is fine.
-    template <class Test>
-    bool Key(const nlohmann::json& j, const char* key, Test test, const char* kind, const std::string& what)
+    // A present key of the wrong kind fails; an absent one is fine. Only a failure builds text.
+    bool Key(const nlohmann::json& j, const char* key, bool (*test)(const nlohmann::json&), const char* kind)
     {
         auto it = j.find(key);
         if (it == j.end() || test(*it))
             return true;
-        return Fail(what + ": \"" + key + "\" is not " + kind);
+        mBadKey = key;
+        mBadKind = kind;
+        return false;
     }
+    std::string KeyProblem() const { return std::string("\"") + mBadKey + "\" is not " + mBadKind; }
 
-    bool Base(const nlohmann::json& j, const std::string& what)
+    bool Base(const nlohmann::json& j)
     {
-        return Key(j, "name", [](const nlohmann::json& v) { return v.is_string(); }, "a string", what) &&
-               Key(j, "enabled", [](const nlohmann::json& v) { return v.is_boolean(); }, "a boolean", what) &&
-               Key(j, "mUID", IsUid, "a number", what);
+        return Key(j, "name", IsText, "a string") && Key(j, "enabled", IsBool, "a boolean") &&
+               Key(j, "mUID", IsNumber, "a number");
     }
 
     bool Space(const nlohmann::json& j)
     {
-        if (!j["name"].is_string())
+        const nlohmann::json& spaceName = j["name"];
+        if (!spaceName.is_string())
             return Fail("a space's \"name\" is not a string");
-        const std::string what = "space \"" + j["name"].get<std::string>() + "\"";
-        auto isBool = [](const nlohmann::json& v) { return v.is_boolean(); };
-        auto isNumber = [](const nlohmann::json& v) { return v.is_number() || v.is_boolean(); };
-        if (!Base(j, what) || !Key(j, "Order", isNumber, "a number", what) ||
-            !Key(j, "mSpacePartitioningEnabled", isBool, "a boolean", what) ||
-            !Key(j, "mCustomGridSize", isBool, "a boolean", what) || !Key(j, "mGridX", isNumber, "a number", what) ||
-            !Key(j, "mGridY", isNumber, "a number", what))
-            return false;
+        if (!Base(j) || !Key(j, "Order", IsNumber, "a number") ||
+            !Key(j, "mSpacePartitioningEnabled", IsBool, "a boolean") ||
+            !Key(j, "mCustomGridSize", IsBool, "a boolean") || !Key(j, "mGridX", IsNumber, "a number") ||
+            !Key(j, "mGridY", IsNumber, "a number"))
+            return Fail("space \"" + spaceName.get<std::string>() + "\": " + KeyProblem());
         if (auto objects = j.find("objects"); objects != j.end() && objects->is_array())
             for (const nlohmann::json& entry : *objects)
-                if (entry.is_object() && entry.contains("name") && !Object(entry, what))
+                if (entry.is_object() && entry.contains("name") && !Object(entry))
+                {
+                    mProblem = "space \"" + spaceName.get<std::string>() + "\", " + mProblem;
                     return false;
+                }
         return true;
     }
 
-    bool Object(const nlohmann::json& j, const std::string& where)
+    bool Object(const nlohmann::json& j)
     {
-        if (!j["name"].is_string())
-            return Fail("an object's \"name\" in " + where + " is not a string");
-        const std::string what = "object \"" + j["name"].get<std::string>() + "\"";
-        auto isBool = [](const nlohmann::json& v) { return v.is_boolean(); };
-        auto isText = [](const nlohmann::json& v) { return v.is_string(); };
-        auto isNumber = [](const nlohmann::json& v) { return v.is_number() || v.is_boolean(); };
-        if (!Base(j, what) || !Key(j, "deleted", isBool, "a boolean", what) ||
-            !Key(j, "spaceId", isNumber, "a number", what) || !Key(j, "ArchetypeName", isText, "a string", what))
-            return false;
+        const nlohmann::json& objectName = j["name"];
+        if (!objectName.is_string())
+            return Fail("an object's \"name\" is not a string");
+        auto what = [&objectName] { return "object \"" + objectName.get<std::string>() + "\""; };
+        if (!Base(j) || !Key(j, "deleted", IsBool, "a boolean") || !Key(j, "spaceId", IsNumber, "a number") ||
+            !Key(j, "ArchetypeName", IsText, "a string"))
+            return Fail(what() + ": " + KeyProblem());
         if (auto tags = j.find("tags"); tags != j.end() && tags->is_array())
             for (const nlohmann::json& tag : *tags)
                 if (!tag.is_string())
-                    return Fail(what + ": a tag is not a string");
+                    return Fail(what() + ": a tag is not a string");
         if (auto components = j.find("components"); components != j.end() && components->is_array())
             for (const nlohmann::json& entry : *components)
             {
                 auto type = entry.is_object() ? entry.find("_type") : entry.end();
-                if (type != entry.end() && type->is_string() && !Base(entry, what + "'s " + type->get<std::string>()))
-                    return false;
+                if (type != entry.end() && type->is_string() && !Base(entry))
+                    return Fail(what() + "'s " + type->get<std::string>() + ": " + KeyProblem());
             }
         if (auto children = j.find("children"); children != j.end() && children->is_array())
             for (const nlohmann::json& entry : *children)
-                if (entry.is_object() && entry.contains("name") && !Object(entry, what))
+                if (entry.is_object() && entry.contains("name") && !Object(entry))
+                {
+                    mProblem = what() + ", " + mProblem;
                     return false;
+                }
         return true;
     }
+
+    const char* mBadKey = "";
+    const char* mBadKind = "";
 };
 
 Resource<Level>* LoadLevelResource(const std::string& path)

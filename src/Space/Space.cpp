@@ -84,6 +84,7 @@ Space::~Space()
     mRootObjects.clear();
     mActiveObjects.clear();
     mAlwaysActiveObjects.clear();
+    ReleaseMovedTransforms();
     for (GameObject* object : objects)
         delete object;
     DeleteGrid();
@@ -116,11 +117,16 @@ void Space::Shutdown()
     mAlwaysActiveObjects.clear();
     mPendingDestroys.clear();
     mQueuedForDestroy.clear();
+    // Every list goes below: the objects' shutdowns need not take themselves out one by one, which
+    // would cost the whole list for each of them.
+    mTearingDown = true;
+    ReleaseMovedTransforms();
     for (GameObject* object : objects)
     {
         object->Shutdown();
         delete object;
     }
+    mTearingDown = false;
     mComponentLists.clear();
     mListedUnder.clear();
     mTaggedObjects.clear();
@@ -396,7 +402,15 @@ void Space::UnlistComponent(IComp* component)
     auto listed = mListedUnder.find(component);
     if (listed == mListedUnder.end())
         return;
-    EraseFirst(mComponentLists[listed->second], component);
+    if (!mTearingDown)
+        EraseFirst(mComponentLists[listed->second], component);
+    // A transform leaving the space is no longer looked at as moved: its object may go first.
+    if (listed->second == "TransformComponent")
+        if (auto* transform = dynamic_cast<TransformComponent*>(component); transform && transform->mListedAsMovedIn)
+        {
+            transform->mListedAsMovedIn->ForgetMovedTransform(transform);
+            transform->mListedAsMovedIn = nullptr;
+        }
     mListedUnder.erase(listed);
 }
 
@@ -433,6 +447,8 @@ void Space::AddObjectToTag(const std::string& tag, GameObject* object)
 
 void Space::RemoveObjectFromTag(const std::string& tag, GameObject* object)
 {
+    if (mTearingDown)
+        return;
     EraseFirst(mTaggedObjects[tag], object);
 }
 
@@ -594,9 +610,45 @@ void Space::UpdateTransforms()
         transform->Update();
 }
 
+void Space::NoteMovedTransform(TransformComponent* transform)
+{
+    mMovedTransforms.push_back(transform);
+}
+
+void Space::ForgetMovedTransform(TransformComponent* transform)
+{
+    EraseFirst(mMovedTransforms, transform);
+}
+
+void Space::ReleaseMovedTransforms()
+{
+    for (TransformComponent* transform : mMovedTransforms)
+        transform->mListedAsMovedIn = nullptr;
+    mMovedTransforms.clear();
+}
+
+void Space::UpdateMovedTransforms()
+{
+    // Nothing moves between cells while the space's own partitioning is off; the list waits.
+    if (!mSpacePartitioningEnabled || mMovedTransforms.empty())
+        return;
+    std::vector<TransformComponent*> moved;
+    moved.swap(mMovedTransforms);
+    for (TransformComponent* transform : moved)
+        transform->mListedAsMovedIn = nullptr;
+    for (TransformComponent* transform : moved)
+        if (!transform->UpdateGridPlace() && transform->GetOwner() && transform->GetOwner()->GetSpace() &&
+            !transform->mListedAsMovedIn)
+        {
+            // Not placed yet (no cells, deleted): looked at again in the next update.
+            transform->mListedAsMovedIn = transform->GetOwner()->GetSpace();
+            transform->mListedAsMovedIn->NoteMovedTransform(transform);
+        }
+}
+
 void Space::UpdateActiveObjects()
 {
-    UpdateTransforms();
+    UpdateMovedTransforms();
     mActiveObjects.clear();
     for (PartitionCell* cell : mActiveCells)
         cell->mActive = false;

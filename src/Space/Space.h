@@ -17,6 +17,7 @@
 class IComp;
 class Mesh;
 class PartitionCell;
+class TransformComponent;
 struct Vertex;
 
 // A layer of a level. Owns its objects (children included), lists their components by class name
@@ -132,7 +133,13 @@ public:
     void InsertIntoGrid(GameObject* object);
     // Moves the objects whose transform moved and rebuilds the active set around the cameras.
     void UpdateActiveObjects();
+    // Every transform's Update (filling the grid at the start of play).
     void UpdateTransforms();
+    // Only the transforms that moved since they were last placed: what the frame's rebuild of the
+    // active set needs, at a cost that does not grow with the objects standing still.
+    void UpdateMovedTransforms();
+    void NoteMovedTransform(TransformComponent* transform);
+    void ForgetMovedTransform(TransformComponent* transform);
     void DrawGrid();
     // Custom grid when set, then Initialize of every listed component, names in ascending order.
     void InitializeComponents();
@@ -191,6 +198,8 @@ private:
     void LeaveActiveSets(GameObject* object);
     // False when the object's position cannot be placed in the grid (not finite, out of reach).
     bool FitsGrid(const GameObject* object) const;
+    // Empties the list of moved transforms, telling each it is no longer listed.
+    void ReleaseMovedTransforms();
     void EraseObject(GameObject* object);
 
     std::vector<PendingReference> mPendingReferences;
@@ -203,6 +212,8 @@ private:
     std::vector<Vertex> mLineVertices;
     std::vector<uint32_t> mLineIndices;
     bool mListedAsAwaiting = false; // entered in the scene's list of spaces awaiting their batch
+    bool mTearingDown = false;      // inside Shutdown, which empties every list at its end
+    std::vector<TransformComponent*> mMovedTransforms; // in the order they moved
     // The list each component was entered in, so a component renamed afterwards (a file's "name")
     // is still found and removed.
     std::map<IComp*, std::string> mListedUnder;

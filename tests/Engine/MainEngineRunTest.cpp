@@ -88,6 +88,7 @@ TEST_F(MainEngineRunTest, StepsAndSingletonsFollowTheDocumentedOrder)
     MainEngine* engine = MainEngine::Instance();
     ASSERT_TRUE(engine->Initialize());
     engine->RunFrames(1, 1.0 / 60.0);
+    engine->StopPlaying(); // in editor mode shutdown also frees the scene
     engine->Shutdown();
     MainEngine::sStepObserver = nullptr;
 
