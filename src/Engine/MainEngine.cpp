@@ -177,10 +177,7 @@ void MainEngine::GameFrame()
     if (!settings->mPaused || onLogos || onCredits)
     {
         LogicSystem::Instance()->Update();
-        if (settings->mSpacePartitioning)
-            PhysicSystem::Instance()->UpdatePartitioned();
-        else
-            UpdateRigidBodies();
+        PhysicSystem::Instance()->Update();
         CollisionSystem::Instance()->Update();
         UpdateSpaces();
         AudioManager::Instance()->Update();
@@ -226,18 +223,6 @@ void MainEngine::UpdateSpaces()
     const std::vector<Space*>& spaces = Scene::Instance()->GetSpaces();
     for (size_t i = 0; i < spaces.size(); ++i)
         spaces[i]->Update();
-}
-
-void MainEngine::UpdateRigidBodies()
-{
-    for (auto& [spaceId, bodies] : PhysicSystem::Instance()->mBodies)
-    {
-        if (!bodies)
-            continue;
-        for (IComp* body : *bodies)
-            if (body->GetOwner() && body->GetOwner()->IsEnabled() && body->IsEnabled())
-                body->Update();
-    }
 }
 
 void MainEngine::Autosave()

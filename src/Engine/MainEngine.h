@@ -64,7 +64,6 @@ private:
     void Autosave();
     // Both space passes of the game frame, and the editor frame's one.
     void UpdateSpaces();
-    void UpdateRigidBodies();
     void RemoveCheckpointFolder() const;
     static void Step(const char* phase, int step);
 };

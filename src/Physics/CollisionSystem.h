@@ -6,6 +6,7 @@
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
 
+class Collider;
 class GameObject;
 class IComp;
 
@@ -25,13 +26,17 @@ public:
 
     void Initialize();
     void Update() {}
+    // Files the collider as dynamic or static by its body's InvMass, once; nothing without a body.
+    void AddCollider(Collider* collider);
+    // Takes the collider out of both lists (its body's InvMass may have changed since).
+    void RemoveCollider(Collider* collider);
     // Empties the lists without freeing what they point to.
     void Clear();
 
     int32_t mIterations = 0;
     std::map<int32_t, std::vector<IComp*>*> mColliders; // not owned
-    std::vector<IComp*> mDynamicColliders;
-    std::vector<IComp*> mStaticColliders;
+    std::vector<Collider*> mDynamicColliders;
+    std::vector<Collider*> mStaticColliders;
     std::vector<Contact> mPreviousContacts;
     std::vector<Contact> mCurrentContacts;
 

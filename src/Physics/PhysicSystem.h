@@ -7,22 +7,35 @@
 #include "Core/Singleton.h"
 
 class IComp;
+class RigidBody;
+struct CollisionContact;
 
-// Integrates the rigid bodies. Stand-in: the lists the engine fills and clears.
+// Steps every rigid body once per game frame, and offers the two contact responses the collision
+// pass uses. Also carries the game's slow-motion flag, which the step itself never reads.
 class PhysicSystem : public IBase, public Singleton<PhysicSystem>
 {
     VORLUNE_TYPE(PhysicSystem, "IBase")
     friend Singleton<PhysicSystem>;
 
 public:
-    // Maps every space's id to its "RigidBody" list once the scene exists; empties the lists here.
-    void Initialize() { Clear(); }
-    void UpdatePartitioned() {}
+    // Maps every space of the scene to its "RigidBody" list (made in the space when missing).
+    bool Initialize();
+    // Partitioned: the first "RigidBody" of every active object, enabled or not. Otherwise every
+    // listed body whose owner and self are enabled, spaces in ascending uid order.
+    void Update();
     void Clear();
+    void ClearAll() { Clear(); }
 
-    std::map<int32_t, std::vector<IComp*>*> mBodies; // not owned
-    std::vector<IComp*> mPartitionedBodies;
-    uint8_t mSlowMotion = 0; // read by the frame-rate controller
+    // Pushes the two bodies apart along the contact normal by the contact depth, each by its share
+    // of the inverse masses. a is the dynamic body.
+    static void ResolveContactPenetration(RigidBody& a, RigidBody& b, const CollisionContact& c);
+    // Takes the closing speed out of the two velocities (squared shares) and sets the tipping
+    // torque of boxes that overhang an edge. Separating pairs are left alone.
+    static void ResolveContactVelocity(RigidBody& a, RigidBody& b, const CollisionContact& c);
+
+    std::map<uint32_t, std::vector<IComp*>*> mBodies; // by space uid; the lists are the spaces'
+    std::vector<IComp*> mActiveBodies; // rebuilt every partitioned step; only their Update is used
+    bool mSlowMotion = false;                           // read by the frame-rate controller
 
 private:
     PhysicSystem() = default;

@@ -491,7 +491,7 @@ std::vector<GameObject*> Space::FindObjectsByCollisionGroup(const char* groupNam
         const Collider* collider = object->GetComponent<Collider>();
         if (!collider)
             continue;
-        auto group = groups.find(collider->mCollisionGroup);
+        auto group = groups.find(collider->TypeOfObject);
         const std::string& name = group == groups.end() ? std::string() : group->second;
         if (name == groupName)
             found.push_back(object);

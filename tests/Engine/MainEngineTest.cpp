@@ -33,7 +33,7 @@ public:
     }
 };
 
-// Stands for the systems of step 7: the engine updates the rigid bodies itself.
+// Stands for a rigid body: the physics step updates every listed body.
 class ProbeBody : public IComp
 {
 public:

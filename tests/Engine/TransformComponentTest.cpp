@@ -14,17 +14,11 @@
 #include "Engine/TransformComponent.h"
 #include "Engine/TransformData.h"
 #include "Physics/Collider.h"
+#include "Support/ExpectNear.h"
 
 namespace
 {
 constexpr float kEps = 1e-4f;
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps) << what;
-    EXPECT_NEAR(actual.y, expected.y, kEps) << what;
-    EXPECT_NEAR(actual.z, expected.z, kEps) << what;
-}
 
 struct ComposeCase
 {

@@ -328,15 +328,15 @@ TEST_F(SpaceTest, ComponentsInitialiseByNameAndDeleteOnlyWhenListed)
 
 TEST_F(SpaceTest, LookupsAndEditorSearches)
 {
-    CollisionTable::Instance()->mGroupNames = {{0, "Default_type"}, {4, "Enemy"}};
+    CollisionTable::Instance()->mGroupNames = {{1, "Default_type"}, {4, "Enemy"}};
     GameObject* wall = mSpace->CreateObject("Wall");
     GameObject* foe = mSpace->CreateObject("Foe");
     GameObject* ghost = mSpace->CreateObject("Ghost");
     wall->AddComponent(Factory::Instance()->Create<Collider>());
     foe->AddComponent(Factory::Instance()->Create<Collider>());
-    foe->GetComponent<Collider>()->mCollisionGroup = 4;
+    foe->GetComponent<Collider>()->TypeOfObject = 4;
     ghost->AddComponent(Factory::Instance()->Create<Collider>());
-    ghost->GetComponent<Collider>()->mCollisionGroup = 99; // no such group: the empty name
+    ghost->GetComponent<Collider>()->TypeOfObject = 99; // no such group: the empty name
     foe->SetArchetypeName("Grunt");
 
     EXPECT_EQ(mSpace->FindObjectsByCollisionGroup("Enemy"), std::vector<GameObject*>{foe});
