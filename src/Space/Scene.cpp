@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -141,8 +143,12 @@ private:
             for (const nlohmann::json& entry : *components)
             {
                 auto type = entry.is_object() ? entry.find("_type") : entry.end();
-                if (type != entry.end() && type->is_string() && !Base(entry))
+                if (type == entry.end() || !type->is_string())
+                    continue;
+                if (!Base(entry))
                     return Fail(what() + "'s " + type->get<std::string>() + ": " + KeyProblem());
+                if (std::string problem; !TryComponent(type->get<std::string>(), entry, problem))
+                    return Fail(what() + "'s " + type->get<std::string>() + ": " + problem);
             }
         if (auto children = j.find("children"); children != j.end() && children->is_array())
             for (const nlohmann::json& entry : *children)
@@ -154,8 +160,40 @@ private:
         return true;
     }
 
+    // A component's own keys: read into a spare one of its class (one per class, made without a
+    // uid and never entered anywhere), quietly, with the factory's uid counter kept as it was.
+    bool TryComponent(const std::string& type, const nlohmann::json& entry, std::string& problem)
+    {
+        auto spare = mSpares.find(type);
+        if (spare == mSpares.end())
+        {
+            Factory* factory = Factory::Instance();
+            auto creator = factory->mCreators.find(type);
+            IBase* made = creator != factory->mCreators.end() && creator->second ? creator->second->Create() : nullptr;
+            std::unique_ptr<IComp> component(dynamic_cast<IComp*>(made));
+            if (made && !component)
+                delete made;
+            spare = mSpares.emplace(type, std::move(component)).first;
+        }
+        if (!spare->second)
+            return true; // the reader skips what the factory does not make as a component
+        const uint32_t nextUID = Factory::Instance()->mNextUID;
+        Console::Quiet quiet;
+        try
+        {
+            spare->second->FromJson(entry);
+        }
+        catch (const std::exception& error)
+        {
+            problem = error.what();
+        }
+        Factory::Instance()->mNextUID = nextUID;
+        return problem.empty();
+    }
+
     const char* mBadKey = "";
     const char* mBadKind = "";
+    std::map<std::string, std::unique_ptr<IComp>> mSpares;
 };
 
 Resource<Level>* LoadLevelResource(const std::string& path)

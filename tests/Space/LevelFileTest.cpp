@@ -101,6 +101,8 @@ namespace
 {
 class MalformedLevelTest : public SceneTestBase, public ::testing::TestWithParam<const char*>
 {
+protected:
+    void SetUp() override { Factory::Instance()->RegisterAll(); }
 };
 } // namespace
 
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MalformedLevelTest,
                                            "space_name_number.lvl", "tag_not_string.lvl", "top_level_array.lvl",
                                            "space_uid_text.lvl", "scene_name_number.lvl", "object_tag_number.lvl",
                                            "space_order_text.lvl", "child_name_number.lvl",
-                                           "component_enabled_text.lvl"));
+                                           "component_enabled_text.lvl", "component_field_text.lvl"));
 
 namespace
 {
@@ -155,6 +157,8 @@ public:
     void FromJson(const nlohmann::json& j) override
     {
         IComp::FromJson(j);
+        if (!GetOwner())
+            return; // the check's spare copy, read before anything is cleared
         sOldLevelSeen = Scene::Instance()->FindObjectByName("Old") != nullptr;
         sReads++;
     }
