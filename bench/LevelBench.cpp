@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <future>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Core/GameObject.h"
 #include "Core/Singleton.h"
 #include "Engine/Console.h"
+#include "Engine/ThreadPool.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 #include "Physics/Collider.h"
@@ -75,6 +77,16 @@ double Seconds(double since)
     return Clock::now() - since;
 }
 
+// Waits until the one worker has done what was posted (the freeing of the last document), so the
+// bare side is timed on a quiet machine and not against that work.
+void Drain()
+{
+    std::promise<void> done;
+    std::future<void> waited = done.get_future();
+    ThreadPool::Instance()->PostTask([&done] { done.set_value(); });
+    waited.wait();
+}
+
 std::string ReadWhole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -90,6 +102,7 @@ void LoadLevel(benchmark::State& state)
 {
     TempDataDir dir;
     Console::Instance();
+    ThreadPool::Instance()->Start(1); // as in the game, which frees big documents on a worker
     Factory::Instance()->RegisterAll();
     const std::string path = "./data/Levels/Bench.lvl";
     dir.Write("data/Levels/Bench.lvl", JsonFile::Dump(LevelWithObjects(state.range(0))));
@@ -98,11 +111,12 @@ void LoadLevel(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
+        Drain();
         {
             const Clock::time_point start = Clock::now();
             nlohmann::json doc = nlohmann::json::parse(ReadWhole(path));
             benchmark::DoNotOptimize(doc.size());
-            doc = nullptr;
+            doc = nullptr; // a bare read frees its document too
             bare += Seconds(start);
         }
         state.ResumeTiming();
@@ -128,6 +142,7 @@ void SaveLevel(benchmark::State& state)
 {
     TempDataDir dir;
     Console::Instance();
+    ThreadPool::Instance()->Start(1);
     const std::string path = "./data/Levels/Bench.lvl";
     dir.Write("data/Levels/Bench.lvl", "{}");
     Scene* scene = Scene::Instance();
@@ -148,6 +163,7 @@ void SaveLevel(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
+        Drain();
         {
             Clock::time_point start = Clock::now();
             nlohmann::json doc = nlohmann::json::object();
@@ -163,6 +179,7 @@ void SaveLevel(benchmark::State& state)
             std::fclose(f);
             bare += Seconds(start);
         }
+        Drain();
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
         scene->SaveLevel();

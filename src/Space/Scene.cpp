@@ -196,6 +196,20 @@ private:
     std::map<std::string, std::unique_ptr<IComp>> mSpares;
 };
 
+// A whole level's document takes as long to free as to read: a worker frees it while this thread
+// goes on. Nothing else holds it, so no lock is needed; without workers it is freed here.
+void FreeAside(nlohmann::json& doc)
+{
+    if (!ThreadPool::Exists() || ThreadPool::Instance()->WorkerCount() == 0)
+    {
+        doc = nullptr;
+        return;
+    }
+    auto held = std::make_shared<nlohmann::json>(std::move(doc));
+    doc = nullptr;
+    ThreadPool::Instance()->PostTask([held]() mutable { held.reset(); });
+}
+
 Resource<Level>* LoadLevelResource(const std::string& path)
 {
     ResourceManager::Instance()->Load(path);
@@ -250,9 +264,10 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
     }
     catch (const std::exception& error)
     {
-        // Only a component's own keys can still fail here: the level keeps what was read.
+        // The check tried every key the readers take; the level keeps what was read.
         Console::Instance()->Print("Level %s read in part: %s\n", path.c_str(), error.what());
     }
+    FreeAside(doc);
     return true;
 }
 
@@ -399,6 +414,7 @@ void Scene::SaveLevel()
     nlohmann::json doc = nlohmann::json::object();
     ToJson(doc);
     JsonFile::Write(mCurrentLevel->GetPath(), doc);
+    FreeAside(doc);
 }
 
 std::string Scene::GetCurrentLevelPath() const

@@ -181,6 +181,10 @@ void Space::FromJson(const nlohmann::json& j)
         mGridY = gridY;
     }
     if (auto it = j.find("objects"); it != j.end() && it->is_array())
+    {
+        // Grown once: a level's thousands of objects would otherwise regrow these lists many times.
+        mObjects.reserve(mObjects.size() + it->size());
+        mRootObjects.reserve(mRootObjects.size() + it->size());
         for (const nlohmann::json& entry : *it)
         {
             if (!entry.is_object())
@@ -191,6 +195,7 @@ void Space::FromJson(const nlohmann::json& j)
             GameObject* object = CreateObject(objectName->get<std::string>());
             object->FromJson(entry);
         }
+    }
     ResolvePendingReferences();
 }
 
@@ -392,8 +397,9 @@ IComp* Space::AddComponent(IComp* component)
     // Listed once: a second listing would initialise and update it twice.
     if (!component || mListedUnder.count(component))
         return component;
-    mListedUnder[component] = component->GetName();
-    mComponentLists[component->GetName()].push_back(component);
+    std::vector<IComp*>& list = mComponentLists[component->GetName()];
+    list.push_back(component);
+    mListedUnder[component] = &list;
     return component;
 }
 
@@ -403,9 +409,10 @@ void Space::UnlistComponent(IComp* component)
     if (listed == mListedUnder.end())
         return;
     if (!mTearingDown)
-        EraseFirst(mComponentLists[listed->second], component);
+        EraseFirst(*listed->second, component);
     // A transform leaving the space is no longer looked at as moved: its object may go first.
-    if (listed->second == "TransformComponent")
+    if (auto transforms = mComponentLists.find("TransformComponent");
+        transforms != mComponentLists.end() && listed->second == &transforms->second)
         if (auto* transform = dynamic_cast<TransformComponent*>(component); transform && transform->mListedAsMovedIn)
         {
             transform->mListedAsMovedIn->ForgetMovedTransform(transform);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -216,7 +217,8 @@ private:
     std::vector<TransformComponent*> mMovedTransforms; // in the order they moved
     // The list each component was entered in, so a component renamed afterwards (a file's "name")
     // is still found and removed.
-    std::map<IComp*, std::string> mListedUnder;
+    // (The lists are map nodes, which never move; both maps are emptied together.)
+    std::unordered_map<IComp*, std::vector<IComp*>*> mListedUnder;
 };
 
 // Sort order of the render manager's space list: ascending Order.
