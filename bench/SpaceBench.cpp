@@ -39,7 +39,7 @@ Space* MakeLevel(int objects, bool moving)
     cameraObject->AddComponent(cameraTransform);
     cameraTransform->SetWorldPosition({0.0f, 0.0f, 20.0f});
     auto* camera = Factory::Instance()->Create<CameraComponent>();
-    camera->SetViewRectangle({1920.0f, 1080.0f});
+    camera->GetCamera().SetSize({1920.0f, 1080.0f});
     cameraObject->AddComponent(camera);
     space->InitializeComponents();
     space->FillGrid(true);

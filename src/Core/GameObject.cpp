@@ -15,6 +15,7 @@
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
+#include "Graphics/EditorCamera.h"
 #include "Graphics/RenderManager.h"
 #include "Platform/JsonFile.h"
 #include "Space/PartitionCell.h"
@@ -448,7 +449,7 @@ void GameObject::EditHierarchy(std::vector<ReparentRequest>& requests)
             Editor::Instance()->GetStateMachine()->ChangeStateByName("EditSelectedObject");
             if (const TransformComponent* transform = child->GetComponent<TransformComponent>())
             {
-                glm::vec3& camera = RenderManager::Instance()->mEditorCameraPosition;
+                glm::vec3& camera = RenderManager::Instance()->GetEditorCamera()->mPosition;
                 camera.x = transform->GetWorldPosition().x;
                 camera.y = transform->GetWorldPosition().y;
             }

@@ -8,6 +8,7 @@
 #include "Core/GameObject.h"
 #include "Editor/EditorStateMachine.h"
 #include "Engine/Window.h"
+#include "Graphics/RenderManager.h"
 #include "Game/Camera/CameraMachine.h"
 #include "Game/Camera/PlatformMachine.h"
 #include "Game/Enemies/BasicEnemyMachine.h"
@@ -86,8 +87,7 @@ void Editor::RenderFrame()
 {
     if (!mFrameStarted)
         return;
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    RenderImGui();
     mFrameStarted = false;
 }
 

@@ -294,7 +294,7 @@ void MainEngine::StartGame()
 
 void MainEngine::ClearSystems()
 {
-    RenderManager::Instance()->ClearLists();
+    RenderManager::Instance()->ClearFrameLists();
     PhysicSystem::Instance()->Clear();
     CollisionSystem::Instance()->Clear();
     LogicSystem::Instance()->Clear();

@@ -9,6 +9,7 @@
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
 #include "Engine/Window.h"
+#include "Graphics/EditorCamera.h"
 #include "Graphics/RenderManager.h"
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
@@ -224,7 +225,10 @@ void Settings::ApplyWindowState()
     renderer->DeleteRenderTargets();
     renderer->CreateRenderTargets();
     if (mFullscreen)
-        renderer->mEditorViewSize = renderer->mEditorSizeToWindow * mCurrentResolution;
+    {
+        EditorCamera* camera = renderer->GetEditorCamera();
+        camera->SetSize(camera->mSizeToWindow * mCurrentResolution);
+    }
 }
 
 void Settings::ApplyPauseToScene(bool justResumed)

@@ -1,8 +1,5 @@
 #include "Engine/TextureImporter.h"
 
-#include <GL/glew.h>
-#include <stb/stb_image.h>
-
 #include "Engine/Console.h"
 #include "Engine/MultithreadedLoader.h"
 #include "Engine/Resource.h"
@@ -13,42 +10,32 @@
 
 DecodedImage TextureImporter::Decode(const std::string& path)
 {
-    DecodedImage image;
-    std::string bytes;
-    if (!FileSystem::ReadFile(path, bytes) || bytes.empty())
-        return image;
-    // The flip flag is per thread here: workers decode side by side.
-    stbi_set_flip_vertically_on_load_thread(1);
-    int channels = 0;
-    image.pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                         &image.width, &image.height, &channels, 4);
-    if (!image.pixels)
-        image.width = image.height = 0;
-    return image;
+    Texture decoded(path);
+    decoded.LoadPixels();
+    return {decoded.GetPixels(), decoded.GetWidth(), decoded.GetHeight()};
 }
 
 void TextureImporter::FreePixels(unsigned char* pixels)
 {
-    if (pixels)
-        stbi_image_free(pixels);
+    FreeImageData(pixels);
 }
 
 bool TextureImporter::Upload(Texture& texture, const DecodedImage& image)
 {
     if (!CheckGLThread("TextureImporter::Upload"))
         return false;
-    texture.mWidth = image.width;
-    texture.mHeight = image.height;
-    if (texture.mGLTexture == 0)
-        glGenTextures(1, &texture.mGLTexture);
-    glBindTexture(GL_TEXTURE_2D, texture.mGLTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (image.pixels && image.width > 0 && image.height > 0)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    texture.SetWidth(image.width);
+    texture.SetHeight(image.height);
+    // A reload keeps its GL name, so what holds the name keeps showing the texture.
+    if (texture.GetId() == 0)
+        texture.CreateGlTexture();
+    else
+        texture.Bind();
+    // The pixels stay the caller's: lent for the upload only.
+    texture.mPixels = image.pixels;
+    texture.UploadPixels();
+    texture.mPixels = nullptr;
+    texture.Unbind();
     return true;
 }
 
@@ -112,13 +99,8 @@ void TextureImporter::Unload(const std::string& path)
     if (!resource || !resource->Get())
         return;
     Texture* texture = resource->Get();
-    if (texture->mGLTexture != 0 && CheckGLThread("TextureImporter::Unload"))
-    {
-        glBindTexture(GL_TEXTURE_2D, texture->mGLTexture);
-        glDeleteTextures(1, &texture->mGLTexture);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    FreePixels(texture->mPixels);
+    texture->DeleteGlTexture();
+    texture->FreePixels();
     delete texture;
     resource->Set(nullptr);
 }

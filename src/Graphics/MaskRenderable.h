@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "Graphics/Renderable.h"
 
 // A drawable that masks others through its own render target.
@@ -8,4 +10,8 @@ class MaskRenderable : public Renderable
 
 public:
     MaskRenderable() : Renderable("MaskRenderable") {}
+
+    // Its private render target; the render manager remakes both at every window size change.
+    uint32_t mFramebuffer = 0;
+    uint32_t mColorTexture = 0;
 };

@@ -1,25 +1,58 @@
 #include "Graphics/RenderManager.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <GL/glew.h>
-#include <glm/gtc/matrix_transform.hpp>
+#include <SDL2/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
 
+#include "Core/TypeInfo.h"
 #include "Editor/Editor.h"
+#include "Engine/Console.h"
+#include "Engine/InputManager.h"
+#include "Engine/Settings.h"
 #include "Engine/Window.h"
 #include "Graphics/CameraComponent.h"
+#include "Graphics/EditorCamera.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/MaskRenderable.h"
 #include "Graphics/Mesh.h"
+#include "Graphics/ParticleClustersOwner.h"
+#include "Graphics/ParticleEmitter.h"
 #include "Graphics/Shader.h"
+#include "Graphics/SkeletonRenderable.h"
+#include "Graphics/Texture.h"
+#include "Space/LoadingScreen.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
 namespace
 {
-constexpr const char* kLineMesh = "line.mesh";
-constexpr float kNear = 0.01f;
-constexpr float kFar = 1000.0f;
+struct ShaderRow
+{
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+// Registered in this order.
+constexpr ShaderRow kShaderTable[] = {
+    {"gpu_basic.shader", "./data/shaders/gpu_basic.vtx", "./data/shaders/basic.frag"},
+    {"gpu_basic_hdr.shader", "./data/shaders/gpu_basic.vtx", "./data/shaders/gpu_basic_hdr.frag"},
+    {"HDR.shader", "./data/shaders/gpu_basic.vtx", "./data/shaders/hdrShader.frag"},
+    {"HDRBloom.shader", "./data/shaders/simplest.vtx", "./data/shaders/hdrShaderBlom.frag"},
+    {"Blur.shader", "./data/shaders/simplest.vtx", "./data/shaders/Blur.frag"},
+    {"basic.shader", "./data/shaders/basic.vtx", "./data/shaders/basic.frag"},
+    {"particle.shader", "./data/shaders/InstancedSprite.vtx", "./data/shaders/basic.frag"},
+    {"line.shader", "./data/shaders/basic.vtx", "./data/shaders/Line.frag"},
+    {"spine.shader", "./data/shaders/spine.vtx", "./data/shaders/spine.frag"},
+    {"Load.shader", "./data/shaders/spine.vtx", "./data/shaders/Load.frag"},
+    {"charger.shader", "./data/shaders/charger.vtx", "./data/shaders/charger.frag"},
+    {"text.shader", "./data/shaders/text.vtx", "./data/shaders/text.frag"},
+    {"Mask.shader", "./data/shaders/simplest_mask.vtx", "./data/shaders/mask.frag"},
+    {"MaskFiller.shader", "./data/shaders/gpu_basic.vtx", "./data/shaders/mask_filler.frag"},
+};
 
 template <class T>
 void DeleteAll(std::map<std::string, T*>& registry)
@@ -28,40 +61,77 @@ void DeleteAll(std::map<std::string, T*>& registry)
         delete object;
     registry.clear();
 }
-// Takes ownership; an entry of the same name goes first.
+
 template <class T>
-void Register(std::map<std::string, T*>& registry, const std::string& entryName, T* object)
+T* Find(const std::map<std::string, T*>& registry, const std::string& key)
 {
-    if (!object)
-        return;
-    T*& entry = registry[entryName];
-    if (entry != object)
-        delete entry;
-    entry = object;
+    auto it = registry.find(key);
+    return it == registry.end() ? nullptr : it->second;
+}
+
+// The space's list for T. A level file can rename a component, and the space files components by
+// name: whatever else sits in the list is skipped. Copied, so an update may change the list.
+template <class T>
+std::vector<T*> ComponentsOf(Space& space)
+{
+    std::vector<T*> found;
+    for (IComp* component : space.GetComponentsByType(TypeName<T>()))
+        if (auto* typed = dynamic_cast<T*>(component))
+            found.push_back(typed);
+    return found;
+}
+
+template <class T>
+void UpdateEach(const std::vector<T*>& components)
+{
+    for (T* component : components)
+        component->Update();
+}
+
+void DeleteFramebuffer(uint32_t& framebuffer)
+{
+    if (framebuffer)
+        glDeleteFramebuffers(1, &framebuffer);
+    framebuffer = 0;
+}
+
+void DeleteTexture(uint32_t& texture)
+{
+    if (texture)
+        glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
+std::vector<MaskRenderable*> MasksOfScene()
+{
+    std::vector<MaskRenderable*> masks;
+    for (Space* space : Scene::Instance()->GetSpaces())
+        for (MaskRenderable* mask : ComponentsOf<MaskRenderable>(*space))
+            masks.push_back(mask);
+    return masks;
 }
 } // namespace
 
 RenderManager::RenderManager()
 {
     name = "RenderManager";
-    const Window* window = Window::Instance();
-    if (window->GetWidth() > 0 && window->GetHeight() > 0)
-        mEditorSizeToWindow = mEditorViewSize / glm::vec2(window->GetWidth(), window->GetHeight());
 }
 
 RenderManager::~RenderManager()
 {
     Shutdown();
+    delete mEditorCamera;
 }
 
 bool RenderManager::Initialize()
 {
     if (!CheckGLThread("RenderManager::Initialize"))
         return true;
-    LoadShader("line");
+    LoadDefaultAssets();
+    GetEditorCamera()->MeasureSizeToWindow();
 
-    auto* lines = new Mesh();
-    lines->mTriangles = false;
+    auto* lines = new Mesh(Mesh::kLines);
+    // Every space's batch is written into it in place: sized once here.
     lines->mVertices.resize(kLineMeshSize);
     lines->mIndices.resize(kLineMeshSize);
     lines->Upload();
@@ -72,17 +142,189 @@ bool RenderManager::Initialize()
     return true;
 }
 
-void RenderManager::LoadShader(const std::string& baseName)
+void RenderManager::LoadDefaultAssets()
 {
-    auto* shader = new Shader();
-    if (shader->LoadFromFiles(baseName))
-        RegisterShader(baseName + ".shader", shader);
-    else
-        delete shader;
+    GetOrCreateQuadMesh();
+    for (const ShaderRow& row : kShaderTable)
+        AddShader(row.name, row.vertex, row.fragment);
 }
 
-void RenderManager::Update() {}
+Mesh* RenderManager::GetOrCreateQuadMesh()
+{
+    if (Mesh* quad = GetMesh(kQuadMesh))
+        return quad;
+    auto* quad = new Mesh(Mesh::kTriangles);
+    RegisterMesh(kQuadMesh, quad);
+    quad->MakeUnitQuad();
+    return quad;
+}
 
+Shader* RenderManager::AddShader(const std::string& shaderName, const std::string& vertexPath,
+                                 const std::string& fragmentPath)
+{
+    Shader*& entry = mShaders[shaderName];
+    if (!entry)
+        entry = new Shader(shaderName, vertexPath, fragmentPath);
+    return entry;
+}
+
+Texture* RenderManager::LoadFontTexture()
+{
+    if (Texture* font = GetFontTexture())
+        return font;
+    auto* font = new Texture(kFontFile);
+    font->LoadPixels();
+    font->CreateGlTexture();
+    font->UploadPixels();
+    if (!font->GetPixels())
+    {
+        Console::Instance()->Print("Font texture %s does not decode\n", kFontFile);
+        font->DeleteGlTexture();
+        delete font;
+        return nullptr;
+    }
+    font->FreePixels();
+    mTextures[kFontTexture] = font;
+    return font;
+}
+
+Texture* RenderManager::GetFontTexture() const
+{
+    return Find(mTextures, kFontTexture);
+}
+
+int RenderManager::CreateRenderTargets()
+{
+    // The settings rebuild the targets also when no window was made (tests, a failed start).
+    if (!IsGLThread())
+        return 0;
+    const int32_t width = Window::Instance()->GetWidth();
+    const int32_t height = Window::Instance()->GetHeight();
+
+    glGenFramebuffers(1, &mHdrFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+    for (GLenum i = 0; i < 2; ++i)
+    {
+        mHdrTextures[i] = CreateTargetTexture(width, height);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, mHdrTextures[i], 0);
+    }
+    glGenRenderbuffers(1, &mDepthRenderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, mDepthRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepthRenderbuffer);
+    const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, drawBuffers);
+    CheckFramebuffer("HDR");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenFramebuffers(2, mPingPongFramebuffers);
+    for (int i = 0; i < 2; ++i)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[i]);
+        mPingPongTextures[i] = CreateTargetTexture(width, height);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mPingPongTextures[i], 0);
+        CheckFramebuffer(i == 0 ? "blur 0" : "blur 1");
+    }
+
+    for (MaskRenderable* mask : MasksOfScene())
+        CreateMaskRenderTarget(mask->mFramebuffer, mask->mColorTexture, width, height);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return static_cast<int>(glGetError());
+}
+
+void RenderManager::DeleteRenderTargets()
+{
+    if (!IsGLThread())
+        return;
+    DeleteFramebuffer(mHdrFramebuffer);
+    if (mDepthRenderbuffer)
+        glDeleteRenderbuffers(1, &mDepthRenderbuffer);
+    mDepthRenderbuffer = 0;
+    // The colour textures go too: new ones of the new size are made with the targets.
+    for (int i = 0; i < 2; ++i)
+    {
+        DeleteTexture(mHdrTextures[i]);
+        DeleteFramebuffer(mPingPongFramebuffers[i]);
+        DeleteTexture(mPingPongTextures[i]);
+    }
+    for (MaskRenderable* mask : MasksOfScene())
+    {
+        DeleteFramebuffer(mask->mFramebuffer);
+        DeleteTexture(mask->mColorTexture);
+    }
+}
+
+void RenderManager::Update()
+{
+    const bool inEditor = Settings::Instance()->mInEditor;
+    for (Space* space : Scene::Instance()->GetSpaces())
+        UpdateSpace(*space, inEditor);
+    const InputManager* input = InputManager::Instance();
+    if (input->IsKeyHeld(SDL_SCANCODE_LCTRL) && input->IsKeyPressed(SDL_SCANCODE_R))
+        GetEditorCamera()->Reset();
+}
+
+void RenderManager::UpdateSpace(Space& space, bool inEditor)
+{
+    if (!Settings::Instance()->mSpacePartitioning || !space.IsPartitioningEnabled())
+    {
+        UpdateEach(ComponentsOf<CameraComponent>(space));
+        if (inEditor)
+            return;
+        UpdateEach(ComponentsOf<ParticleEmitter>(space));
+        UpdateEach(ComponentsOf<ParticleClustersOwner>(space));
+        UpdateEach(ComponentsOf<SkeletonRenderable>(space));
+        return;
+    }
+    mCollectedRenderables.clear();
+    mCollectedMasks.clear();
+    mCollectedEmitters.clear();
+    mCollectedClusters.clear();
+    mCollectedSkeletons.clear();
+    space.CollectActiveRenderables(mCollectedRenderables);
+    space.CollectActiveMaskRenderables(mCollectedMasks);
+    space.CollectActiveParticleEmitters(mCollectedEmitters);
+    space.CollectActiveParticleClusters(mCollectedClusters);
+    space.CollectActiveSkeletons(mCollectedSkeletons);
+    UpdateEach(ComponentsOf<CameraComponent>(space));
+    if (inEditor)
+        return;
+    UpdateEach(mCollectedEmitters);
+    UpdateEach(mCollectedClusters);
+    UpdateEach(mCollectedSkeletons);
+}
+
+void RenderManager::SortSpaces()
+{
+    mSortedSpaces = Scene::Instance()->GetSpaces();
+    std::sort(mSortedSpaces.begin(), mSortedSpaces.end(), CompareSpaceOrder);
+}
+
+void RenderManager::ClearFrameLists()
+{
+    mCollectedRenderables.clear();
+    mCollectedSkeletons.clear();
+    mCollectedEmitters.clear();
+    mCollectedClusters.clear();
+    mTranslucentQueue.clear();
+}
+
+void RenderManager::RemoveParticleEmitter(ParticleEmitter* emitter)
+{
+    auto it = std::find(mCollectedEmitters.begin(), mCollectedEmitters.end(), emitter);
+    if (it != mCollectedEmitters.end())
+        mCollectedEmitters.erase(it);
+}
+
+void RenderManager::RemoveParticleCluster(ParticleClustersOwner* owner)
+{
+    auto it = std::find(mCollectedClusters.begin(), mCollectedClusters.end(), owner);
+    if (it != mCollectedClusters.end())
+        mCollectedClusters.erase(it);
+}
+
+// Until the frame passes come: each enabled space's debug lines through each of its cameras.
 void RenderManager::DrawSpaces(bool editorView)
 {
     if (!CheckGLThread("RenderManager::DrawSpaces"))
@@ -90,30 +332,32 @@ void RenderManager::DrawSpaces(bool editorView)
     const Window* window = Window::Instance();
     if (window->GetSDLWindow())
         glViewport(0, 0, window->GetWidth(), window->GetHeight());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    std::vector<Space*> spaces = Scene::Instance()->GetSpaces();
-    std::sort(spaces.begin(), spaces.end(), CompareSpaceOrder);
-    for (Space* space : spaces)
+    SortSpaces();
+    for (Space* space : mSortedSpaces)
     {
         if (!space->IsEnabled())
             continue;
         if (editorView)
         {
-            space->DrawDebugLines(GetEditorCamToProj());
+            mCamToProj = GetEditorCamera()->GetViewProjection();
+            space->DrawDebugLines(mCamToProj);
             continue;
         }
-        for (IComp* component : space->GetComponentsByType("CameraComponent"))
+        for (CameraComponent* camera : ComponentsOf<CameraComponent>(*space))
         {
-            auto* camera = dynamic_cast<CameraComponent*>(component);
-            if (camera && camera->IsEnabled())
-                space->DrawDebugLines(camera->GetCamToProj());
+            if (!camera->IsEnabled())
+                continue;
+            mCamToProj = camera->GetCamToProj();
+            space->DrawDebugLines(mCamToProj);
         }
     }
     // Emptied after every camera has drawn them, and in the spaces nobody looked at, so no batch
     // carries into the next frame.
-    for (Space* space : spaces)
+    for (Space* space : mSortedSpaces)
         space->ClearDebugLines();
 }
 
@@ -121,6 +365,8 @@ void RenderManager::RenderGame()
 {
     DrawSpaces(false);
     Editor::Instance()->RenderFrame();
+    if (IsGLThread())
+        glUseProgram(0);
     Window::Instance()->SwapBuffers();
 }
 
@@ -128,51 +374,113 @@ void RenderManager::RenderEditor()
 {
     DrawSpaces(true);
     Editor::Instance()->RenderFrame();
+    if (IsGLThread())
+        glUseProgram(0);
     Window::Instance()->SwapBuffers();
-}
-
-glm::mat4 RenderManager::GetEditorCamToProj() const
-{
-    const glm::vec2 half = mEditorViewSize * 0.5f;
-    return glm::ortho(-half.x, half.x, -half.y, half.y, kNear, kFar) *
-           glm::translate(glm::mat4(1.0f), -mEditorCameraPosition);
 }
 
 void RenderManager::Shutdown()
 {
     DeleteAll(mShaders);
     DeleteAll(mMeshes);
+    for (auto& [key, texture] : mTextures)
+        texture->DeleteGlTexture();
+    DeleteAll(mTextures);
 }
-
-void RenderManager::DeleteRenderTargets() {}
-
-int RenderManager::CreateRenderTargets()
-{
-    if (!IsGLThread())
-        return 0;
-    return static_cast<int>(glGetError());
-}
-
-void RenderManager::ClearLists() {}
 
 Mesh* RenderManager::GetMesh(const std::string& meshName) const
 {
-    auto it = mMeshes.find(meshName);
-    return it == mMeshes.end() ? nullptr : it->second;
+    return Find(mMeshes, meshName);
 }
 
 Shader* RenderManager::GetShader(const std::string& shaderName) const
 {
-    auto it = mShaders.find(shaderName);
-    return it == mShaders.end() ? nullptr : it->second;
+    return Find(mShaders, shaderName);
 }
 
 void RenderManager::RegisterMesh(const std::string& meshName, Mesh* mesh)
 {
-    Register(mMeshes, meshName, mesh);
+    if (!mesh)
+        return;
+    Mesh*& entry = mMeshes[meshName];
+    if (entry != mesh)
+        delete entry;
+    entry = mesh;
 }
 
-void RenderManager::RegisterShader(const std::string& shaderName, Shader* shader)
+EditorCamera* RenderManager::GetEditorCamera()
 {
-    Register(mShaders, shaderName, shader);
+    if (!mEditorCamera)
+        mEditorCamera = new EditorCamera();
+    return mEditorCamera;
+}
+
+float RenderManager::GetEditorZoom()
+{
+    return GetEditorCamera()->GetSize().x / static_cast<float>(std::max(Window::Instance()->GetWidth(), 1));
+}
+
+glm::vec3 RenderManager::NdcToEditorView(const glm::vec3& p)
+{
+    return glm::vec3(glm::inverse(GetEditorCamera()->GetProjection()) * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 RenderManager::EditorViewToWorld(const glm::vec3& p)
+{
+    return glm::vec3(glm::inverse(GetEditorCamera()->GetViewMatrix()) * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 ScreenToNdc(const glm::vec3& p)
+{
+    // Integer halves, as the window's pixel grid has them; a window 1 wide would give 0.
+    const float halfWidth = static_cast<float>(std::max(Window::Instance()->GetWidth() / 2, 1));
+    const float halfHeight = static_cast<float>(std::max(Window::Instance()->GetHeight() / 2, 1));
+    return {p.x / halfWidth, p.y / halfHeight, p.z};
+}
+
+void SetViewport(float left, float bottom, float right, float top)
+{
+    if (!CheckGLThread("SetViewport"))
+        return;
+    const float width = static_cast<float>(Window::Instance()->GetWidth());
+    const float height = static_cast<float>(Window::Instance()->GetHeight());
+    const GLint x = static_cast<GLint>(left * width);
+    const GLint y = static_cast<GLint>(bottom * height);
+    const GLsizei w = static_cast<GLsizei>((right - left) * width);
+    const GLsizei h = static_cast<GLsizei>((top - bottom) * height);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+}
+
+void SetViewportFromRect(const ViewportRect& rect)
+{
+    SetViewport(rect.left, rect.bottom, rect.right, rect.top);
+}
+
+void RenderImGui()
+{
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+uint32_t CreateTargetTexture(int32_t width, int32_t height)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+bool CheckFramebuffer(const char* target)
+{
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE)
+        return true;
+    Console::Instance()->Print("Render target %s is incomplete (status 0x%x)\n", target, static_cast<unsigned>(status));
+    return false;
 }

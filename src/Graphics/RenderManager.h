@@ -1,20 +1,31 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
 
+class EditorCamera;
+class MaskRenderable;
 class Mesh;
+class ParticleClustersOwner;
+class ParticleEmitter;
+class Renderable;
 class Shader;
+class SkeletonRenderable;
+class Space;
+class Texture;
+struct ViewportRect;
 
-// Draws the spaces through their cameras and owns the GL-side registries (shaders and meshes by
-// name). The render targets, bloom and the drawables come with the render passes; until then a
-// frame is each space's debug lines through each of its cameras. GL thread only.
+// Owns the GL side of drawing: the named shaders, meshes and the font texture, the editor camera,
+// the HDR target (scene colour and bright colour), the two blur targets and the per-frame lists of
+// drawables of partitioned spaces. Updates the cameras and the self-updating drawables once per
+// frame. GL thread only.
 class RenderManager : public IBase, public Singleton<RenderManager>
 {
     VORLUNE_TYPE(RenderManager, "IBase")
@@ -23,47 +34,98 @@ class RenderManager : public IBase, public Singleton<RenderManager>
 public:
     // Vertices and indices of the shared line mesh every space's batch is drawn through.
     static constexpr size_t kLineMeshSize = 48000;
+    static constexpr const char* kQuadMesh = "quad.mesh";
+    static constexpr const char* kLineMesh = "line.mesh";
+    static constexpr const char* kFontTexture = "edo.png";
+    static constexpr const char* kFontFile = "data/Fonts/edo.png";
 
     ~RenderManager() override;
 
-    // "line.shader" from "./data/shaders/line.vtx" and ".frag", "line.mesh", depth test, render
-    // targets. Always true: a shader that does not build is left out with a console line.
+    // Default assets, the editor camera, "line.mesh", depth test, render targets. Always true.
     bool Initialize();
+    // "quad.mesh" once, then the fourteen programs of the shader table in table order.
+    void LoadDefaultAssets();
+    Mesh* GetOrCreateQuadMesh();
+    // The shader registered under the name (no file is read), else a new one from the two files.
+    Shader* AddShader(const std::string& shaderName, const std::string& vertexPath, const std::string& fragmentPath);
+    // The registered "edo.png", else the font image read from its file and registered; null (and
+    // nothing registered) when it does not decode.
+    Texture* LoadFontTexture();
+    Texture* GetFontTexture() const;
+
+    // Both return the pending GL error; an incomplete target gets one console line.
+    int CreateRenderTargets();
+    // Deletes every target, colour textures included, and every mask's target.
+    void DeleteRenderTargets();
+
+    // Cameras of every space; outside the editor also emitters, clusters and skeletons (only
+    // those of the active set in a partitioned space). Left Ctrl held and R pressed: editor camera reset.
     void Update();
-    // Draws the game frame (spaces in ascending Order, each enabled one through each of its
-    // enabled cameras), empties every space's lines and swaps the window's buffers.
+    // Draws the game frame, then the editor's windows, and swaps.
     void RenderGame();
     // The same for the editor frame, through the editor camera.
     void RenderEditor();
-    // Deletes every shader and mesh it holds.
+    // The scene's spaces into sortedSpaces by ascending Order.
+    void SortSpaces();
+    // Empties the lists of drawables (taking a level out of play).
+    void ClearFrameLists();
+    void RemoveParticleEmitter(ParticleEmitter* emitter);
+    // Takes the owner out of the frame's cluster list; its emitters stay its own.
+    void RemoveParticleCluster(ParticleClustersOwner* owner);
+    // Deletes every shader, then every mesh, then every texture held.
     void Shutdown();
-    void DeleteRenderTargets();
-    // Returns the GL error state.
-    int CreateRenderTargets();
-    // Empties the translucent and partitioned lists (taking a level out of play).
-    void ClearLists();
 
     // Null when nothing is registered under the name; creates nothing.
     Mesh* GetMesh(const std::string& meshName) const;
     Shader* GetShader(const std::string& shaderName) const;
     // Takes ownership; an entry of the same name is deleted first. Null is ignored.
     void RegisterMesh(const std::string& meshName, Mesh* mesh);
-    void RegisterShader(const std::string& shaderName, Shader* shader);
 
-    // Orthographic projection of the editor view size times the view from the editor camera.
-    glm::mat4 GetEditorCamToProj() const;
+    // Made by Initialize, or by the first call when something needs it before.
+    EditorCamera* GetEditorCamera();
+    // Editor view width over window width.
+    float GetEditorZoom();
+    // Normalised device coordinates to the editor camera's view space.
+    glm::vec3 NdcToEditorView(const glm::vec3& p);
+    // Editor view space to the world.
+    glm::vec3 EditorViewToWorld(const glm::vec3& p);
 
+    uint32_t mDepthRenderbuffer = 0;
+    uint32_t mHdrFramebuffer = 0;
+    uint32_t mHdrTextures[2] = {0, 0}; // scene colour, bright colour
+    uint32_t mPingPongFramebuffers[2] = {0, 0};
+    uint32_t mPingPongTextures[2] = {0, 0};
     float mExposure = 1.0f;
-    // The editor camera: position, view size and that size over the window size at creation.
-    glm::vec3 mEditorCameraPosition{0.0f, 0.0f, 20.0f};
-    glm::vec2 mEditorViewSize{1280.0f, 720.0f};
-    glm::vec2 mEditorSizeToWindow{1.0f, 1.0f};
+    glm::mat4 mCamToProj{0.0f}; // projection x view of the camera being drawn
+
+    std::vector<Renderable*> mTranslucentQueue;
+    std::vector<Renderable*> mCollectedRenderables;
+    std::vector<MaskRenderable*> mCollectedMasks;
+    std::vector<SkeletonRenderable*> mCollectedSkeletons;
+    std::vector<ParticleEmitter*> mCollectedEmitters;
+    std::vector<ParticleClustersOwner*> mCollectedClusters;
+    std::vector<Space*> mSortedSpaces;
 
 private:
     RenderManager();
-    void LoadShader(const std::string& baseName);
+    void UpdateSpace(Space& space, bool inEditor);
     void DrawSpaces(bool editorView);
 
-    std::map<std::string, Mesh*> mMeshes;
+    EditorCamera* mEditorCamera = nullptr;
     std::map<std::string, Shader*> mShaders;
+    std::map<std::string, Texture*> mTextures;
+    std::map<std::string, Mesh*> mMeshes;
 };
+
+// Pixels from the window centre (y up) to normalised device coordinates: x and y over the
+// integer half width and height (at least 1, so a tiny window keeps the result finite).
+glm::vec3 ScreenToNdc(const glm::vec3& p);
+// Viewport and scissor box from fractions of the window.
+void SetViewport(float left, float bottom, float right, float top);
+void SetViewportFromRect(const ViewportRect& rect);
+// ImGui's draw data of the frame into the bound framebuffer.
+void RenderImGui();
+// A new RGBA16F render-target texture of the size: linear filtering, clamped edges. It stays bound.
+uint32_t CreateTargetTexture(int32_t width, int32_t height);
+// False, with one console line naming the target, when the bound framebuffer is not complete.
+bool CheckFramebuffer(const char* target);

@@ -1,5 +1,7 @@
 #include "Graphics/Shader.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -9,37 +11,16 @@
 
 namespace
 {
-const std::string kShaderFolder = "./data/shaders/";
+constexpr GLsizei kLogSize = 1024;
 
-std::string InfoLog(GLuint object, bool program)
+GLuint CompileStage(GLenum stage, const std::string& source, const char* label, std::string& log)
 {
-    GLint length = 0;
-    if (program)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    if (program)
-        glGetProgramInfoLog(object, length, nullptr, log.data());
-    else
-        glGetShaderInfoLog(object, length, nullptr, log.data());
-    log.resize(std::strlen(log.c_str()));
-    return log;
-}
-
-// Zero, with one console line, when the stage does not compile.
-GLuint CompileStage(GLenum stage, const std::string& source, const std::string& sourceName)
-{
-    GLuint shader = glCreateShader(stage);
+    const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE)
+    if (!Shader::CheckCompileErrors(shader, label, &log))
     {
-        Console::Instance()->Print("Shader %s: does not compile: %s\n", sourceName.c_str(),
-                                   InfoLog(shader, false).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -47,92 +28,137 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
 }
 } // namespace
 
+Shader::Shader(const std::string& shaderName, const std::string& vertexPath, const std::string& fragmentPath)
+{
+    name = shaderName;
+    Build(vertexPath, fragmentPath);
+}
+
 Shader::~Shader()
 {
-    Release();
-}
-
-void Shader::Release()
-{
-    if (mProgram && CheckGLThread("Shader::Release"))
+    if (mProgram && CheckGLThread("Shader::~Shader"))
         glDeleteProgram(mProgram);
-    mProgram = 0;
 }
 
-bool Shader::LoadFromFiles(const std::string& baseName)
+bool Shader::CheckCompileErrors(uint32_t object, const std::string& label, std::string* log)
 {
-    std::string vertexSource, fragmentSource;
-    const std::string vertexPath = kShaderFolder + baseName + ".vtx";
-    const std::string fragmentPath = kShaderFolder + baseName + ".frag";
-    if (!FileSystem::ReadFile(vertexPath, vertexSource))
-    {
-        Console::Instance()->Print("Shader %s: cannot read the file\n", vertexPath.c_str());
-        return false;
-    }
-    if (!FileSystem::ReadFile(fragmentPath, fragmentSource))
-    {
-        Console::Instance()->Print("Shader %s: cannot read the file\n", fragmentPath.c_str());
-        return false;
-    }
-    name = baseName + ".shader";
-    return Build(vertexSource, fragmentSource, kShaderFolder + baseName);
-}
-
-bool Shader::Build(const std::string& vertexSource, const std::string& fragmentSource, const std::string& sourceName)
-{
-    if (!CheckGLThread("Shader::Build"))
-        return false;
-    Release();
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, sourceName + ".vtx");
-    GLuint fragment = vertex ? CompileStage(GL_FRAGMENT_SHADER, fragmentSource, sourceName + ".frag") : 0;
-    if (!vertex || !fragment)
-    {
-        if (vertex)
-            glDeleteShader(vertex);
-        return false;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDetachShader(program, vertex);
-    glDetachShader(program, fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE)
+    const bool program = label == "PROGRAM";
+    if (program)
+        glGetProgramiv(object, GL_LINK_STATUS, &ok);
+    else
+        glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return true;
+    if (log)
     {
-        Console::Instance()->Print("Shader %s: does not link: %s\n", sourceName.c_str(), InfoLog(program, true).c_str());
-        glDeleteProgram(program);
-        return false;
+        char buffer[kLogSize] = {};
+        GLsizei length = 0;
+        if (program)
+            glGetProgramInfoLog(object, kLogSize, &length, buffer);
+        else
+            glGetShaderInfoLog(object, kLogSize, &length, buffer);
+        std::string text(buffer, static_cast<size_t>(std::clamp<GLsizei>(length, 0, kLogSize)));
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        log->assign(label).append(": ").append(text);
     }
+    return false;
+}
+
+void Shader::Build(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    if (!CheckGLThread("Shader::Shader"))
+        return;
+    std::string vertexSource, fragmentSource;
+    for (const auto& [path, source] : {std::pair{&vertexPath, &vertexSource}, std::pair{&fragmentPath, &fragmentSource}})
+    {
+        if (!FileSystem::ReadFile(*path, *source))
+        {
+            Console::Instance()->Print("Shader \"%s\": cannot read %s; it draws nothing\n", name.c_str(), path->c_str());
+            return;
+        }
+    }
+    std::string log;
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, "VERTEX", log);
+    const GLuint fragment = vertex ? CompileStage(GL_FRAGMENT_SHADER, fragmentSource, "FRAGMENT", log) : 0;
+    GLuint program = 0;
+    if (vertex && fragment)
+    {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        if (!CheckCompileErrors(program, "PROGRAM", &log))
+        {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vertex)
+        glDeleteShader(vertex);
+    if (fragment)
+        glDeleteShader(fragment);
+    if (!program)
+        Console::Instance()->Print("Shader \"%s\" (%s, %s) does not build; it draws nothing. %s\n", name.c_str(),
+                                   vertexPath.c_str(), fragmentPath.c_str(), log.c_str());
     mProgram = program;
-    return true;
 }
 
 void Shader::Use() const
 {
-    if (!CheckGLThread("Shader::Use"))
-        return;
-    glUseProgram(mProgram);
-    glActiveTexture(GL_TEXTURE0);
+    if (CheckGLThread("Shader::Use"))
+        glUseProgram(mProgram);
 }
 
-void Shader::SetUniform(const char* uniformName, int32_t value) const
+int32_t Shader::GetUniformLocation(const std::string& uniformName) const
 {
-    if (!mProgram || !CheckGLThread("Shader::SetUniform"))
-        return;
-    const GLint location = glGetUniformLocation(mProgram, uniformName);
+    if (!mProgram || !CheckGLThread("Shader::GetUniformLocation"))
+        return -1;
+    return glGetUniformLocation(mProgram, uniformName.c_str());
+}
+
+void Shader::SetBool(const std::string& uniformName, bool value) const
+{
+    SetInt(uniformName, value ? 1 : 0);
+}
+
+void Shader::SetInt(const std::string& uniformName, int32_t value) const
+{
+    const GLint location = GetUniformLocation(uniformName);
     if (location >= 0)
         glUniform1i(location, value);
 }
 
-void Shader::SetUniform(const char* uniformName, const glm::mat4& value) const
+void Shader::SetFloat(const std::string& uniformName, float value) const
 {
-    if (!mProgram || !CheckGLThread("Shader::SetUniform"))
-        return;
-    const GLint location = glGetUniformLocation(mProgram, uniformName);
+    const GLint location = GetUniformLocation(uniformName);
+    if (location >= 0)
+        glUniform1f(location, value);
+}
+
+void Shader::SetVec3(const std::string& uniformName, float x, float y, float z) const
+{
+    const GLint location = GetUniformLocation(uniformName);
+    if (location >= 0)
+        glUniform3f(location, x, y, z);
+}
+
+void Shader::SetVec3(const std::string& uniformName, const glm::vec3& value) const
+{
+    SetVec3(uniformName, value.x, value.y, value.z);
+}
+
+void Shader::SetVec4(const std::string& uniformName, const glm::vec4& value) const
+{
+    const GLint location = GetUniformLocation(uniformName);
+    if (location >= 0)
+        glUniform4f(location, value.x, value.y, value.z, value.w);
+}
+
+void Shader::SetMat4(const std::string& uniformName, const glm::mat4& value) const
+{
+    const GLint location = GetUniformLocation(uniformName);
     if (location >= 0)
         glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }

@@ -3,36 +3,48 @@
 #include <string>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "Core/IBase.h"
 
-// A linked GL program. GL thread only.
+// One linked GL program from a vertex file and a fragment file. A program that cannot be built
+// (a file missing, a stage that does not compile, a link failure) is reported with one console
+// line and left out: the shader keeps its name and has program 0, which draws nothing. GL thread only.
 class Shader : public IBase
 {
     VORLUNE_TYPE(Shader, "IBase")
 
 public:
+    // No name, no program (what the factory makes).
     Shader() = default;
+    Shader(const std::string& shaderName, const std::string& vertexPath, const std::string& fragmentPath);
     ~Shader() override;
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    // Compiles "./data/shaders/<baseName>.vtx" and ".frag" and links them. False, with one console
-    // line naming the file and the compiler's message, when a file is missing or does not build;
-    // the shader then has no program.
-    bool LoadFromFiles(const std::string& baseName);
-    // The same from source texts; sourceName only names them in messages.
-    bool Build(const std::string& vertexSource, const std::string& fragmentSource, const std::string& sourceName);
+    // label "PROGRAM": the link status of object; any other label: the compile status of the
+    // stage object. On failure the info log (at most 1024 bytes) goes into log; true when it built.
+    static bool CheckCompileErrors(uint32_t object, const std::string& label, std::string* log = nullptr);
 
-    // Puts the program in use and makes texture unit 0 active.
+    // glUseProgram of the program; nothing else (no texture unit is made active).
     void Use() const;
-    // A uniform the program does not have is skipped.
-    void SetUniform(const char* uniformName, int32_t value) const;
-    void SetUniform(const char* uniformName, const glm::mat4& value) const;
+    // -1 when the program lacks the uniform, or there is no program.
+    int32_t GetUniformLocation(const std::string& uniformName) const;
+    // Each looks the location up by name; a uniform the program lacks is skipped. The program
+    // must be in use.
+    void SetBool(const std::string& uniformName, bool value) const;
+    void SetInt(const std::string& uniformName, int32_t value) const;
+    void SetFloat(const std::string& uniformName, float value) const;
+    void SetVec3(const std::string& uniformName, float x, float y, float z) const;
+    void SetVec3(const std::string& uniformName, const glm::vec3& value) const;
+    void SetVec4(const std::string& uniformName, const glm::vec4& value) const;
+    void SetMat4(const std::string& uniformName, const glm::mat4& value) const;
 
     uint32_t GetProgram() const { return mProgram; }
 
-private:
-    void Release();
     uint32_t mProgram = 0;
+
+private:
+    void Build(const std::string& vertexPath, const std::string& fragmentPath);
 };

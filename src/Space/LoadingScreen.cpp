@@ -7,6 +7,7 @@
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/RenderManager.h"
 #include "Graphics/Renderable.h"
 #include "Space/Space.h"
 
@@ -58,6 +59,8 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
             if (location >= 0)
                 glUniformMatrix4fv(location, 1, GL_FALSE, &camToProj[0][0]);
         }
+        // Putting a program in use leaves the texture unit alone: the character samples unit 0.
+        glActiveTexture(GL_TEXTURE0);
         character->Render();
     }
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -89,18 +92,12 @@ void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t wi
     while (glGetError() != GL_NO_ERROR)
     {
     }
-    GLuint fbo = 0, tex = 0;
+    GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint tex = CreateTargetTexture(width, height);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    (void)glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    CheckFramebuffer("of a mask");
     while (glGetError() != GL_NO_ERROR)
     {
     }

@@ -14,10 +14,15 @@
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/MaskRenderable.h"
 #include "Graphics/Mesh.h"
+#include "Graphics/ParticleClustersOwner.h"
+#include "Graphics/ParticleEmitter.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/Shader.h"
+#include "Graphics/SkeletonRenderable.h"
 #include "Physics/Collider.h"
+#include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Space/PartitionCell.h"
 #include "Space/Scene.h"
@@ -110,6 +115,9 @@ void Space::Update()
 
 void Space::Shutdown()
 {
+    // Contacts among objects that all go now end without callbacks.
+    if (CollisionSystem::Exists())
+        CollisionSystem::Instance()->ForgetSpace(this);
     std::vector<GameObject*> objects;
     objects.swap(mObjects);
     mRootObjects.clear();
@@ -667,7 +675,7 @@ void Space::UpdateActiveObjects()
         if (!owner || !mGridRoot)
             continue;
         const float x = static_cast<float>(owner->mGridX), y = static_cast<float>(owner->mGridY);
-        const glm::vec2 view = camera->GetViewRectangle();
+        const glm::vec2 view = camera->GetCamera().GetSize();
         float halfWidth = kCameraHalfWidth, halfHeight = kCameraHalfHeight;
         if (view.x >= kMinCameraBoxWidth)
         {
@@ -682,6 +690,43 @@ void Space::UpdateActiveObjects()
     }
     for (const auto& [uid, object] : mAlwaysActiveObjects)
         mActiveObjects.emplace(uid, object);
+}
+
+namespace
+{
+template <class T>
+void CollectFromActiveSet(const std::map<uint32_t, GameObject*>& active, std::vector<T*>& out)
+{
+    const std::string componentName = TypeName<T>();
+    for (const auto& [uid, object] : active)
+        if (auto* component = dynamic_cast<T*>(object->GetComponentByName(componentName)))
+            out.push_back(component);
+}
+} // namespace
+
+void Space::CollectActiveRenderables(std::vector<Renderable*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
+}
+
+void Space::CollectActiveMaskRenderables(std::vector<MaskRenderable*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
+}
+
+void Space::CollectActiveParticleEmitters(std::vector<ParticleEmitter*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
+}
+
+void Space::CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
+}
+
+void Space::CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
 }
 
 void Space::DrawGrid()
@@ -731,7 +776,7 @@ void Space::PrepareLineBatch()
     mLineMesh = RenderManager::Instance()->GetMesh(kLineMeshName);
     if (!mLineMesh)
         return;
-    mLineVertices.assign(kLineBatchSize, Vertex{});
+    mLineVertices.assign(kLineBatchSize, MeshVertex{});
     mLineIndices.assign(kLineBatchSize, 0u);
     mLineVertexCount = 0;
 }
@@ -847,8 +892,8 @@ void Space::DrawDebugLines(const glm::mat4& cameraToProjection)
         return;
     mLineMesh = mesh;
     shader->Use();
-    shader->SetUniform("Model2World", glm::mat4(1.0f));
-    shader->SetUniform("CamToProj", cameraToProjection);
+    shader->SetMat4("Model2World", glm::mat4(1.0f));
+    shader->SetMat4("CamToProj", cameraToProjection);
     // The shared mesh holds whatever space drew last: this space's own lines go in before drawing.
     mesh->UpdateBuffers(mLineVertices.data(), static_cast<size_t>(mLineVertexCount), mLineIndices.data(),
                              static_cast<size_t>(mLineVertexCount));

@@ -19,7 +19,12 @@ class IComp;
 class Mesh;
 class PartitionCell;
 class TransformComponent;
-struct Vertex;
+struct MeshVertex;
+class MaskRenderable;
+class ParticleClustersOwner;
+class ParticleEmitter;
+class Renderable;
+class SkeletonRenderable;
 
 // A layer of a level. Owns its objects (children included), lists their components by class name
 // and the objects by tag, destroys objects and deletes components only at the start of its next
@@ -134,6 +139,15 @@ public:
     void InsertIntoGrid(GameObject* object);
     // Moves the objects whose transform moved and rebuilds the active set around the cameras.
     void UpdateActiveObjects();
+    // For every object of the active set, in its order, the object's first component named
+    // "Renderable", "MaskRenderable", "ParticleEmitter", "ParticleClustersOwner" or
+    // "SkeletonRenderable" is appended, when it is one of that class (a file may have given a
+    // component of another class that name).
+    void CollectActiveRenderables(std::vector<Renderable*>& out);
+    void CollectActiveMaskRenderables(std::vector<MaskRenderable*>& out);
+    void CollectActiveParticleEmitters(std::vector<ParticleEmitter*>& out);
+    void CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out);
+    void CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out);
     // Every transform's Update (filling the grid at the start of play).
     void UpdateTransforms();
     // Only the transforms that moved since they were last placed: what the frame's rebuild of the
@@ -171,7 +185,7 @@ public:
     void PrepareLineBatch();
     bool HasLineBatch() const { return mLineMesh != nullptr; }
     int32_t GetLineVertexCount() const { return mLineVertexCount; }
-    const std::vector<Vertex>& GetLineVertices() const { return mLineVertices; }
+    const std::vector<MeshVertex>& GetLineVertices() const { return mLineVertices; }
 
     int32_t Order = 0;
     bool mSpacePartitioningEnabled = false;
@@ -210,7 +224,7 @@ private:
     std::vector<PartitionCell*> mActiveCells;
     Mesh* mLineMesh = nullptr; // the render manager's "line.mesh"; not owned
     int32_t mLineVertexCount = 0;
-    std::vector<Vertex> mLineVertices;
+    std::vector<MeshVertex> mLineVertices;
     std::vector<uint32_t> mLineIndices;
     bool mListedAsAwaiting = false; // entered in the scene's list of spaces awaiting their batch
     bool mTearingDown = false;      // inside Shutdown, which empties every list at its end

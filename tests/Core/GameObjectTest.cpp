@@ -15,11 +15,13 @@
 #include "Engine/Settings.h"
 #include "Engine/State.h"
 #include "Engine/TransformComponent.h"
+#include "Graphics/EditorCamera.h"
 #include "Graphics/RenderManager.h"
 #include "Game/Player/Health.h"
 #include "Platform/JsonFile.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/ImGuiTestContext.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -311,20 +313,6 @@ TEST_F(GameObjectTest, SelectingWritesThePickedObjectAndQueuesTheEditState)
 
 namespace
 {
-// An ImGui context that can run frames without a back end: display size and a built font atlas.
-ImGuiContext* MakeImGuiContext()
-{
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    return context;
-}
-
 // Draws the hierarchy in a real ImGui frame: the child list opens, the recursion reaches every
 // descendant, and nothing is requested without a drop.
 TEST(GameObjectHierarchy, DrawsEveryDescendantWithoutRequests)
@@ -412,7 +400,7 @@ TEST(GameObjectHierarchy, SelectingAChildMovesTheEditorCameraOnlyWithATransform)
             transform->SetParent(parentTransform);
             transform->SetWorldPosition({12.5f, -3.0f, 99.0f});
         }
-        RenderManager::Instance()->mEditorCameraPosition = {1.0f, 2.0f, 20.0f};
+        RenderManager::Instance()->GetEditorCamera()->mPosition = {1.0f, 2.0f, 20.0f};
         editor->SelectObject(&placeholder);
 
         std::vector<GameObject::ReparentRequest> requests;
@@ -436,7 +424,7 @@ TEST(GameObjectHierarchy, SelectingAChildMovesTheEditorCameraOnlyWithATransform)
             frame(y, false);
         }
         EXPECT_EQ(editor->GetSelectedObject(), &child) << c.what;
-        const glm::vec3 camera = RenderManager::Instance()->mEditorCameraPosition;
+        const glm::vec3 camera = RenderManager::Instance()->GetEditorCamera()->mPosition;
         EXPECT_FLOAT_EQ(camera.x, c.expected.x) << c.what;
         EXPECT_FLOAT_EQ(camera.y, c.expected.y) << c.what;
         EXPECT_FLOAT_EQ(camera.z, c.expected.z) << c.what;

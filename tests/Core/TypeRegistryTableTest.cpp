@@ -24,6 +24,8 @@
 #include "Audio/Sound.h"
 #include "Game/UI/DialogSystem.h"
 #include "Game/UI/GameMenuManager.h"
+#include "Graphics/Camera.h"
+#include "Graphics/EditorCamera.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/Renderable.h"
 #include "Graphics/SpineData.h"
@@ -85,7 +87,7 @@ const std::vector<Row> kTable = {
     // under "IBase"
     {"Archetype", "IBase", 1, nullptr},
     {"AudioManager", "IBase", 0, nullptr},
-    {"Camera", "IBase", 0, "issue 16"},
+    {"Camera", "IBase", 0, nullptr},
     {"Changer", "IBase", 0, nullptr},
     {"CollisionSystem", "IBase", 0, nullptr},
     {"CollisionTable", "IBase", 0, nullptr},
@@ -202,7 +204,7 @@ const std::vector<Row> kTable = {
     // under "MenuComponent"
     {"Cursor", "MenuComponent", 1, nullptr},
     // under "Camera"
-    {"EditorCamera", "Camera", 0, "issue 16"},
+    {"EditorCamera", "Camera", 0, nullptr},
     // under "GameObject"
     {"Space", "GameObject", 1, nullptr},
     // under "Serializable"
@@ -277,6 +279,8 @@ protected:
         Resource<Sound>::StaticType();
         Resource<SpineData>::StaticType();
         Resource<Texture>::StaticType();
+        Camera::StaticType();
+        EditorCamera::StaticType();
     }
 };
 

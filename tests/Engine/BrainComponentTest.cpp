@@ -96,12 +96,15 @@ TEST_F(BrainComponentTest, WrittenAndReadBackUnderANewUid)
     brain->ToJson(written);
     ASSERT_TRUE(written["states"].is_array());
     ASSERT_EQ(written["states"].size(), 2u);
-    for (const nlohmann::json& machine : written["states"])
+    // Each entry is the machine's own JSON, which starts from the base keys.
+    for (size_t i = 0; i < written["states"].size(); ++i)
     {
-        std::vector<std::string> keys;
-        for (auto it = machine.begin(); it != machine.end(); ++it)
-            keys.push_back(it.key());
-        EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "mUID", "name"}));
+        const nlohmann::json& machine = written["states"][i];
+        for (const char* key : {"enabled", "mUID", "name"})
+            EXPECT_TRUE(machine.contains(key)) << key;
+        nlohmann::json own;
+        brain->GetMachines()[i]->ToJson(own);
+        EXPECT_EQ(machine, own);
     }
 
     std::unique_ptr<BrainComponent> read(Factory::Instance()->Create<BrainComponent>());

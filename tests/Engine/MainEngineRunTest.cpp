@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,12 +79,20 @@ TEST_F(MainEngineRunTest, LogLineThatIsNotUtf8NeverStopsTheSaves)
 TEST_F(MainEngineRunTest, StepsAndSingletonsFollowTheDocumentedOrder)
 {
     std::vector<std::pair<std::string, int>> steps;
+    std::map<int, std::vector<std::string>> madeBeforeStep; // the registry as each start-up step begins
     std::vector<std::string> registry;
+    auto names = [] {
+        std::vector<std::string> out;
+        for (IBase* object : RegisteredSingletons())
+            out.push_back(object->GetType()->name);
+        return out;
+    };
     MainEngine::sStepObserver = [&](const char* phase, int step) {
         steps.emplace_back(phase, step);
+        if (std::string(phase) == "start")
+            madeBeforeStep[step] = names();
         if (std::string(phase) == "shutdown" && step == 16)
-            for (IBase* object : RegisteredSingletons())
-                registry.push_back(object->GetType()->name);
+            registry = names();
     };
     MainEngine* engine = MainEngine::Instance();
     ASSERT_TRUE(engine->Initialize());
@@ -100,19 +109,29 @@ TEST_F(MainEngineRunTest, StepsAndSingletonsFollowTheDocumentedOrder)
         expected.emplace_back("shutdown", step);
     EXPECT_EQ(steps, expected);
 
-    // Each system in the order of the step that first uses it; the others (the loader, the
-    // console, the dispatcher, the editor's menus) fall in wherever their first use is.
-    const std::vector<std::string> byFirstUse = {
-        "MainEngine",    "Factory",         "DialogSystem", "ThreadPool", "InputManager", "Window",
-        "RenderManager", "AudioManager",    "ResourceManager", "Scene",   "GameMenuManager", "LogicSystem",
-        "Editor",        "CollisionTable",  "FRC",          "ProfilerSystem", "PhysicSystem", "CollisionSystem",
+    // The systems enter the list by their first use: each is there once the start-up step that
+    // uses it has run (an earlier step may have touched it first), so shutdown deletes them in the
+    // order the start-up made them.
+    struct Made
+    {
+        const char* system;
+        int step;
     };
-    std::vector<std::string> seen;
-    for (const std::string& name : registry)
-        if (std::find(byFirstUse.begin(), byFirstUse.end(), name) != byFirstUse.end())
-            seen.push_back(name);
-    EXPECT_EQ(seen, byFirstUse) << ::testing::PrintToString(registry);
+    const std::vector<Made> made = {
+        {"MainEngine", 0},      {"Factory", 3},         {"DialogSystem", 4},  {"ThreadPool", 5},
+        {"InputManager", 6},    {"Window", 7},          {"RenderManager", 8}, {"AudioManager", 10},
+        {"ResourceManager", 11}, {"Scene", 12},         {"GameMenuManager", 13}, {"LogicSystem", 13},
+        {"Editor", 14},         {"CollisionTable", 15}, {"FRC", 16},          {"ProfilerSystem", 18},
+        {"PhysicSystem", 19},   {"CollisionSystem", 19},
+    };
+    for (const Made& m : made)
+    {
+        const std::vector<std::string>& after = m.step == 0 ? madeBeforeStep[1] : madeBeforeStep[m.step + 1];
+        EXPECT_NE(std::find(after.begin(), after.end(), m.system), after.end())
+            << m.system << " is made by step " << m.step;
+    }
     ASSERT_FALSE(registry.empty());
+    EXPECT_EQ(madeBeforeStep[1], std::vector<std::string>{"MainEngine"}) << "the entry asks for it before start-up";
     EXPECT_EQ(registry.front(), "MainEngine");
     const auto console = std::find(registry.begin(), registry.end(), "Console");
     const auto pool = std::find(registry.begin(), registry.end(), "ThreadPool");

@@ -32,16 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mGL.Ok());
-        for (const char* file : {"line.vtx", "line.frag"})
-        {
-            std::string source = VORLUNE_SOURCE_DIR;
-            source.append("/data/shaders/").append(file);
-            std::string target = "data/shaders/";
-            target.append(file);
-            std::string text;
-            ASSERT_TRUE(FileSystem::ReadFile(source, text));
-            mData.Write(target, text);
-        }
+        mData.CopyGameFolder("data/shaders");
         Factory::Instance()->RegisterAll();
         ASSERT_TRUE(RenderManager::Instance()->Initialize());
         ASSERT_NE(RenderManager::Instance()->GetShader("line.shader"), nullptr);
@@ -72,10 +63,17 @@ protected:
             object->AddComponent(transform);
             transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
             auto* camera = Factory::Instance()->Create<CameraComponent>();
-            camera->SetViewRectangle({kSize, kSize});
+            camera->GetCamera().SetSize({kSize, kSize});
             object->AddComponent(camera);
         }
         return space;
+    }
+
+    // As the engine's frame: the cameras are updated, then the frame is drawn.
+    static void RenderFrame()
+    {
+        RenderManager::Instance()->Update();
+        RenderManager::Instance()->RenderGame();
     }
 
     glm::u8vec4 Pixel(int x, int y) const
@@ -98,7 +96,7 @@ TEST_F(DebugLinesTest, EachSpaceDrawsOnlyItsOwnLinesThroughItsCamera)
     second->DrawDebugLine2D({-100.5f, -49.5f}, {100.5f, -49.5f}, kGreen);
     second->DrawDebugLine2D({0.5f, -100.5f}, {0.5f, -60.5f}, kGreen);
 
-    RenderManager::Instance()->RenderGame();
+    RenderFrame();
     EXPECT_EQ(Pixel(128, 178), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(Pixel(60, 178), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(Pixel(128, 78), glm::u8vec4(0, 255, 0, 255));
@@ -109,7 +107,7 @@ TEST_F(DebugLinesTest, EachSpaceDrawsOnlyItsOwnLinesThroughItsCamera)
     // Drawn once: the next frame starts empty.
     EXPECT_EQ(first->GetLineVertexCount(), 0);
     EXPECT_EQ(second->GetLineVertexCount(), 0);
-    RenderManager::Instance()->RenderGame();
+    RenderFrame();
     EXPECT_EQ(Pixel(128, 178), glm::u8vec4(0, 0, 0, 255));
     EXPECT_EQ(Pixel(128, 78), glm::u8vec4(0, 0, 0, 255));
 }
@@ -121,7 +119,7 @@ TEST_F(DebugLinesTest, DisabledSpacesAndSpacesWithoutCamerasDrawNothingAndStillE
     hidden->SetEnabled(false);
     hidden->DrawDebugLine2D({-100.5f, 50.5f}, {100.5f, 50.5f}, kRed);
     blind->DrawDebugLine2D({-100.5f, -49.5f}, {100.5f, -49.5f}, kGreen);
-    RenderManager::Instance()->RenderGame();
+    RenderFrame();
     EXPECT_EQ(Pixel(128, 178), glm::u8vec4(0, 0, 0, 255));
     EXPECT_EQ(Pixel(128, 78), glm::u8vec4(0, 0, 0, 255));
     EXPECT_EQ(hidden->GetLineVertexCount(), 0);
@@ -133,7 +131,7 @@ TEST_F(DebugLinesTest, CameraMovesTheView)
     Space* space = MakeSpace(0);
     space->FindObjectByName("Camera")->GetComponent<TransformComponent>()->SetWorldPosition({100, 0, 20});
     space->DrawDebugLine2D({100.5f, -100.5f}, {100.5f, 100.5f}, kRed);
-    RenderManager::Instance()->RenderGame();
+    RenderFrame();
     EXPECT_EQ(Pixel(128, 128), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(Pixel(228, 128), glm::u8vec4(0, 0, 0, 255));
 }
@@ -158,7 +156,7 @@ TEST_F(DebugLinesTest, LinesOfASpaceMadeDuringALoadAreDroppedUntilItsBatchIsRead
         space->PrepareLineBatch();
     awaiting.clear();
     loaded->DrawDebugLine2D({-100.5f, 50.5f}, {100.5f, 50.5f}, kRed);
-    RenderManager::Instance()->RenderGame();
+    RenderFrame();
     EXPECT_EQ(Pixel(128, 178), glm::u8vec4(255, 0, 0, 255));
 
     forgotten->DrawDebugLine({0, 0, 0}, {1, 1, 0}, kRed);
@@ -265,9 +263,10 @@ TEST(RenderManagerTest, MissingShaderIsLeftOutAndNothingDraws)
     TempDataDir data;
     Factory::Instance()->RegisterAll();
     ASSERT_TRUE(RenderManager::Instance()->Initialize());
-    EXPECT_EQ(RenderManager::Instance()->GetShader("line.shader"), nullptr);
+    // Registered all the same, without a program.
+    ASSERT_NE(RenderManager::Instance()->GetShader("line.shader"), nullptr);
+    EXPECT_EQ(RenderManager::Instance()->GetShader("line.shader")->GetProgram(), 0u);
     ASSERT_NE(RenderManager::Instance()->GetMesh("line.mesh"), nullptr);
-    EXPECT_EQ(RenderManager::Instance()->GetMesh("quad.mesh"), nullptr);
     Space* space = Factory::Instance()->Create<Space>();
     space->DrawDebugLine({0, 0, 0}, {1, 1, 0}, kRed);
     space->DrawDebugLines(glm::mat4(1.0f));

@@ -28,9 +28,9 @@
 #include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Physics/RigidBody.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Physics/LineScene.h"
 #include "Support/GLTestContext.h"
 #include "Support/ExpectNear.h"
 #include "Support/TempDataDir.h"
@@ -381,24 +381,10 @@ protected:
     {
         ColliderScene::SetUp();
         ASSERT_TRUE(mGL.Ok());
-        for (const char* file : {"line.vtx", "line.frag"})
-        {
-            std::string text;
-            ASSERT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text));
-            mData.Write(std::string("data/shaders/") + file, text);
-        }
-        Factory::Instance()->RegisterAll();
-        ASSERT_TRUE(RenderManager::Instance()->Initialize());
-        glViewport(0, 0, kSize, kSize);
+        ASSERT_TRUE(StartLineDrawing(mData, kSize));
         Scene::Instance()->mSpaces.push_back(mSpace);
         mSpace->PrepareLineBatch();
-        GameObject* camera = mSpace->CreateObject("Camera");
-        auto* transform = Factory::Instance()->Create<TransformComponent>();
-        camera->AddComponent(transform);
-        transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
-        auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->SetViewRectangle({kSize, kSize});
-        camera->AddComponent(view);
+        AddOriginCamera(*mSpace, kSize);
     }
     void TearDown() override
     {
@@ -441,6 +427,7 @@ TEST_F(ColliderOutline, ATurnedBoxIsOutlinedThroughItsCorners)
     collider->Update();
     ASSERT_EQ(collider->Shape, OBB);
     EXPECT_EQ(mSpace->GetLineVertexCount(), 8) << "four lines";
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
 
     const float c = std::cos(0.5f), s = std::sin(0.5f);
@@ -468,6 +455,7 @@ TEST_F(ColliderOutline, ACircleOfADisabledOwnerIsBlue)
     object->enabled = false;
     Settings::Instance()->mDebugDraw = true;
     collider->Update();
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
     // Radius = world scale x.
     EXPECT_TRUE(NearColour(40, 0, kBlue));

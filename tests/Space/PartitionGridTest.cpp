@@ -69,7 +69,7 @@ GameObject* AddCamera(Space& space, const std::string& objectName, const glm::ve
 {
     GameObject* object = MakeObjectAt(space, objectName, position, {1, 1});
     auto* camera = Factory::Instance()->Create<CameraComponent>();
-    camera->SetViewRectangle(view);
+    camera->GetCamera().SetSize(view);
     object->AddComponent(camera);
     return object;
 }

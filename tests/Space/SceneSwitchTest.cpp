@@ -118,12 +118,7 @@ protected:
     void SetUp() override
     {
         SceneSwitchTest::SetUp();
-        for (const char* file : {"line.vtx", "line.frag"})
-        {
-            std::string text;
-            ASSERT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/shaders/" + file, text));
-            mDir.Write(std::string("data/shaders/") + file, text);
-        }
+        mDir.CopyGameFolder("data/shaders");
         ASSERT_TRUE(RenderManager::Instance()->Initialize());
         glViewport(0, 0, kViewSize, kViewSize);
     }
@@ -183,6 +178,7 @@ TEST_F(SwitchLinesTest, SpacesLoadedOnTheWorkerDrawTheirLinesAfterTheSwitch)
     main->DrawDebugLine2D({-100.5f, 40.5f}, {100.5f, 40.5f}, red);
     main->DrawDebugCircle(glm::vec2(0.5f, 0.5f), 60.0f, red);
     EXPECT_EQ(main->GetLineVertexCount(), 42);
+    RenderManager::Instance()->Update();
     RenderManager::Instance()->RenderGame();
     EXPECT_EQ(Pixel(128, 168), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(Pixel(60, 168), glm::u8vec4(255, 0, 0, 255));

@@ -52,6 +52,13 @@ void TempDataDir::CopyFixture(const std::string& fixture, const std::string& pat
     Write(path, ReadFixture(fixture));
 }
 
+void TempDataDir::CopyGameFolder(const std::string& folder) const
+{
+    fs::create_directories(fs::path(mRoot) / folder);
+    fs::copy(fs::path(VORLUNE_SOURCE_DIR) / folder, fs::path(mRoot) / folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 std::string ReadFixture(const std::string& fixture)
 {
     std::ifstream in(fs::path(VORLUNE_FIXTURES_DIR) / fixture, std::ios::binary);

@@ -18,6 +18,8 @@ public:
     bool Exists(const std::string& path) const;
     // Copies a file from tests/fixtures/ to path below the root.
     void CopyFixture(const std::string& fixture, const std::string& path) const;
+    // Copies a folder of the game's own tree (e.g. "data/shaders") to the same place below the root.
+    void CopyGameFolder(const std::string& folder) const;
 
 private:
     std::string mRoot;

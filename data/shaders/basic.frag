@@ -1,0 +1,19 @@
+#version 400 core
+// A texture times the tint. Into the HDR target: colour, and a bright output that is black (it
+// still covers, with its alpha, whatever glows behind).
+in vec2 vUv;
+in vec4 vTint;
+
+uniform sampler2D texture1;
+
+layout(location = 0) out vec4 FragColor;
+layout(location = 1) out vec4 BrightColor;
+
+void main()
+{
+    vec4 colour = texture(texture1, vUv) * vTint;
+    if (colour.a < 1.0 / 255.0)
+        discard;
+    FragColor = colour;
+    BrightColor = vec4(0.0, 0.0, 0.0, colour.a);
+}

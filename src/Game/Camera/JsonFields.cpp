@@ -1,0 +1,66 @@
+#include "Game/Camera/JsonFields.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Console.h"
+
+namespace
+{
+const nlohmann::json* Find(const nlohmann::json& j, const char* key)
+{
+    if (!j.is_object())
+        return nullptr;
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+void Report(const char* owner, const char* key, const char* expected)
+{
+    Console::Instance()->Print("%s: \"%s\" is not %s; the default is kept.\n", owner, key, expected);
+}
+} // namespace
+
+void JsonFields::ReadFloat(const nlohmann::json& j, const char* key, float& field, const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    if (!value->is_number())
+        return Report(owner, key, "a number");
+    field = value->get<float>();
+}
+
+void JsonFields::ReadBool(const nlohmann::json& j, const char* key, bool& field, const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    if (!value->is_boolean())
+        return Report(owner, key, "a boolean");
+    field = value->get<bool>();
+}
+
+void JsonFields::ReadString(const nlohmann::json& j, const char* key, std::string& field, const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    if (!value->is_string())
+        return Report(owner, key, "a string");
+    field = value->get<std::string>();
+}
+
+void JsonFields::ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& field, const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    if (!value->is_array() || value->size() < 2 || !(*value)[0].is_number() || !(*value)[1].is_number())
+        return Report(owner, key, "an array of two numbers");
+    field = {(*value)[0].get<float>(), (*value)[1].get<float>()};
+}
+
+void JsonFields::WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value)
+{
+    j[key] = {static_cast<double>(value.x), static_cast<double>(value.y)};
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+// Reading a component's own keys where a level designer may have typed the wrong thing: a key of
+// the wrong type or a short array costs one console line (naming the class and the key) and keeps
+// the field as it was. Absent keys are silently kept.
+class JsonFields
+{
+public:
+    static void ReadFloat(const nlohmann::json& j, const char* key, float& field, const char* owner);
+    static void ReadBool(const nlohmann::json& j, const char* key, bool& field, const char* owner);
+    static void ReadString(const nlohmann::json& j, const char* key, std::string& field, const char* owner);
+    // [x, y]; extra elements are ignored.
+    static void ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& field, const char* owner);
+    // [x, y] written as doubles.
+    static void WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value);
+};

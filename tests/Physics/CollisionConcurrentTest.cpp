@@ -1,0 +1,128 @@
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Engine/ThreadPool.h"
+#include "Physics/CollisionPolicy.h"
+#include "Physics/CollisionWorld.h"
+
+namespace
+{
+// Everything a run produced, floats kept as their bits.
+struct Outcome
+{
+    std::vector<uint32_t> bits; // per frame and object: position x, y, velocity x, y, angle
+    std::vector<std::string> log;
+};
+
+void Keep(std::vector<uint32_t>& bits, float value)
+{
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof word);
+    bits.push_back(word);
+}
+
+// A pseudo-random but fixed layout: a floor of static tiles with walls and a turned ramp, some
+// hundred boxes, circles and turned boxes falling onto it in two groups (one pair of groups only
+// detected), a few ignored, and coins that destroy themselves when touched.
+Outcome RunWorld(bool threaded, uint32_t taskCount)
+{
+    CollisionWorld world;
+    Settings::Instance()->mThreadedCollisions = threaded;
+    CollisionSystem::Instance()->mTaskCount = taskCount;
+    CollisionSystem::Instance()->mMinSharedColliders = 0; // share even this small pass
+    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::Resolve);
+    CollisionWorld::SetPolicy(2, 2, CollisionPolicy::Resolve);
+    CollisionWorld::SetPolicy(1, 2, CollisionPolicy::DetectButNotResolve);
+    CollisionWorld::SetPolicy(4, 1, CollisionPolicy::Ignore);
+
+    uint32_t seed = 12345;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 24; ++i)
+        world.Add("Tile" + std::to_string(i), AABB, {i * 64.0f, 0.0f}, {64.0f, 64.0f}, 0.0f, 1 + (i % 3 == 0));
+    world.Add("WallL", AABB, {-64.0f, 300.0f}, {64.0f, 600.0f}, 0.0f);
+    world.Add("WallR", AABB, {24 * 64.0f, 300.0f}, {64.0f, 600.0f}, 0.0f);
+    world.Add("Ramp", OBB, {700.0f, 120.0f}, {300.0f, 20.0f}, 0.0f, 1, 0.3f);
+    for (int i = 0; i < 110; ++i)
+    {
+        const int kind = i % 5;
+        const ShapeType shape = kind == 1 ? CIRCLE : (kind == 3 ? OBB : AABB);
+        const glm::vec2 size = shape == CIRCLE ? glm::vec2(next(10.0f, 24.0f)) : glm::vec2(next(20.0f, 50.0f), next(20.0f, 50.0f));
+        const glm::vec2 position((i % 22) * 65.0f + next(-10.0f, 10.0f), 60.0f + (i / 22) * 70.0f + next(0.0f, 20.0f));
+        const int32_t group = i % 7 == 0 ? 2 : 1;
+        GameObject* object = world.Add("Body" + std::to_string(i), shape, position, size, next(0.5f, 2.0f), group,
+                                       shape == OBB ? next(-0.6f, 0.6f) : 0.0f);
+        BodyOf(object)->gravity = {0.0f, -600.0f};
+        BodyOf(object)->Velocity = {next(-80.0f, 80.0f), next(-40.0f, 0.0f)};
+        BodyOf(object)->RotationLock = shape != OBB;
+        object->GetComponent<Collider>()->isignored = i % 17 == 0;
+        movers.push_back(object);
+    }
+    for (int i = 0; i < 6; ++i)
+    {
+        GameObject* coin = world.Add("Coin" + std::to_string(i), CIRCLE, {100.0f + i * 230.0f, 40.0f}, {8, 8}, 0.0f, 4);
+        auto* log = static_cast<CallbackLog*>(coin->GetComponentByName("Log"));
+        log->mAction = [&world, coin](const char* what, GameObject*) {
+            if (std::string(what) == "Started")
+                world.mSpace->DestroyObject(coin);
+        };
+    }
+    world.Start();
+
+    Outcome out;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        world.Frame();
+        for (GameObject* object : movers)
+        {
+            const glm::vec3& p = TransformOf(object)->GetWorldPosition();
+            const RigidBody* body = BodyOf(object);
+            Keep(out.bits, p.x);
+            Keep(out.bits, p.y);
+            Keep(out.bits, body->Velocity.x);
+            Keep(out.bits, body->Velocity.y);
+            Keep(out.bits, TransformOf(object)->GetWorldAngle());
+        }
+    }
+    out.log = world.TakeLog();
+    CollisionSystem::Instance()->mTaskCount = 0;
+    CollisionSystem::Instance()->mMinSharedColliders = 1024;
+    return out;
+}
+} // namespace
+
+// The threaded pass gives the single-thread result to the bit, callbacks in the same order, for
+// one chunk of work, one per worker, many more than workers, and with the pass run off the main
+// thread (in place).
+TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
+{
+    ASSERT_TRUE(ThreadPool::Instance()->Start(4));
+    const Outcome single = RunWorld(false, 0);
+    ASSERT_GT(single.log.size(), 200u); // plenty of touches to compare
+    struct Row
+    {
+        const char* name;
+        uint32_t tasks;
+        bool offMainThread;
+    };
+    const Row rows[] = {{"one chunk", 1, false}, {"a chunk per worker", 0, false}, {"many chunks", 37, false},
+                        {"off the main thread", 0, true}};
+    for (const Row& row : rows)
+    {
+        Outcome threaded;
+        if (row.offMainThread)
+            std::thread([&] { threaded = RunWorld(true, row.tasks); }).join();
+        else
+            threaded = RunWorld(true, row.tasks);
+        EXPECT_TRUE(threaded.bits == single.bits) << row.name;
+        EXPECT_EQ(threaded.log, single.log) << row.name;
+    }
+}
