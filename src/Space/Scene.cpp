@@ -196,6 +196,13 @@ private:
     std::map<std::string, std::unique_ptr<IComp>> mSpares;
 };
 
+template <class T>
+void TruncateTo(std::vector<T>& list, size_t size)
+{
+    if (list.size() > size)
+        list.resize(size);
+}
+
 // A whole level's document takes as long to free as to read: a worker frees it while this thread
 // goes on. Nothing else holds it, so no lock is needed; without workers it is freed here.
 void FreeAside(nlohmann::json& doc)
@@ -244,12 +251,28 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
         return false;
     // Parsed and checked aside first: a bad file never costs the level in play.
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    LevelCheck check;
-    if (doc.is_discarded())
-        check.mProblem = "it is not valid JSON";
-    if (doc.is_discarded() || !check.Level(doc))
+    std::string problem = "it is not valid JSON";
+    bool sound = !doc.is_discarded();
+    if (sound)
     {
-        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), check.mProblem.c_str());
+        // The check's spare components may queue GL work as any new one does: none of it stays.
+        const size_t lines = mSpacesAwaitingLineMesh.size(), texts = mTextAwaitingMesh.size(),
+                     masks = mMasksAwaitingTarget.size(), framebuffers = mFramebuffersToDelete.size(),
+                     deferred = Menus::Instance()->mDeferredRenderables.size();
+        {
+            LevelCheck check;
+            sound = check.Level(doc);
+            problem = check.mProblem;
+        }
+        TruncateTo(mSpacesAwaitingLineMesh, lines);
+        TruncateTo(mTextAwaitingMesh, texts);
+        TruncateTo(mMasksAwaitingTarget, masks);
+        TruncateTo(mFramebuffersToDelete, framebuffers);
+        TruncateTo(Menus::Instance()->mDeferredRenderables, deferred);
+    }
+    if (!sound)
+    {
+        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), problem.c_str());
         return false;
     }
 
