@@ -16,10 +16,15 @@ for preset in release asan tsan; do
   cmake --build --preset "$preset" -j "$JOBS"
 done
 
-# The thread sanitizer runs the suites named *Concurrent*, with Mesa's software rasterizer on the
-# calling thread (LP_NUM_THREADS=0, set by the preset): the sanitizer cannot see into its threads,
-# and our own races still fail.
+# The thread sanitizer runs the suites named *Concurrent*.
+# Mesa's software rasterizer threads are not instrumented: under the thread sanitizer the GL
+# drawing stays on the calling thread (LP_NUM_THREADS=0, here and in the preset), so only our own
+# threads are judged.
 for preset in release asan tsan; do
   echo "== tests: $preset"
-  ctest --preset "$preset" -j "$JOBS"
+  if [ "$preset" = tsan ]; then
+    LP_NUM_THREADS=0 ctest --preset "$preset" -j "$JOBS"
+  else
+    ctest --preset "$preset" -j "$JOBS"
+  fi
 done

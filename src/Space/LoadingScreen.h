@@ -30,7 +30,6 @@ void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers);
 // into framebuffer and texture. The same set-up a mask renderable makes when GL work is allowed.
 void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height);
 void CreateMaskTargets(std::vector<MaskRenderable*>& masks);
-// The meshes the load put off: text meshes, deferred skeleton and text meshes, space line meshes.
-// The lists are emptied.
-void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
-                          std::vector<Space*>& spaces);
+// The meshes the load put off: text meshes, the editor window state's deferred drawables, space
+// line meshes. The lists are emptied.
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces);

@@ -12,6 +12,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
+#include "Editor/Editor.h"
 #include "Editor/Menus.h"
 #include "Engine/Archetype.h"
 #include "Engine/Console.h"
@@ -298,6 +299,7 @@ void Scene::DeleteSpaces(std::vector<Space*>& spaces)
 {
     for (Space* space : spaces)
     {
+        Editor::ForgetSpace(space);
         space->Shutdown();
         mSpacesAwaitingLineMesh.erase(std::remove(mSpacesAwaitingLineMesh.begin(), mSpacesAwaitingLineMesh.end(), space),
                                       mSpacesAwaitingLineMesh.end());
@@ -548,7 +550,7 @@ void Scene::RunLoadingScreen()
             t += 0.016f;
         }
     }
-    FinishDeferredMeshes(mTextAwaitingMesh, Menus::Instance()->mDeferredRenderables, mSpacesAwaitingLineMesh);
+    FinishDeferredMeshes(mTextAwaitingMesh, mSpacesAwaitingLineMesh);
     if (mLoadingObject)
         mLoadingObject->Shutdown();
 }

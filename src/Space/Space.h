@@ -15,6 +15,7 @@
 
 #include "Core/GameObject.h"
 
+class Collider;
 class IComp;
 class Mesh;
 class PartitionCell;
@@ -125,6 +126,8 @@ public:
     std::vector<GameObject*> FindObjectsByArchetype(const char* archetypeName) const;
     // Appends the owner of every component listed under the name; returns how many.
     uint32_t GetComponentOwners(const std::string& typeName, std::vector<GameObject*>& out);
+    // Appends every object once per collider it carries, in the order of all objects.
+    void GetObjectsWithCollider(std::vector<GameObject*>& out) const;
 
     // --- grid and active set ---------------------------------------------------------------------
     // A new grid of one root cell [0, width) x [0, height). Sizes below 1 or above kMaxGridSize are
@@ -148,6 +151,7 @@ public:
     void CollectActiveParticleEmitters(std::vector<ParticleEmitter*>& out);
     void CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out);
     void CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out);
+    void CollectActiveColliders(std::vector<Collider*>& out);
     // Every transform's Update (filling the grid at the start of play).
     void UpdateTransforms();
     // Only the transforms that moved since they were last placed: what the frame's rebuild of the

@@ -18,7 +18,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/Singleton.h"
-#include "Editor/GizmoRequest.h"
+#include "Editor/Gizmo.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -33,6 +33,7 @@
 #include "Physics/LineScene.h"
 #include "Support/GLTestContext.h"
 #include "Support/ExpectNear.h"
+#include "Support/LevelReaderCheck.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -267,15 +268,7 @@ TEST_F(ColliderScene, AWrongTypeInALevelIsOneLineFromTheReader)
     Factory::Instance()->RegisterAll();
     for (const char* component : {R"({"_type": "Collider", "Shape": "box"})", R"({"_type": "RigidBody", "InvMass": [1, 2]})"})
     {
-        const std::string level = std::string(R"({"spaces": [{"name": "Main", "objects": [{"_type": "GameObject", )") +
-                                  R"("name": "Crate", "components": [)" + component + "]}]}]}";
-        data.Write("data/Levels/Bad.lvl", level);
-        const size_t linesBefore = Console::Instance()->Lines().size();
-        EXPECT_FALSE(Scene::Instance()->LoadLevel("./data/Levels/Bad.lvl")) << component;
-        const std::vector<std::string> lines = Console::Instance()->Lines();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines.back().find("Bad.lvl"), std::string::npos) << lines.back();
-        EXPECT_LE(lines.size(), linesBefore + 1) << component;
+        ExpectLevelRefused(data, component);
     }
     Scene::Instance()->Clear();
 }
@@ -358,13 +351,13 @@ TEST_F(ColliderScene, Inspector)
     };
     for (const GizmoCase& g : std::vector<GizmoCase>{{2, 1, 1}, {2, 2, 1}, {2, 0, 2}, {0, 2, 0}})
     {
-        GizmoRequest::Get().mCurrent = g.current;
-        GizmoRequest::Get().mPrevious = g.previous;
+        Gizmo::Get().mCurrentOwner = g.current;
+        Gizmo::Get().mPreviousOwner = g.previous;
         Collider collider;
         frame(collider);
-        EXPECT_EQ(GizmoRequest::Get().mCurrent, g.currentAfter) << g.current << "/" << g.previous;
+        EXPECT_EQ(Gizmo::Get().mCurrentOwner, g.currentAfter) << g.current << "/" << g.previous;
     }
-    GizmoRequest::Get() = GizmoRequest();
+    Gizmo::Get() = Gizmo();
     ImGui::DestroyContext(context);
 }
 
