@@ -54,6 +54,13 @@
 #include "Core/MemberFunctionHandler.h"
 #include "Core/ResolutionChanged.h"
 #include "Editor/Changer.h"
+#include "Editor/EditMultipleObjects.h"
+#include "Editor/EditSelectedObject.h"
+#include "Editor/EditorIdle.h"
+#include "Editor/PickMultipleObject.h"
+#include "Editor/PickObject.h"
+#include "Editor/SelectObjectFromList.h"
+#include "Physics/LineSegment2D.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorStateMachine.h"
 #include "Editor/Menus.h"
@@ -105,7 +112,7 @@ const std::vector<Row> kTable = {
     {"IResourceImporter", "IBase", 0, nullptr},
     {"InputManager", "IBase", 0, nullptr},
     {"Level", "IBase", 0, nullptr},
-    {"LineSegment2D", "IBase", 0, "issue 20"},
+    {"LineSegment2D", "IBase", 0, nullptr},
     {"LogicSystem", "IBase", 0, nullptr},
     {"MainEngine", "IBase", 0, nullptr},
     {"Menus", "IBase", 0, nullptr},
@@ -192,12 +199,12 @@ const std::vector<Row> kTable = {
     {"SimpleMovementMachine", "StateMachine", 1, nullptr},
     {"TurretEnemyMachine", "StateMachine", 1, nullptr},
     // under "State"
-    {"EditorIdle", "State", 0, "issue 33"},
-    {"PickObject", "State", 0, "issue 33"},
-    {"PickMultipleObject", "State", 0, "issue 33"},
-    {"SelectObjectFromList", "State", 0, "issue 33"},
-    {"EditSelectedObject", "State", 0, "issue 33"},
-    {"EditMultipleObjects", "State", 0, "issue 33"},
+    {"EditorIdle", "State", 0, nullptr},
+    {"PickObject", "State", 0, nullptr},
+    {"PickMultipleObject", "State", 0, nullptr},
+    {"SelectObjectFromList", "State", 0, nullptr},
+    {"EditSelectedObject", "State", 0, nullptr},
+    {"EditMultipleObjects", "State", 0, nullptr},
     // under "Renderable"
     {"SkeletonRenderable", "Renderable", 1, nullptr},
     {"TextRenderable", "Renderable", 1, nullptr},
@@ -281,6 +288,13 @@ protected:
         Resource<Texture>::StaticType();
         Camera::StaticType();
         EditorCamera::StaticType();
+        LineSegment2D::StaticType();
+        EditorIdle::StaticType();
+        PickObject::StaticType();
+        PickMultipleObject::StaticType();
+        SelectObjectFromList::StaticType();
+        EditSelectedObject::StaticType();
+        EditMultipleObjects::StaticType();
     }
 };
 
