@@ -1,7 +1,7 @@
-// Writes the game's generated default data: the fall-back texture, the particle sprite, the wavs
-// the sounds are encoded from (the fall-back sound, the logos sting and the two main-menu tracks),
-// the shipped levels' sprites, and the font text is baked from (DejaVu Sans Condensed, from
-// fonts-dejavu-core). Usage: datagen <data folder>
+// Writes the game's generated default data: the fall-back texture, the particle sprite, the
+// shipped levels' sprites, the wavs the sounds are encoded from (the fall-back sound, the logos
+// sting and the two main-menu tracks), and the font text is baked from (DejaVu Sans Condensed,
+// from fonts-dejavu-core). Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -134,6 +134,7 @@ int main(int argc, char** argv)
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteParticleTexture(data + "/Textures/particle.png") && ok;
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
+    ok = WriteSpriteTextures(data) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_b.wav", MenuTheme(5), 96.0, 32.0) && ok;
     // A rising arpeggio for the logos.
@@ -141,7 +142,6 @@ int main(int argc, char** argv)
                     {{0, 3, -12, 0.5}, {0.5, 2.5, -5, 0.45}, {1, 2, 0, 0.45}, {1.5, 1.5, 4, 0.4}, {2, 1, 7, 0.4}},
                     120.0, 3.5) &&
          ok;
-    ok = WriteSpriteTextures(data) && ok;
     ok = CopyFont(data + "/Fonts/edo.ttf") && ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;
