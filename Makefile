@@ -11,6 +11,7 @@ build: deps
 	@cmake --build --preset release -j $(JOBS)
 
 run: build
+	@[ -f data/Fonts/edo.ttf ] || ./build/release/tools/datagen data >/dev/null
 	./build/release/Vorlune
 
 test: deps

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libglew-dev libimgui-dev nlohmann-json3-dev libstb-dev libglm-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libmpg123-dev libbox2d-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libmpg123-dev libbox2d-dev fonts-dejavu-core
   xvfb xauth x11-utils x11-apps xdotool zenity libgl1-mesa-dri libglx-mesa0
   clang libclang-rt-14-dev
 )

@@ -8,6 +8,9 @@
 #include "Editor/Editor.h"
 #include "Editor/EditorWidgets.h"
 #include "Engine/ResourceManager.h"
+#include "Graphics/GLThread.h"
+#include "Graphics/SkeletonRenderable.h"
+#include "Graphics/TextRenderable.h"
 #include "Space/Space.h"
 
 namespace
@@ -29,8 +32,22 @@ Menus::~Menus()
 
 void Menus::ConsumeDeferredRenderables()
 {
-    // Skeleton and text drawables make no meshes of their own yet; once they do, each one's mesh
-    // is made here, in list order, on the main thread.
+    if (!CheckGLThread("Menus::ConsumeDeferredRenderables"))
+        return;
+    // A copy: the list is emptied only once every drawable has its mesh.
+    const std::vector<Renderable*> waiting = mDeferredRenderables;
+    for (Renderable* drawable : waiting)
+    {
+        if (auto* skeleton = dynamic_cast<SkeletonRenderable*>(drawable))
+            skeleton->CreateMesh();
+        else if (auto* text = dynamic_cast<TextRenderable*>(drawable))
+        {
+            if (text->mMesh)
+                text->RebuildMesh();
+            else
+                text->CreateMesh();
+        }
+    }
     mDeferredRenderables.clear();
 }
 

@@ -15,6 +15,7 @@
 #include "Engine/Window.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/EditorCamera.h"
+#include "Graphics/FontAtlas.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/MaskRenderable.h"
 #include "Graphics/Mesh.h"
@@ -122,6 +123,7 @@ RenderManager::~RenderManager()
 {
     Shutdown();
     delete mEditorCamera;
+    delete mFontAtlas;
 }
 
 bool RenderManager::Initialize()
@@ -148,6 +150,11 @@ void RenderManager::LoadDefaultAssets()
     GetOrCreateQuadMesh();
     for (const ShaderRow& row : kShaderTable)
         AddShader(row.name, row.vertex, row.fragment);
+    // Baked at every start: the image is an output, read back as the texture.
+    if (!mFontAtlas)
+        mFontAtlas = new FontAtlas(); // texts keep pointing at it through a second bake
+    BakeFontAtlasToPng(*mFontAtlas);
+    LoadFontTexture();
 }
 
 Mesh* RenderManager::GetOrCreateQuadMesh()

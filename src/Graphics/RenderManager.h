@@ -12,6 +12,7 @@
 
 class CameraComponent;
 class EditorCamera;
+struct FontAtlas;
 class MaskRenderable;
 class Mesh;
 class ParticleClustersOwner;
@@ -44,7 +45,8 @@ public:
 
     // Default assets, the editor camera, "line.mesh", depth test, render targets. Always true.
     bool Initialize();
-    // "quad.mesh" once, then the fourteen programs of the shader table in table order.
+    // "quad.mesh" once, the fourteen programs of the shader table in table order, then the font
+    // baked into the atlas, written as "data/Fonts/edo.png" and read back as "edo.png".
     void LoadDefaultAssets();
     Mesh* GetOrCreateQuadMesh();
     // The shader registered under the name (no file is read), else a new one from the two files.
@@ -53,6 +55,8 @@ public:
     // nothing registered) when it does not decode.
     Texture* LoadFontTexture();
     Texture* GetFontTexture() const;
+    // The baked font (empty when the font could not be read); made by LoadDefaultAssets.
+    FontAtlas* GetFontAtlas() const { return mFontAtlas; }
 
     // Both return the pending GL error; an incomplete target gets one console line.
     int CreateRenderTargets();
@@ -156,6 +160,7 @@ private:
     void RenderSelectedParticles(Space& space);
 
     EditorCamera* mEditorCamera = nullptr;
+    FontAtlas* mFontAtlas = nullptr;
     std::map<std::string, Shader*> mShaders;
     std::map<std::string, Texture*> mTextures;
     std::map<std::string, Mesh*> mMeshes;

@@ -10,7 +10,11 @@
 #include "Graphics/GLThread.h"
 #include "Graphics/MaskRenderable.h"
 #include "Graphics/RenderManager.h"
+#include "Graphics/Mesh.h"
 #include "Graphics/Renderable.h"
+#include "Graphics/SkeletonRenderable.h"
+#include "Graphics/TextRenderable.h"
+#include "Space/Scene.h"
 #include "Space/Space.h"
 
 glm::mat4 LoadingProjection(int32_t width, int32_t height)
@@ -123,16 +127,61 @@ void CreateMaskTargets(std::vector<MaskRenderable*>& masks)
             mask->CreateRenderTarget();
 }
 
+bool GLWorkAllowedNow()
+{
+    return IsGLThread() && Scene::Instance()->mGLWorkAllowed && Menus::Instance()->mGLWorkAllowed;
+}
+
+void DisposeMesh(Mesh*& mesh)
+{
+    if (!mesh)
+        return;
+    if (GLWorkAllowedNow())
+        delete mesh;
+    else
+        Scene::Instance()->mMeshesToDelete.push_back(mesh);
+    mesh = nullptr;
+}
+
+void ReplaceOwnMesh(Mesh*& shown, Mesh*& own, Mesh* fresh)
+{
+    if (shown == own)
+        shown = nullptr;
+    DisposeMesh(own);
+    own = fresh;
+    if (fresh)
+        shown = fresh;
+}
+
+void DeleteQueuedMeshes(std::vector<Mesh*>& meshes)
+{
+    if (meshes.empty() || !CheckGLThread("DeleteQueuedMeshes"))
+        return;
+    for (Mesh* mesh : meshes)
+        delete mesh;
+    meshes.clear();
+}
+
+Mesh* MakeSkeletonMesh()
+{
+    auto* mesh = new Mesh();
+    mesh->mVertices.resize(SkeletonRenderable::kMeshVertices);
+    mesh->mIndices.resize(SkeletonRenderable::kMeshIndices);
+    mesh->Upload();
+    return mesh;
+}
+
 void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces)
 {
-    // Text drawables build no meshes of their own yet: their queue is emptied so nothing is kept
-    // past the switch.
+    if (!CheckGLThread("FinishDeferredMeshes"))
+        return;
+    // A copy: the list is emptied only once every text has its mesh.
+    const std::vector<TextRenderable*> waiting = texts;
+    for (TextRenderable* text : waiting)
+        text->CreateMesh();
     texts.clear();
     Menus::Instance()->ConsumeDeferredRenderables();
-    if (!spaces.empty() && CheckGLThread("FinishDeferredMeshes"))
-    {
-        for (Space* space : spaces)
-            space->PrepareLineBatch();
-    }
+    for (Space* space : spaces)
+        space->PrepareLineBatch();
     spaces.clear();
 }

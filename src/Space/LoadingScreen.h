@@ -6,6 +6,7 @@
 
 class InputManager;
 class MaskRenderable;
+class Mesh;
 class Renderable;
 class Space;
 class TextRenderable;
@@ -34,6 +35,19 @@ void DeleteQueuedTextures(const std::vector<uint32_t>& textures);
 void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height);
 // Every mask of the list that has no target gets one at the window's size, in list order.
 void CreateMaskTargets(std::vector<MaskRenderable*>& masks);
+// True on the GL thread while neither the scene's nor the editor state's GL flag is cleared:
+// drawables may make their meshes now.
+bool GLWorkAllowedNow();
+// Deletes a drawable's own mesh now when GL work is allowed, else queues it for the loading loop
+// (objects of the old level die on the worker). mesh becomes null.
+void DisposeMesh(Mesh*& mesh);
+// Gives a drawable a new own mesh (or none): the old own one is disposed of, and shown (the mesh
+// it draws) follows when it showed the old one or a new one comes.
+void ReplaceOwnMesh(Mesh*& shown, Mesh*& own, Mesh* fresh);
+// Deletes the queued meshes (GL thread) and empties the list.
+void DeleteQueuedMeshes(std::vector<Mesh*>& meshes);
+// A skeleton's batch mesh: 2048 vertices and 4096 indices, uploaded at that size.
+Mesh* MakeSkeletonMesh();
 // The meshes the load put off: text meshes, the editor window state's deferred drawables, space
 // line meshes. The lists are emptied.
 void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces);

@@ -497,6 +497,7 @@ void Scene::EndFrame()
     }
     RunLoadingScreen();
 
+    DeleteQueuedMeshes(mMeshesToDelete);
     DeleteQueuedFramebuffers(mFramebuffersToDelete);
     DeleteQueuedTextures(mTexturesToDelete);
     CreateMaskTargets(mMasksAwaitingTarget);
@@ -528,6 +529,8 @@ void Scene::RunLoadingScreen()
 {
     auto* skeleton = mLoadingObject ? mLoadingObject->GetComponent<SkeletonRenderable>() : nullptr;
     auto* transform = mLoadingObject ? mLoadingObject->GetComponent<TransformComponent>() : nullptr;
+    if (skeleton)
+        skeleton->SetAnimation(kLoadingAnimation, true);
     if (transform)
         transform->SetWorldPosition(glm::vec3(500.0f, -300.0f, 0.0f));
     Window* window = Window::Instance();
@@ -541,6 +544,9 @@ void Scene::RunLoadingScreen()
         {
             const float bob = 0.5f * std::sin(2.0f * t);
             input->Update();
+            // A fixed step: the figure moves the same however fast the frames come.
+            if (skeleton)
+                skeleton->UpdateAnimation(kLoadingStep);
             if (transform)
                 SteerLoadingObject(*transform, *input, bob);
             DrawLoadingFrame(skeleton, camToProj);

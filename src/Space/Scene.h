@@ -14,6 +14,7 @@ class Level;
 class MaskRenderable;
 class Space;
 class TextRenderable;
+class Mesh;
 template <class T>
 class Resource;
 
@@ -32,6 +33,8 @@ public:
     static constexpr const char* kDefaultLevel = "./data/Levels/Default.lvl";
     static constexpr const char* kLoadingArchetype = "./data/Archetypes/TavikLoading.archetype";
     static constexpr const char* kLoadingAnimation = "Tavik_Hoverboard/Tavik_Hoverboard_Idle";
+    // Seconds the loading figure's animation advances per loading frame.
+    static constexpr float kLoadingStep = 0.008f;
 
     // Leaves the spaces still held: in game mode they end with the process.
     ~Scene() override;
@@ -94,6 +97,8 @@ public:
     // The colour textures of those framebuffers.
     std::vector<uint32_t> mTexturesToDelete;
     std::vector<MaskRenderable*> mMasksAwaitingTarget;
+    // Own meshes of drawables destroyed while GL work was put off; deleted by the loading loop.
+    std::vector<Mesh*> mMeshesToDelete;
     std::vector<Space*> mSpaces;
     std::vector<std::string> mAllTags;
     Resource<Level>* mCurrentLevel = nullptr;

@@ -364,7 +364,8 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     // Besides what shutdown writes for itself, every file (the dialogues, the collision tables, the
     // levels) comes out byte for byte as it went in.
     auto atEnd = Snapshot(mRoot / "data");
-    for (const char* written : {"Settings.txt", "Profiler.txt", "EditorResources.meta"})
+    // The font image is baked anew at every start.
+    for (const char* written : {"Settings.txt", "Profiler.txt", "EditorResources.meta", "Fonts/edo.png"})
         if (!atStart.count(written))
             atEnd.erase(written);
     for (const auto& [path, bytes] : atStart)

@@ -1,7 +1,7 @@
-// Writes the game's generated default data: the fall-back texture, the particle sprite, the menus'
-// textures, the shipped levels' sprites and the wavs the sounds are encoded from (the fall-back
-// sound, the logos sting and the two main-menu tracks).
-// Usage: datagen <data folder>
+// Writes the game's generated default data: the fall-back texture, the particle sprite, the
+// shipped levels' sprites, the menus' textures, the wavs the sounds are encoded from (the fall-back
+// sound, the logos sting and the two main-menu tracks), and the font text is baked from (DejaVu
+// Sans Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -60,6 +60,14 @@ bool WriteBlipWav(const std::string& path)
 {
     return FileSystem::WriteFileAtomic(path, WavEncoder::Sine(880.0, 0.25, 48000, 1, 8000.0 / 32767.0, true));
 }
+// Condensed: at 48 px all of Latin-1 fits the 512 x 256 atlas.
+bool CopyFont(const std::string& path)
+{
+    std::string bytes;
+    return FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", bytes) &&
+           FileSystem::WriteFileAtomic(path, bytes);
+}
+
 // A note: start and length in beats, pitch in semitones from A4 (440 Hz), loudness 0..1.
 struct Note
 {
@@ -123,6 +131,7 @@ int main(int argc, char** argv)
     const std::string data = argc > 1 ? argv[1] : "data";
     FileSystem::CreateDirectories(data + "/Textures");
     FileSystem::CreateDirectories(data + "/Sounds");
+    FileSystem::CreateDirectories(data + "/Fonts");
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteParticleTexture(data + "/Textures/particle.png") && ok;
     ok = WriteMenuTextures(data) && ok;
@@ -135,6 +144,7 @@ int main(int argc, char** argv)
                     {{0, 3, -12, 0.5}, {0.5, 2.5, -5, 0.45}, {1, 2, 0, 0.45}, {1.5, 1.5, 4, 0.4}, {2, 1, 7, 0.4}},
                     120.0, 3.5) &&
          ok;
+    ok = CopyFont(data + "/Fonts/edo.ttf") && ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
-// Writes the skeletons, atlases and page images the tests and benchmarks use:
-//   spinegen [output folder]   (default tests/fixtures/spine)
+// Writes the skeletons, atlases and page images the tests and benchmarks use, and the game's
+// default character:
+//   spinegen [output folder] [data folder]   (defaults tests/fixtures/spine and data)
 // character.*: a few boxes on bones of every transform mode, a rotated region, a weighted mesh and a
 // linked mesh in a second skin, and animations with every timeline and curve kind.
 // chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
@@ -236,6 +237,47 @@ bool WriteChain(const std::string& folder)
                                        "  orig: 10, 6\n  offset: 0, 0\n  index: -1\n") &&
            WriteJson(folder + "/chain40.json", skeleton);
 }
+// The default character every skeleton starts with: a rider on a board, bobbing in the loading
+// screen's hover animation. Drawn at 0.01 world units per pixel, so it is made large.
+bool WriteSpineBoy(const std::string& folder)
+{
+    using Json = nlohmann::ordered_json;
+    const uint8_t Teal[4] = {40, 170, 160, 255}, Skin[4] = {240, 200, 160, 255}, Board[4] = {230, 120, 30, 255};
+    Image page(64, 64);
+    page.fill(0, 0, 16, 32, Teal);
+    page.fill(20, 0, 16, 16, Skin);
+    page.fill(0, 40, 48, 8, Board);
+    const std::string atlas = "\nspineboy.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                              "body\n  rotate: false\n  xy: 0, 0\n  size: 16, 32\n  orig: 16, 32\n  offset: 0, 0\n  index: -1\n"
+                              "head\n  rotate: false\n  xy: 20, 0\n  size: 16, 16\n  orig: 16, 16\n  offset: 0, 0\n  index: -1\n"
+                              "board\n  rotate: false\n  xy: 0, 40\n  size: 48, 8\n  orig: 48, 8\n  offset: 0, 0\n  index: -1\n";
+    // Pixel sizes times 100: the importer reads the skeleton at 0.01.
+    Json bones = Json::array({{{"name", "root"}},
+                              {{"name", "board"}, {"parent", "root"}, {"y", 400}},
+                              {{"name", "hip"}, {"parent", "board"}, {"y", 400}},
+                              {{"name", "torso"}, {"parent", "hip"}, {"rotation", 90}, {"length", 3200}},
+                              {{"name", "head"}, {"parent", "torso"}, {"x", 4000}, {"rotation", -90}}});
+    Json slots = Json::array({{{"name", "board"}, {"bone", "board"}, {"attachment", "board"}},
+                              {{"name", "body"}, {"bone", "torso"}, {"attachment", "body"}},
+                              {{"name", "head"}, {"bone", "head"}, {"attachment", "head"}}});
+    Json attachments = {{"board", {{"board", {{"width", 4800}, {"height", 800}}}}},
+                        {"body", {{"body", {{"x", 1600}, {"rotation", -90}, {"width", 1600}, {"height", 3200}}}}},
+                        {"head", {{"head", {{"width", 1600}, {"height", 1600}}}}}};
+    Json hover = {{"bones",
+                   {{"board", {{"translate", Json::array({{{"time", 0}, {"y", 0}}, {{"time", 0.5}, {"y", 600}}, {{"time", 1}, {"y", 0}}})},
+                               {"rotate", Json::array({{{"time", 0}, {"angle", -4}}, {{"time", 0.5}, {"angle", 4}}, {{"time", 1}, {"angle", -4}}})}}},
+                    {"torso", {{"rotate", Json::array({{{"time", 0}, {"angle", 3}}, {{"time", 0.5}, {"angle", -3}}, {{"time", 1}, {"angle", 3}}})}}}}}};
+    Json idle = {{"bones", {{"torso", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", 1}, {"angle", 5}}, {{"time", 2}, {"angle", 0}}})}}}}}};
+    Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
+                     {"bones", bones},
+                     {"slots", slots},
+                     {"skins", Json::array({{{"name", "default"}, {"attachments", attachments}}})},
+                     {"animations", {{"idle", idle}, {"Tavik_Hoverboard/Tavik_Hoverboard_Idle", hover}}}};
+    return WritePng(folder + "/spineboy.png", page) && FileSystem::WriteFileAtomic(folder + "/spineboy.atlas", atlas) &&
+           WriteJson(folder + "/spineboy.json", skeleton) &&
+           FileSystem::WriteFileAtomic(folder + "/spineboy.anim", "./data/Animations/Spine-boy/spineboy.json\n"
+                                                                  "./data/Animations/Spine-boy/spineboy.atlas\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -246,6 +288,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spinegen: could not write to %s\n", folder.c_str());
         return 1;
     }
-    std::printf("spinegen: wrote character and chain40 to %s\n", folder.c_str());
+    const std::string boy = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Spine-boy";
+    if (!FileSystem::CreateDirectories(boy) || !WriteSpineBoy(boy))
+    {
+        std::fprintf(stderr, "spinegen: could not write to %s\n", boy.c_str());
+        return 1;
+    }
+    std::printf("spinegen: wrote character and chain40 to %s, the default character to %s\n", folder.c_str(), boy.c_str());
     return 0;
 }
