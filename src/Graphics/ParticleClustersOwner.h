@@ -1,5 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "Core/IComp.h"
+
+class ParticleEmitter;
 
 // Owns particle clusters.
 class ParticleClustersOwner : public IComp
@@ -8,4 +12,8 @@ class ParticleClustersOwner : public IComp
 
 public:
     ParticleClustersOwner() : IComp("ParticleClustersOwner") {}
+
+    const std::vector<ParticleEmitter*>& GetEmitters() const { return mEmitters; }
+
+    std::vector<ParticleEmitter*> mEmitters;
 };

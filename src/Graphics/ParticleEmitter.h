@@ -8,4 +8,7 @@ class ParticleEmitter : public Renderable
 
 public:
     ParticleEmitter() : Renderable("ParticleEmitter") {}
+
+    // Its "Particle System" inspector window was shown this frame (the editor draws it then).
+    bool mInspectorOpen = false;
 };

@@ -370,7 +370,8 @@ TEST_F(ColliderScene, Inspector)
 
 // ---------------------------------------------------------------------------------------------------
 
-constexpr int kSize = 256;
+// The frame is drawn at the window's size, its stored 1280 x 720 while no window is made.
+constexpr int kWidth = 1280, kHeight = 720;
 
 // A real GL context with the game's line shader; one space whose camera looks at the origin, one
 // world unit per pixel: world (x, y) is pixel (128 + x, 128 + y).
@@ -381,10 +382,19 @@ protected:
     {
         ColliderScene::SetUp();
         ASSERT_TRUE(mGL.Ok());
-        ASSERT_TRUE(StartLineDrawing(mData, kSize));
+        mData.CopyGameFolder("data/shaders");
+        Factory::Instance()->RegisterAll();
+        ASSERT_TRUE(RenderManager::Instance()->Initialize());
+        glViewport(0, 0, kWidth, kHeight);
         Scene::Instance()->mSpaces.push_back(mSpace);
         mSpace->PrepareLineBatch();
-        AddOriginCamera(*mSpace, kSize);
+        GameObject* camera = mSpace->CreateObject("Camera");
+        auto* transform = Factory::Instance()->Create<TransformComponent>();
+        camera->AddComponent(transform);
+        transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
+        auto* view = Factory::Instance()->Create<CameraComponent>();
+        view->GetCamera().SetSize({kWidth, kHeight});
+        camera->AddComponent(view);
     }
     void TearDown() override
     {
@@ -397,7 +407,7 @@ protected:
     // pixel centres.
     bool NearColour(float x, float y, const glm::u8vec4& colour) const
     {
-        const int px = static_cast<int>(std::floor(128.0f + x)), py = static_cast<int>(std::floor(128.0f + y));
+        const int px = static_cast<int>(std::floor(kWidth / 2.0f + x)), py = static_cast<int>(std::floor(kHeight / 2.0f + y));
         auto pixels = mGL.ReadPixels(px - 1, py - 1, 3, 3);
         for (size_t i = 0; i < pixels.size(); i += 4)
             if (glm::u8vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) == colour)
@@ -405,7 +415,7 @@ protected:
         return false;
     }
 
-    GLTestContext mGL{kSize, kSize};
+    GLTestContext mGL{kWidth, kHeight};
     TempDataDir mData;
 };
 

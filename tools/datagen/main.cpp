@@ -1,5 +1,5 @@
-// Writes the game's generated default data: the fall-back texture and the wav the fall-back
-// sound is encoded from. Usage: datagen <data folder>
+// Writes the game's generated default data: the fall-back texture, the wav the fall-back sound is
+// encoded from, and the shipped levels' sprites. Usage: datagen <data folder>
 #include <cstdint>
 #include <cstdio>
 #include <stb_image_write.h>
@@ -8,6 +8,7 @@
 
 #include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
+#include "SpriteTextures.h"
 
 namespace
 {
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     FileSystem::CreateDirectories(data + "/Sounds");
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
+    ok = WriteSpriteTextures(data) && ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;
 }
