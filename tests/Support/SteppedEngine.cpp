@@ -22,7 +22,7 @@ void PushKey(Uint32 type, SDL_Scancode key)
 }
 } // namespace
 
-SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText)
+SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& extraFiles)
 {
     if (const char* home = getenv("HOME"))
         mHome = home;
@@ -36,6 +36,8 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
     mDir.Write("data/Dialogues/.keep", "");
     // The game's own shaders, so whatever the level draws is drawn.
     mDir.CopyGameFolder("data/shaders");
+    for (const auto& [path, text] : extraFiles)
+        mDir.Write(path, text);
 
     Settings* settings = Settings::Instance();
     mStartLevel = settings->mStartLevel;
@@ -53,6 +55,9 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
 
 SteppedEngine::~SteppedEngine()
 {
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+        if (SDL_JoystickIsVirtual(i))
+            SDL_JoystickDetachVirtual(i);
     // A game-mode shutdown leaves the level to the end of the process; a test's process goes on.
     Scene::Instance()->Clear();
     MainEngine::Instance()->Shutdown();
@@ -75,6 +80,45 @@ void SteppedEngine::KeyDown(SDL_Scancode key)
 void SteppedEngine::KeyUp(SDL_Scancode key)
 {
     PushKey(SDL_KEYUP, key);
+}
+
+void SteppedEngine::MouseButton(int button, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void SteppedEngine::PlugController()
+{
+    // Tests side by side on one X server take the focus from one another; SDL drops controller
+    // input without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    mController = index < 0 ? -1 : SDL_JoystickGetDeviceInstanceID(index);
+    Step(1);
+}
+
+void SteppedEngine::PadButton(int button, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.which = mController;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void SteppedEngine::PadAxis(int axis, int value)
+{
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.which = mController;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = static_cast<Sint16>(value);
+    SDL_PushEvent(&event);
 }
 
 GameObject* SteppedEngine::Find(const std::string& objectName)

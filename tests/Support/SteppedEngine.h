@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_scancode.h>
@@ -17,7 +18,10 @@ public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).
-    SteppedEngine(const std::string& levelFile, const std::string& levelText);
+    // extraFiles: more files (path under the data folder's root, text) written before the start,
+    // such as the collision tables.
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& extraFiles = {});
     // Shuts the engine down (every singleton goes) and puts back the home folder and start level.
     ~SteppedEngine();
     SteppedEngine(const SteppedEngine&) = delete;
@@ -28,6 +32,13 @@ public:
     void Step(int frames = 1, double frameTime = kFrameTime);
     void KeyDown(SDL_Scancode key);
     void KeyUp(SDL_Scancode key);
+    // 1 left, 3 right.
+    void MouseButton(int button, bool down);
+    // A virtual game controller, opened by the next frame's input; pad input goes to it.
+    void PlugController();
+    void PadButton(int button, bool down);
+    // Raw SDL axis values (the left stick's y is positive down).
+    void PadAxis(int axis, int value);
 
     // By name in the first space; null when absent.
     static GameObject* Find(const std::string& objectName);
@@ -40,4 +51,5 @@ private:
     std::string mHome;
     std::string mStartLevel;
     bool mStarted = false;
+    int mController = -1; // instance id of the plugged controller
 };
