@@ -65,7 +65,10 @@ Json PropsLevel::Object(const std::string& name, std::vector<Json> components, s
 
 Json PropsLevel::Player(const glm::vec2& position)
 {
-    return Object("Player", {Transform({position, 0.0f}, {40.0f, 80.0f}), Body(), Box(2, true), Brain({"MovementMachine"})},
+    // Moving, so the collision pass tests it against the props; weightless, so it stays where put.
+    Json body = Body();
+    body["InvMass"] = 1.0;
+    return Object("Player", {Transform({position, 0.0f}, {40.0f, 80.0f}), body, Box(2, true), Brain({"MovementMachine"})},
                   {"Player"});
 }
 

@@ -26,7 +26,8 @@ public:
     static Json Component(const std::string& type, Json fields = Json::object());
     static Json Object(const std::string& name, std::vector<Json> components, std::vector<std::string> tags = {},
                        uint32_t uid = 0);
-    // "Player": tagged, a 40 x 80 ignored box in group 2 at the position, a "MovementMachine".
+    // "Player": tagged, a weightless moving body, a 40 x 80 ignored box in group 2 at the position,
+    // a "MovementMachine".
     static Json Player(const glm::vec2& position);
     // A level of the spaces (name, objects) in order; space i gets uid i + 1.
     using Spaces = std::vector<std::pair<std::string, std::vector<Json>>>;
