@@ -14,6 +14,7 @@
 
 #include "Core/GameObject.h"
 
+class Collider;
 class IComp;
 class Mesh;
 class PartitionCell;
@@ -148,6 +149,7 @@ public:
     void CollectActiveParticleEmitters(std::vector<ParticleEmitter*>& out);
     void CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out);
     void CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out);
+    void CollectActiveColliders(std::vector<Collider*>& out);
     void UpdateTransforms();
     void DrawGrid();
     // Custom grid when set, then Initialize of every listed component, names in ascending order.

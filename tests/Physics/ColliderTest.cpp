@@ -18,7 +18,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/Singleton.h"
-#include "Editor/GizmoRequest.h"
+#include "Editor/Gizmo.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -351,13 +351,13 @@ TEST_F(ColliderScene, Inspector)
     };
     for (const GizmoCase& g : std::vector<GizmoCase>{{2, 1, 1}, {2, 2, 1}, {2, 0, 2}, {0, 2, 0}})
     {
-        GizmoRequest::Get().mCurrent = g.current;
-        GizmoRequest::Get().mPrevious = g.previous;
+        Gizmo::Get().mCurrentOwner = g.current;
+        Gizmo::Get().mPreviousOwner = g.previous;
         Collider collider;
         frame(collider);
-        EXPECT_EQ(GizmoRequest::Get().mCurrent, g.currentAfter) << g.current << "/" << g.previous;
+        EXPECT_EQ(Gizmo::Get().mCurrentOwner, g.currentAfter) << g.current << "/" << g.previous;
     }
-    GizmoRequest::Get() = GizmoRequest();
+    Gizmo::Get() = Gizmo();
     ImGui::DestroyContext(context);
 }
 
