@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libglew-dev libimgui-dev nlohmann-json3-dev libstb-dev libglm-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmpg123-dev libbox2d-dev
-  xvfb xauth x11-utils x11-apps xdotool libgl1-mesa-dri libglx-mesa0
+  xvfb xauth x11-utils x11-apps xdotool zenity libgl1-mesa-dri libglx-mesa0
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,7 +17,13 @@ for preset in release asan tsan; do
 done
 
 # The thread sanitizer runs the suites named *Concurrent*.
+# Mesa's software rasterizer threads are not instrumented: under the thread sanitizer the GL
+# drawing stays on the calling thread, so only our own threads are judged.
 for preset in release asan tsan; do
   echo "== tests: $preset"
-  ctest --preset "$preset" -j "$JOBS"
+  if [ "$preset" = tsan ]; then
+    LP_NUM_THREADS=0 ctest --preset "$preset" -j "$JOBS"
+  else
+    ctest --preset "$preset" -j "$JOBS"
+  fi
 done

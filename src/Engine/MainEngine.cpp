@@ -66,6 +66,12 @@ bool MainEngine::Initialize()
     if (!RenderManager::Instance()->Initialize())
         return Fail("render manager");
     Settings::Instance()->Load();
+    if (mStartInEditor)
+    {
+        // The load always starts the game; asked for, the editor is shown from the first frame.
+        Settings::Instance()->mInEditor = true;
+        Settings::Instance()->mLaunchedAsGame = false;
+    }
     if (!AudioManager::Instance()->Initialize())
         return Fail("audio");
     if (!ResourceManager::Instance()->Initialize())
@@ -86,11 +92,7 @@ bool MainEngine::Initialize()
         return Fail("frame-rate controller");
     frc->mSlowMotionSource = [] { return PhysicSystem::Instance()->mSlowMotion; };
 
-    Changer* journal = Changer::Instance();
-    if (FileSystem::Exists(kTempFolder))
-        FileSystem::RemoveFolderTree(kTempFolder);
-    FileSystem::CreateDirectories(kTempFolder);
-    journal->mCounter = 0;
+    Changer::Instance()->Reset();
 
     if (!ProfilerSystem::Instance()->Initialize())
         return Fail("profiler");
@@ -202,12 +204,19 @@ void MainEngine::UpdateSpaces()
 
 void MainEngine::Autosave()
 {
-    mAutosaveTimer += static_cast<float>(FRC::Instance()->GetDeltaTime());
-    if (!Settings::Instance()->mInEditor || mAutosaveTimer < kAutosaveInterval)
-        return;
-    Scene::Instance()->SaveLevel();
-    CollisionTable::Instance()->Save();
-    mAutosaveTimer = 0.0f;
+    Editor::Instance()->Autosave();
+}
+
+void MainEngine::ReadArguments(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i] ? argv[i] : "";
+        if (argument == "--editor")
+            mStartInEditor = true;
+        else
+            Console::Instance()->Print("Unknown argument %s ignored (the only one is --editor)\n", argument.c_str());
+    }
 }
 
 void MainEngine::Shutdown()

@@ -17,7 +17,6 @@ public:
 
     static constexpr const char* kCheckpointFolderName = "VorlunesCheckpoints/";
     static constexpr const char* kTempFolder = "./data/temp";
-    static constexpr float kAutosaveInterval = 15.0f;
 
     // Start-up; false as soon as a step fails (nothing is released or saved then).
     virtual bool Initialize();
@@ -44,10 +43,14 @@ public:
     // leaving frameTime as the frame time of the next.
     void RunFrames(int count, double frameTime);
 
+    // The program's arguments: "--editor" starts in the editor; anything else gets one console
+    // line and is ignored. Before Initialize.
+    void ReadArguments(int argc, const char* const* argv);
+
     std::string mCheckpointFolder;
     bool mRunning = true;
-    // Seconds since the last autosave (the editor saves the level and the tables every 15 s).
-    float mAutosaveTimer = 0.0f;
+    // Set by "--editor": editor frames from the first one, the game not started.
+    bool mStartInEditor = false;
 
 private:
     MainEngine() = default;
@@ -55,7 +58,7 @@ private:
     void RunPass();
     // The window's size read back, the SDL events, and Quit when they asked for it.
     void PumpInput();
-    // Adds the frame time; in editor mode saves the level and the collision tables every 15 s.
+    // The editor's autosave: in editor mode the level and the collision tables every 15 s.
     void Autosave();
     // Both space passes of the game frame, and the editor frame's one.
     void UpdateSpaces();

@@ -6,7 +6,8 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Editor/Changer.h"
-#include "Editor/GizmoRequest.h"
+#include "Editor/Gizmo.h"
+#include "Engine/InputManager.h"
 #include "Physics/Collider.h"
 #include "Space/Space.h"
 
@@ -234,19 +235,11 @@ bool TransformComponent::Edit()
     ImGui::SliderFloat("Rotation", &mLocal.mAngle, -3.1415f, 3.1415f, "%.3f");
     ended |= ImGui::IsItemDeactivatedAfterEdit();
 
-    GizmoRequest& gizmo = GizmoRequest::Get();
-    if (gizmo.mCurrent == GizmoRequest::kTransform &&
-        (gizmo.mPrevious == GizmoRequest::kNone || gizmo.mPrevious == GizmoRequest::kTransform))
+    if (Gizmo::Get().TryTake(Gizmo::kOwnerTransform))
+        mGizmoChanged |= EditGizmo();
+    if (mGizmoChanged && InputManager::Instance()->IsMouseReleased(3))
     {
-        gizmo.mCurrent = GizmoRequest::kNone;
-        // Drawing, picking and dragging the gizmo handles come with the editor's gizmo; a drag
-        // ORs its change into mGizmoChanged.
-    }
-    // Recorded once the right button is released; the input manager will tell that.
-    const bool rightReleased = false;
-    if (mGizmoChanged && rightReleased)
-    {
-        Changer::Instance()->Record(mOwner, 0);
+        Changer::Instance()->Record(mOwner, kObjectEdited);
         mGizmoChanged = false;
     }
     return ended;

@@ -50,6 +50,15 @@ public:
     // Takes the other's world scale and angle; never its position.
     void CopyFrom(const TransformComponent& other);
 
+    // The editor's gizmo on this transform (the right button in the editor view): the rectangle
+    // and its handles; the grab on a press (none while the button is up); the drag while held,
+    // true when it changed the transform. EditGizmo runs the three in that order.
+    void DrawGizmo();
+    void PickGizmoHandle();
+    bool DragGizmo();
+    bool EditGizmo();
+
+    // A gizmo drag changed the transform since the right button went down.
     bool mGizmoChanged = false;
     TransformComponent* mParent = nullptr;
     TransformData mLocal;

@@ -212,18 +212,11 @@ bool MaskRenderable::Edit()
     Renderable::Edit();
     ImGui::Separator();
 
-    // One preview and one selection serve every mask inspector; the first draw sets them.
-    static bool first = true;
-    static std::string preview;
-    static int selected = -1;
-    if (first)
-    {
-        first = false;
-        preview = GetTexturePath();
-        selected = TextureIndex(preview);
-    }
+    // Its own, apart from the Renderable inspector's "Texture" combo.
+    static TextureChoice choice;
+    choice.SetOnce(GetTexturePath());
     ImGui::PushID("Filler text");
-    if (const std::string* picked = TextureCombo("Filler Texture", preview, selected))
+    if (const std::string* picked = TextureCombo("Filler Texture", choice))
     {
         mFillerTexture = FindResource<Texture>(*picked);
         const TransformComponent* transform = mOwner ? mOwner->GetComponent<TransformComponent>() : nullptr;

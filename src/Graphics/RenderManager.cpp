@@ -338,6 +338,16 @@ void RenderManager::Draw(Renderable* drawable, const glm::mat4& camToProj)
     shader->Use();
     shader->SetMat4("CamToProj", camToProj);
     drawable->Render();
+    if (!mGlowDrawn)
+        mGlowDrawn = IsGlowingShader(shader->GetName());
+}
+
+bool RenderManager::IsGlowingShader(const std::string& shaderName)
+{
+    // The programs whose bright output is not black (the shader files decide).
+    static const char* const kGlowing[] = {"gpu_basic_hdr.shader", "Load.shader", "charger.shader"};
+    return std::any_of(std::begin(kGlowing), std::end(kGlowing),
+                       [&shaderName](const char* glowing) { return shaderName == glowing; });
 }
 
 void RenderManager::RenderByRule(Renderable* drawable, const glm::mat4& camToProj)
@@ -445,7 +455,15 @@ void RenderManager::RenderBloom()
 {
     Mesh* quad = GetMesh(kQuadMesh);
     Shader* blur = GetShader("Blur.shader");
-    if (quad && blur && blur->GetProgram() != 0)
+    if (!mGlowDrawn)
+    {
+        // Nothing that glows was drawn since the bright output was cleared: the ten passes would
+        // give black, which one clear of the last target gives too, in a fraction of the time.
+        glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[0]);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    else if (quad && blur && blur->GetProgram() != 0)
     {
         blur->Use();
         glActiveTexture(GL_TEXTURE0);
@@ -558,6 +576,7 @@ void RenderManager::RenderGame()
         glEnable(GL_DEPTH_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        mGlowDrawn = false;
         glEnable(GL_DEPTH_TEST);
 
         // Whether the last camera drew translucent drawables or debug lines, and where: they reach
@@ -649,6 +668,7 @@ void RenderManager::RenderEditor()
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        mGlowDrawn = false;
         bool drawnAfterLast = false;
 
         for (Space* space : mSortedSpaces)
@@ -688,6 +708,14 @@ void RenderManager::RenderEditor()
         {
             SortSpaces();
             SetViewport(0.0f, 0.0f, 0.2f, 0.2f);
+            // The corner shows what the level's cameras see, without bloom: its part of the HDR
+            // colour and of the blur result starts empty, and one composite puts it on the window.
+            glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[0]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            bool previewDrawn = false;
             for (Space* space : mSortedSpaces)
             {
                 if (space->IsEnabled())
@@ -706,12 +734,15 @@ void RenderManager::RenderEditor()
                         BlendOver();
                         RenderTranslucent(camToProj);
                         DrawSpaceLines(*space, camToProj);
+                        previewDrawn = true;
                     }
                 }
                 ClearDepths();
                 // The corner keeps its scissor box for the next space.
                 SetViewport(0.0f, 0.0f, 0.2f, 0.2f);
             }
+            if (previewDrawn)
+                RenderComposite();
         }
     }
     Editor::Instance()->RenderFrame();

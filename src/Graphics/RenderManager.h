@@ -93,6 +93,8 @@ public:
     void Draw(Renderable* drawable, const glm::mat4& camToProj);
     // Visible, enabled, and its owner enabled.
     static bool IsShown(const Renderable* drawable);
+    // Whether the program writes a bright output that is not black.
+    static bool IsGlowingShader(const std::string& shaderName);
     // The frame's lists of a partitioned space from its active set.
     void CollectActive(Space& space);
     // The scene's spaces into sortedSpaces by ascending Order.
@@ -127,6 +129,9 @@ public:
     uint32_t mPingPongTextures[2] = {0, 0};
     float mExposure = 1.0f;
     glm::mat4 mCamToProj{0.0f}; // projection x view of the camera being drawn
+    // Something that glows was drawn since the HDR target's colour was last cleared: the blur has
+    // work to do. Whoever clears that colour clears this too.
+    bool mGlowDrawn = true;
 
     std::vector<Renderable*> mTranslucentQueue;
     std::vector<Renderable*> mCollectedRenderables;

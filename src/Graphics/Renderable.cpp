@@ -271,16 +271,8 @@ bool Renderable::TexturePathFromDialog(const std::string& chosen, std::string& p
 
 bool Renderable::Edit()
 {
-    // One preview and one selection serve every renderable inspector; the first draw sets them.
-    static bool first = true;
-    static std::string preview;
-    static int selected = -1;
-    if (first)
-    {
-        first = false;
-        preview = GetTexturePath();
-        selected = TextureIndex(preview);
-    }
+    static TextureChoice choice;
+    choice.SetOnce(GetTexturePath());
 
     bool edited = false;
     ImGui::Checkbox("Visible", &mVisible);
@@ -298,7 +290,7 @@ bool Renderable::Edit()
             ResourceManager::Instance()->Load(path);
     }
 
-    if (const std::string* picked = TextureCombo("Texture", preview, selected))
+    if (const std::string* picked = TextureCombo("Texture", choice))
     {
         SetTexture(*picked);
         edited = true;
@@ -339,19 +331,28 @@ int TextureIndex(const std::string& path)
     return it == textures.end() ? -1 : static_cast<int>(std::distance(textures.begin(), it));
 }
 
-const std::string* TextureCombo(const char* label, std::string& preview, int& selected)
+void TextureChoice::SetOnce(const std::string& path)
+{
+    if (mSet)
+        return;
+    mSet = true;
+    mPreview = path;
+    mSelected = TextureIndex(path);
+}
+
+const std::string* TextureCombo(const char* label, TextureChoice& choice)
 {
     const std::string* picked = nullptr;
-    if (!ImGui::BeginCombo(label, preview.c_str()))
+    if (!ImGui::BeginCombo(label, choice.mPreview.c_str()))
         return nullptr;
     int index = 0;
     for (const auto& [path, resource] : ResourceManager::Instance()->Resources(0))
     {
-        const bool isSelected = index == selected;
+        const bool isSelected = index == choice.mSelected;
         if (ImGui::Selectable(path.c_str(), isSelected))
         {
-            selected = index;
-            preview = path;
+            choice.mSelected = index;
+            choice.mPreview = path;
             picked = &path;
         }
         if (ImGui::IsItemHovered())

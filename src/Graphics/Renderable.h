@@ -100,7 +100,17 @@ protected:
 uint32_t TextureId(const Resource<Texture>* texture);
 // Position of the path in the held textures (ordered by path); -1 when not held.
 int TextureIndex(const std::string& path);
+// What a texture combo shows: one of these serves every inspector of a class (a function-level
+// static), set from the first inspected drawable's texture path.
+struct TextureChoice
+{
+    // Preview and selection from the path, on the first call only.
+    void SetOnce(const std::string& path);
+
+    bool mSet = false;
+    std::string mPreview;
+    int mSelected = -1;
+};
 // The inspectors' texture list: a combo over the held textures by path, with the texture drawn in
-// a tooltip. preview and selected are the caller's (shared by all of its inspectors). Answers the
-// path picked this frame, or null.
-const std::string* TextureCombo(const char* label, std::string& preview, int& selected);
+// a tooltip. Answers the path picked this frame, or null.
+const std::string* TextureCombo(const char* label, TextureChoice& choice);

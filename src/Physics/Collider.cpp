@@ -12,7 +12,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Editor/DragColumns.h"
-#include "Editor/GizmoRequest.h"
+#include "Editor/Gizmo.h"
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
 #include "Engine/Settings.h"
@@ -23,9 +23,6 @@
 
 namespace
 {
-// Holders of the editor's object gizmo.
-constexpr int kGizmoCollider = 1;
-constexpr int kGizmoNobody = 2;
 constexpr int kRightMouseButton = 3;
 
 nlohmann::json TransformJson(const TransformData& data)
@@ -261,13 +258,8 @@ bool Collider::Edit()
     else if (Shape == OBB && mTransform.GetWorldAngle() == 0.0f)
         Shape = AABB;
 
-    GizmoRequest& gizmo = GizmoRequest::Get();
-    if (gizmo.mCurrent == kGizmoNobody && (gizmo.mPrevious == kGizmoCollider || gizmo.mPrevious == kGizmoNobody))
-    {
-        gizmo.mCurrent = kGizmoCollider;
-        // The handles on the own transform come with the editor's gizmo; a drag that changes the
-        // transform sets mGizmoDragging.
-    }
+    if (Gizmo::Get().TryTake(Gizmo::kOwnerCollider))
+        mGizmoDragging |= mTransform.EditGizmo();
     if (mGizmoDragging && InputManager::Instance()->IsMouseReleased(kRightMouseButton))
     {
         mGizmoDragging = false;

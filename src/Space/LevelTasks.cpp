@@ -27,7 +27,7 @@ void PlayLevelTask(Menus* menus)
     Scene::Instance()->SaveLevel();
     Settings::Instance()->mInEditor = false;
     MainEngine::Instance()->StartGame();
-    menus->mLoadDone = true;
+    menus->mPlayLoadDone.store(true, std::memory_order_release);
 }
 
 std::string CheckpointSnapshotPath(int32_t number)

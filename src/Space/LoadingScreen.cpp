@@ -6,6 +6,7 @@
 
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
+#include "Editor/Menus.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/MaskRenderable.h"
 #include "Graphics/RenderManager.h"
@@ -53,6 +54,7 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
     glEnable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer->mGlowDrawn = false;
     glEnable(GL_DEPTH_TEST);
     if (character)
         renderer->Draw(character, camToProj);
@@ -121,13 +123,12 @@ void CreateMaskTargets(std::vector<MaskRenderable*>& masks)
             mask->CreateRenderTarget();
 }
 
-void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
-                          std::vector<Space*>& spaces)
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces)
 {
-    // Text and skeleton drawables build no meshes of their own yet: their queues are emptied so
-    // nothing is kept past the switch.
+    // Text drawables build no meshes of their own yet: their queue is emptied so nothing is kept
+    // past the switch.
     texts.clear();
-    deferred.clear();
+    Menus::Instance()->ConsumeDeferredRenderables();
     if (!spaces.empty() && CheckGLThread("FinishDeferredMeshes"))
     {
         for (Space* space : spaces)

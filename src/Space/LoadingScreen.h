@@ -34,7 +34,6 @@ void DeleteQueuedTextures(const std::vector<uint32_t>& textures);
 void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height);
 // Every mask of the list that has no target gets one at the window's size, in list order.
 void CreateMaskTargets(std::vector<MaskRenderable*>& masks);
-// The meshes the load put off: text meshes, deferred skeleton and text meshes, space line meshes.
-// The lists are emptied.
-void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Renderable*>& deferred,
-                          std::vector<Space*>& spaces);
+// The meshes the load put off: text meshes, the editor window state's deferred drawables, space
+// line meshes. The lists are emptied.
+void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces);

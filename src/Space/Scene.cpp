@@ -10,6 +10,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
+#include "Editor/Editor.h"
 #include "Editor/Menus.h"
 #include "Engine/Archetype.h"
 #include "Engine/Console.h"
@@ -169,6 +170,7 @@ void Scene::DeleteSpaces(std::vector<Space*>& spaces)
 {
     for (Space* space : spaces)
     {
+        Editor::ForgetSpace(space);
         space->Shutdown();
         mSpacesAwaitingLineMesh.erase(std::remove(mSpacesAwaitingLineMesh.begin(), mSpacesAwaitingLineMesh.end(), space),
                                       mSpacesAwaitingLineMesh.end());
@@ -422,7 +424,7 @@ void Scene::RunLoadingScreen()
             t += 0.016f;
         }
     }
-    FinishDeferredMeshes(mTextAwaitingMesh, Menus::Instance()->mDeferredRenderables, mSpacesAwaitingLineMesh);
+    FinishDeferredMeshes(mTextAwaitingMesh, mSpacesAwaitingLineMesh);
     if (mLoadingObject)
         mLoadingObject->Shutdown();
 }

@@ -8,6 +8,7 @@
 
 #include "Core/Factory.h"
 #include "Core/IComp.h"
+#include "Editor/Editor.h"
 #include "Editor/Menus.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
@@ -89,7 +90,10 @@ Space::~Space()
     mActiveObjects.clear();
     mAlwaysActiveObjects.clear();
     for (GameObject* object : objects)
+    {
+        Editor::ForgetObject(object);
         delete object;
+    }
     DeleteGrid();
     DeleteQueuedComponents();
 }
@@ -126,6 +130,7 @@ void Space::Shutdown()
     for (GameObject* object : objects)
     {
         object->Shutdown();
+        Editor::ForgetObject(object);
         delete object;
     }
     mComponentLists.clear();
@@ -317,7 +322,10 @@ void Space::DestroyPendingObjects()
     mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [&](GameObject* o) { return gone.count(o) > 0; }),
                    mObjects.end());
     for (GameObject* object : destroyed)
+    {
+        Editor::ForgetObject(object);
         delete object;
+    }
 }
 
 void Space::DeletePendingComponents()
@@ -501,6 +509,14 @@ std::vector<GameObject*> Space::FindObjectsByArchetype(const char* archetypeName
     return found;
 }
 
+void Space::GetObjectsWithCollider(std::vector<GameObject*>& out) const
+{
+    for (GameObject* object : mObjects)
+        for (IComp* component : object->GetComponents())
+            if (dynamic_cast<Collider*>(component))
+                out.push_back(object);
+}
+
 uint32_t Space::GetComponentOwners(const std::string& typeName, std::vector<GameObject*>& out)
 {
     uint32_t count = 0;
@@ -665,6 +681,11 @@ void Space::CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& o
 }
 
 void Space::CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out)
+{
+    CollectFromActiveSet(GetActiveObjects(), out);
+}
+
+void Space::CollectActiveColliders(std::vector<Collider*>& out)
 {
     CollectFromActiveSet(GetActiveObjects(), out);
 }

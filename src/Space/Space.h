@@ -14,6 +14,7 @@
 
 #include "Core/GameObject.h"
 
+class Collider;
 class IComp;
 class Mesh;
 class PartitionCell;
@@ -123,6 +124,8 @@ public:
     std::vector<GameObject*> FindObjectsByArchetype(const char* archetypeName) const;
     // Appends the owner of every component listed under the name; returns how many.
     uint32_t GetComponentOwners(const std::string& typeName, std::vector<GameObject*>& out);
+    // Appends every object once per collider it carries, in the order of all objects.
+    void GetObjectsWithCollider(std::vector<GameObject*>& out) const;
 
     // --- grid and active set ---------------------------------------------------------------------
     // A new grid of one root cell [0, width) x [0, height). Sizes below 1 or above kMaxGridSize are
@@ -146,6 +149,7 @@ public:
     void CollectActiveParticleEmitters(std::vector<ParticleEmitter*>& out);
     void CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out);
     void CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out);
+    void CollectActiveColliders(std::vector<Collider*>& out);
     void UpdateTransforms();
     void DrawGrid();
     // Custom grid when set, then Initialize of every listed component, names in ascending order.

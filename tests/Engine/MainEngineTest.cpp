@@ -5,6 +5,7 @@
 
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
+#include "Editor/Editor.h"
 #include "Engine/FRC.h"
 #include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
@@ -196,16 +197,17 @@ TEST_F(MainEngineFrameTest, EditorFrameUpdatesSpacesOnlyAndKeepsTheLevelRequest)
 TEST_F(MainEngineFrameTest, AutosaveTimerRestartsOnlyInEditorFrames)
 {
     MainEngine* engine = MainEngine::Instance();
-    engine->mAutosaveTimer = 14.99f;
+    float& timer = Editor::Instance()->mAutosaveTimer;
+    timer = 14.99f;
     engine->RunFrames(3, 1.0 / 60.0);
-    EXPECT_GE(engine->mAutosaveTimer, 15.0f) << "game frames only let the timer grow";
+    EXPECT_GE(timer, 15.0f) << "game frames only let the timer grow";
 
     Settings::Instance()->mInEditor = true;
     engine->RunFrames(1, 1.0 / 60.0);
-    EXPECT_FLOAT_EQ(engine->mAutosaveTimer, 0.0f) << "the first editor frame saves at once";
+    EXPECT_FLOAT_EQ(timer, 0.0f) << "the first editor frame saves at once";
     engine->RunFrames(1, 0.5);
     engine->RunFrames(1, 0.5);
-    EXPECT_NEAR(engine->mAutosaveTimer, 0.5f + 1.0f / 60.0f, 1e-4) << "each pass leaves its frame time for the next";
+    EXPECT_NEAR(timer, 0.5f + 1.0f / 60.0f, 1e-4) << "each pass leaves its frame time for the next";
 }
 
 TEST_F(MainEngineFrameTest, QuitEndsTheRunAfterTheFrameAndRemovesTheCheckpoints)

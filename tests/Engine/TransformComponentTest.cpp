@@ -10,7 +10,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
-#include "Editor/GizmoRequest.h"
+#include "Editor/Gizmo.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/TransformData.h"
 #include "Physics/Collider.h"
@@ -236,9 +236,9 @@ TEST(TransformObject, InitializeSetsTheGridFieldsAndTheColliderOffset)
 
 namespace
 {
-// The inspector in a real ImGui frame: nothing edited returns false, and a gizmo request is taken
-// only when it follows no request or another gizmo request.
-TEST(TransformInspector, TakesTheGizmoRequestByItsRule)
+// The inspector in a real ImGui frame: nothing edited returns false, and the gizmo (token 2 free,
+// 0 transform, 1 collider) is taken only when free and not driven by the collider last frame.
+TEST(TransformInspector, TakesTheGizmoByItsOwnerToken)
 {
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::GetIO().DisplaySize = ImVec2(640, 480);
@@ -252,8 +252,8 @@ TEST(TransformInspector, TakesTheGizmoRequestByItsRule)
     const Case cases[] = {{2, 0, 0}, {2, 2, 0}, {2, 1, 2}, {0, 0, 0}};
     for (const Case& c : cases)
     {
-        GizmoRequest::Get().mCurrent = c.current;
-        GizmoRequest::Get().mPrevious = c.previous;
+        Gizmo::Get().mCurrentOwner = c.current;
+        Gizmo::Get().mPreviousOwner = c.previous;
         TransformComponent transform;
         transform.SetWorldPosition({3, 4, 5});
         ImGui::NewFrame();
@@ -261,10 +261,10 @@ TEST(TransformInspector, TakesTheGizmoRequestByItsRule)
         EXPECT_FALSE(transform.Edit());
         ImGui::End();
         ImGui::Render();
-        EXPECT_EQ(GizmoRequest::Get().mCurrent, c.currentAfter) << c.current << "/" << c.previous;
+        EXPECT_EQ(Gizmo::Get().mCurrentOwner, c.currentAfter) << c.current << "/" << c.previous;
         EXPECT_EQ(transform.GetWorldPosition(), glm::vec3(3, 4, 5));
     }
-    GizmoRequest::Get() = GizmoRequest();
+    Gizmo::Get() = Gizmo();
     ImGui::DestroyContext(context);
 }
 } // namespace

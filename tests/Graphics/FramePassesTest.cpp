@@ -187,6 +187,22 @@ TEST_F(FramePassesTest, TheEditorFrameDrawsThroughTheEditorCamera)
     EXPECT_TRUE(Near(Pixel(0, -100), kBackground));
 }
 
+TEST_F(FramePassesTest, TheEditorPreviewShowsTheLevelsCamerasInTheCorner)
+{
+    Settings::Instance()->mInEditor = true;
+    Settings::Instance()->mEditorViewport = true;
+    // The level's camera looks at (2000, 0); the editor camera at the origin.
+    Space* space = AddSpace(0, true, {0, 0, 1, 1}, {2000, 0});
+    Sprite(space, mRed, {2000, 0, 0}, {400, 400});
+    Sprite(space, mGreen, {0, 0, 0}, {400, 400});
+    RenderManager::Instance()->Update();
+    RenderManager::Instance()->RenderEditor();
+    // The corner is the bottom-left fifth (256 x 144); the camera's view is squeezed into it.
+    EXPECT_TRUE(Near(WindowPixel(128, 72), kRed)) << "the level's camera, in the corner";
+    EXPECT_TRUE(Near(WindowPixel(128, 72 + 60), kBackground));
+    EXPECT_TRUE(Near(Pixel(0, 0), kGreen)) << "the editor's own view outside it";
+}
+
 TEST_F(FramePassesTest, TheLoadingFrameShowsItsCharacter)
 {
     Space* space = AddSpace(0, false);

@@ -18,7 +18,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/Singleton.h"
-#include "Editor/GizmoRequest.h"
+#include "Editor/Gizmo.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -33,6 +33,7 @@
 #include "Physics/LineScene.h"
 #include "Support/GLTestContext.h"
 #include "Support/ExpectNear.h"
+#include "Support/LevelReaderCheck.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -267,15 +268,7 @@ TEST_F(ColliderScene, AWrongTypeInALevelIsOneLineFromTheReader)
     Factory::Instance()->RegisterAll();
     for (const char* component : {R"({"_type": "Collider", "Shape": "box"})", R"({"_type": "RigidBody", "InvMass": [1, 2]})"})
     {
-        const std::string level = std::string(R"({"spaces": [{"name": "Main", "objects": [{"_type": "GameObject", )") +
-                                  R"("name": "Crate", "components": [)" + component + "]}]}]}";
-        data.Write("data/Levels/Bad.lvl", level);
-        const size_t linesBefore = Console::Instance()->Lines().size();
-        EXPECT_FALSE(Scene::Instance()->LoadLevel("./data/Levels/Bad.lvl")) << component;
-        const std::vector<std::string> lines = Console::Instance()->Lines();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines.back().find("Bad.lvl"), std::string::npos) << lines.back();
-        EXPECT_LE(lines.size(), linesBefore + 1) << component;
+        ExpectLevelRefused(data, component);
     }
     Scene::Instance()->Clear();
 }
@@ -358,23 +351,20 @@ TEST_F(ColliderScene, Inspector)
     };
     for (const GizmoCase& g : std::vector<GizmoCase>{{2, 1, 1}, {2, 2, 1}, {2, 0, 2}, {0, 2, 0}})
     {
-        GizmoRequest::Get().mCurrent = g.current;
-        GizmoRequest::Get().mPrevious = g.previous;
+        Gizmo::Get().mCurrentOwner = g.current;
+        Gizmo::Get().mPreviousOwner = g.previous;
         Collider collider;
         frame(collider);
-        EXPECT_EQ(GizmoRequest::Get().mCurrent, g.currentAfter) << g.current << "/" << g.previous;
+        EXPECT_EQ(Gizmo::Get().mCurrentOwner, g.currentAfter) << g.current << "/" << g.previous;
     }
-    GizmoRequest::Get() = GizmoRequest();
+    Gizmo::Get() = Gizmo();
     ImGui::DestroyContext(context);
 }
 
 // ---------------------------------------------------------------------------------------------------
 
-// The frame is drawn at the window's size, its stored 1280 x 720 while no window is made.
-constexpr int kWidth = 1280, kHeight = 720;
-
 // A real GL context with the game's line shader; one space whose camera looks at the origin, one
-// world unit per pixel: world (x, y) is pixel (128 + x, 128 + y).
+// world unit per pixel: world (x, y) is pixel (640 + x, 360 + y) of the 1280 x 720 frame.
 class ColliderOutline : public ColliderScene
 {
 protected:
@@ -382,19 +372,10 @@ protected:
     {
         ColliderScene::SetUp();
         ASSERT_TRUE(mGL.Ok());
-        mData.CopyGameFolder("data/shaders");
-        Factory::Instance()->RegisterAll();
-        ASSERT_TRUE(RenderManager::Instance()->Initialize());
-        glViewport(0, 0, kWidth, kHeight);
+        ASSERT_TRUE(StartLineDrawing(mData));
         Scene::Instance()->mSpaces.push_back(mSpace);
         mSpace->PrepareLineBatch();
-        GameObject* camera = mSpace->CreateObject("Camera");
-        auto* transform = Factory::Instance()->Create<TransformComponent>();
-        camera->AddComponent(transform);
-        transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
-        auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->GetCamera().SetSize({kWidth, kHeight});
-        camera->AddComponent(view);
+        AddOriginCamera(*mSpace);
     }
     void TearDown() override
     {
@@ -407,7 +388,8 @@ protected:
     // pixel centres.
     bool NearColour(float x, float y, const glm::u8vec4& colour) const
     {
-        const int px = static_cast<int>(std::floor(kWidth / 2.0f + x)), py = static_cast<int>(std::floor(kHeight / 2.0f + y));
+        const int px = static_cast<int>(std::floor(kLineFrameWidth / 2.0f + x));
+        const int py = static_cast<int>(std::floor(kLineFrameHeight / 2.0f + y));
         auto pixels = mGL.ReadPixels(px - 1, py - 1, 3, 3);
         for (size_t i = 0; i < pixels.size(); i += 4)
             if (glm::u8vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) == colour)
@@ -415,7 +397,7 @@ protected:
         return false;
     }
 
-    GLTestContext mGL{kWidth, kHeight};
+    GLTestContext mGL{kLineFrameWidth, kLineFrameHeight};
     TempDataDir mData;
 };
 

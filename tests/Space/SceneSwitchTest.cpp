@@ -264,14 +264,14 @@ TEST_F(SceneSwitchTest, EditorPlaySavesAndLeavesTheEditor)
     AddLiveComponent();
     Settings::Instance()->mInEditor = true;
     Menus* menus = Menus::Instance();
-    menus->mLoadDone = false;
+    menus->mPlayLoadDone = false;
 
     std::atomic<bool> finished{false};
     MultithreadedLoader::Instance()->PostLockedLoad([menus] { PlayLevelTask(menus); }, finished);
     while (!MultithreadedLoader::LoadFinished(finished))
         std::this_thread::yield();
 
-    EXPECT_TRUE(menus->mLoadDone);
+    EXPECT_TRUE(menus->mPlayLoadDone.load(std::memory_order_acquire));
     EXPECT_FALSE(Settings::Instance()->mInEditor);
     EXPECT_EQ(CountingComp::sInitializeCalls, 1);
     EXPECT_NE(mDir.Read("data/Levels/Edit.lvl").find("\"Added\""), std::string::npos);

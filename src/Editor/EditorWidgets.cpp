@@ -1,0 +1,57 @@
+#include "Editor/EditorWidgets.h"
+
+#include <cstring>
+
+#include <imgui.h>
+
+void HelpMarker(const char* text)
+{
+    ImGui::TextDisabled("(?)");
+    if (!ImGui::IsItemHovered())
+        return;
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35.0f);
+    ImGui::TextUnformatted(text);
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
+bool InputTextWithApply(const char* label, char* buffer)
+{
+    ImGui::PushID(label);
+    if (ImGui::GetColumnsCount() != 2)
+        ImGui::Columns(2, label);
+    ImGui::InputText(label, buffer, kEditorNameBufferSize);
+    ImGui::NextColumn();
+    const bool applied = ImGui::Button("Apply");
+    ImGui::Columns(1);
+    ImGui::PopID();
+    return applied;
+}
+
+void ClearBuffer64(char* buffer)
+{
+    std::memset(buffer, 0, kEditorNameBufferSize);
+}
+
+char** MakeNameArray(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return nullptr;
+    char** array = new char*[names.size()];
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        array[i] = new char[kEditorNameBufferSize]();
+        std::strncpy(array[i], names[i].c_str(), kEditorNameBufferSize - 1);
+    }
+    return array;
+}
+
+void FreeNameArray(char** array, int count)
+{
+    if (!array)
+        return;
+    for (int i = 0; i < count; ++i)
+        delete[] array[i];
+    delete[] array;
+}
