@@ -149,3 +149,18 @@ bool FileSystem::RemoveFile(const std::string& path)
     std::error_code ec;
     return fs::remove(NativePath(path), ec);
 }
+
+std::string FileSystem::PathInside(const std::string& folder, const std::string& path)
+{
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(NativePath(folder), ec), ec);
+    if (ec)
+        return {};
+    const fs::path file = fs::weakly_canonical(fs::absolute(NativePath(path), ec), ec);
+    if (ec)
+        return {};
+    const fs::path relative = file.lexically_relative(root);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return {};
+    return relative.generic_string();
+}

@@ -27,4 +27,8 @@ public:
     // Seconds since the epoch of the file's last change; 0 when it does not exist.
     static long long ModificationTime(const std::string& path);
     static bool RemoveFile(const std::string& path);
+    // The path of a file below folder, relative to it with '/' between the parts (symbolic links
+    // and "." or ".." resolved first); empty when it lies outside folder or is folder itself.
+    // Relative inputs count from the working directory.
+    static std::string PathInside(const std::string& folder, const std::string& path);
 };

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <nlohmann/json.hpp>
 
+#include "Audio/AudioListener.h"
 #include "Core/Factory.h"
 #include "Core/IComp.h"
 #include "Editor/Editor.h"
@@ -694,6 +695,15 @@ void Space::DrawGrid()
 {
     PartitionCell::Draw(mGridRoot, this, PartitionCell::kLeft);
     PartitionCell::Draw(mGridRoot, this, PartitionCell::kRight);
+}
+
+std::vector<GameObject*> Space::GetObjectsWithAudioListener() const
+{
+    std::vector<GameObject*> out;
+    for (GameObject* object : mObjects)
+        if (object->GetComponent<AudioListener>())
+            out.push_back(object);
+    return out;
 }
 
 void Space::InitializeComponents()

@@ -80,6 +80,8 @@ public:
     // Null when the tag has no entry (none is made); an emptied tag gives its empty list.
     std::vector<GameObject*>* FindObjectsByTag(const std::string& tag);
     const std::vector<GameObject*>& GetObjects() const { return mObjects; }
+    // The objects holding an AudioListener, in the order of all objects.
+    std::vector<GameObject*> GetObjectsWithAudioListener() const;
     const std::vector<GameObject*>& GetRootObjects() const { return mRootObjects; }
     // The objects near a camera this frame, by uid.
     std::map<uint32_t, GameObject*>& GetActiveObjects() { return mActiveObjects; }
