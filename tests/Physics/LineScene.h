@@ -16,14 +16,16 @@ constexpr int kLineFrameWidth = 1280;
 constexpr int kLineFrameHeight = 720;
 
 // For the tests that read debug lines back from a real GL frame: the game's shaders in the
-// temporary data folder, the render manager started and the viewport over the whole frame.
-inline ::testing::AssertionResult StartLineDrawing(const TempDataDir& data)
+// temporary data folder, the render manager started and a viewport of the size (the whole frame
+// unless the test draws the lines itself).
+inline ::testing::AssertionResult StartLineDrawing(const TempDataDir& data, int width = kLineFrameWidth,
+                                                   int height = kLineFrameHeight)
 {
     data.CopyGameFolder("data/shaders");
     Factory::Instance()->RegisterAll();
     if (!RenderManager::Instance()->Initialize())
         return ::testing::AssertionFailure() << "the render manager did not start";
-    glViewport(0, 0, kLineFrameWidth, kLineFrameHeight);
+    glViewport(0, 0, width, height);
     return ::testing::AssertionSuccess();
 }
 
