@@ -1,15 +1,13 @@
 #include "Game/Camera/GoBackToMenu.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
-#include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
 #include "Game/Camera/LevelChange.h"
 #include "Game/Player/Checkpoint.h"
+#include "Physics/ShapeTests.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
@@ -38,9 +36,8 @@ void GoBackToMenu::Update()
 {
     if (!mTransform || !mPlayerTransform)
         return;
-    const glm::vec3 a = mTransform->GetWorldPosition(), b = mPlayerTransform->GetWorldPosition();
     const glm::vec3 sa = mTransform->GetComputedWorldScale(), sb = mPlayerTransform->GetComputedWorldScale();
-    if (std::fabs(a.x - b.x) <= (sa.x + sb.x) / 2.0f && std::fabs(a.y - b.y) <= (sa.y + sb.y) / 2.0f)
+    if (BoxesOverlap(mTransform->GetWorldPosition(), sa.x, sa.y, mPlayerTransform->GetWorldPosition(), sb.x, sb.y))
     {
         Checkpoint::sReached = false;
         LevelChange::Request(mLevelName);
@@ -49,14 +46,9 @@ void GoBackToMenu::Update()
 
 IComp* GoBackToMenu::CloneComponent() const
 {
-    auto* copy = Factory::Instance()->Create<GoBackToMenu>();
-    copy->mUID = mUID;
-    copy->name = name;
-    copy->enabled = enabled;
-    copy->mOwner = mOwner;
-    copy->mCompKey = mCompKey;
-    copy->mLevelName = mLevelName;
-    return copy;
+    // The base copy: a new GoBackToMenu with this one's keys and identity, and nothing else (its
+    // handlers are its own, its transforms come with its Initialize).
+    return IComp::CloneComponent();
 }
 
 bool GoBackToMenu::Edit()
