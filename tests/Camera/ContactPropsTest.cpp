@@ -169,7 +169,7 @@ TEST(InteractableComp, TouchPressLeaveSequences)
         SCOPED_TRACE(c.name);
         SteppedEngine engine("Props.lvl", P::Level({P::Player(kAway), Chest("Chest", c.fields), Rock()}));
         ASSERT_TRUE(engine.Started());
-        engine.PlugController();
+        ASSERT_TRUE(engine.PlugPad());
         P::SetPlayerState("PlayerIdle")->AddState(new State("PlayerInteract"));
         for (size_t i = 0; i < c.beats.size(); ++i)
         {

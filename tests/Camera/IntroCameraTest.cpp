@@ -233,8 +233,6 @@ TEST(IntroCamera, TheLightGrowsAndTheLogoFlickersBySeededDraws)
 TEST(IntroCamera, TheWindowShowsTheStagesLogo)
 {
     SteppedEngine::Files files = MenuFiles();
-    files.emplace_back("data/EditorResources.meta",
-                       "./data/Textures/keldmark.png\n./data/Textures/tamberlin.png\n./data/Levels/Logos.lvl\n");
     for (const char* texture : {"keldmark.png", "tamberlin.png"})
     {
         std::string bytes;

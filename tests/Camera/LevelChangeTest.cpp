@@ -52,13 +52,13 @@ TEST(GoToNext, ConfirmPressesChangeLevelHeldOnesDoNot)
 {
     const std::vector<Press> presses = {
         {[](SteppedEngine& e, bool down) { down ? e.KeyDown(SDL_SCANCODE_SPACE) : e.KeyUp(SDL_SCANCODE_SPACE); }, "Space"},
-        {[](SteppedEngine& e, bool down) { e.MouseButton(1, down); }, "left mouse"},
-        {[](SteppedEngine& e, bool down) { e.MouseButton(3, down); }, "right mouse"},
+        {[](SteppedEngine& e, bool down) { e.MouseButton(down); }, "left mouse"},
+        {[](SteppedEngine& e, bool down) { e.MouseButton(down, 3); }, "right mouse"},
         {[](SteppedEngine& e, bool down) { e.PadButton(SDL_CONTROLLER_BUTTON_A, down); }, "pad A"},
     };
     const std::vector<Press> others = {
         {[](SteppedEngine& e, bool down) { down ? e.KeyDown(SDL_SCANCODE_E) : e.KeyUp(SDL_SCANCODE_E); }, "E"},
-        {[](SteppedEngine& e, bool down) { e.MouseButton(2, down); }, "middle mouse"},
+        {[](SteppedEngine& e, bool down) { e.MouseButton(down, 2); }, "middle mouse"},
         {[](SteppedEngine& e, bool down) { e.PadButton(SDL_CONTROLLER_BUTTON_B, down); }, "pad B"},
     };
     const SteppedEngine::Files files = {
@@ -71,7 +71,7 @@ TEST(GoToNext, ConfirmPressesChangeLevelHeldOnesDoNot)
         SteppedEngine engine("Start.lvl", P::Level({Marker("StartMarker"), NextButton("./data/Levels/Second.lvl")}),
                              files);
         ASSERT_TRUE(engine.Started());
-        engine.PlugController();
+        ASSERT_TRUE(engine.PlugPad());
         for (const Press& other : others)
         {
             other.input(engine, true);

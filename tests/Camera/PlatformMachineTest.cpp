@@ -137,7 +137,7 @@ TEST(PlatformMachine, DropsAndReturnsOverFrames)
                              PropsLevel::GameCollisionFiles());
         ASSERT_TRUE(engine.Started());
         ASSERT_EQ(CollisionTable::Instance()->FindGroupId("PlatformGhost"), 16);
-        engine.PlugController();
+        ASSERT_TRUE(engine.PlugPad());
         PropsLevel::SetPlayerState("PlayerIdle");
         ASSERT_NE(Machine(), nullptr);
         engine.Step(29);

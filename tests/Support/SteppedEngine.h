@@ -4,10 +4,12 @@
 #include <vector>
 
 #include <SDL2/SDL_scancode.h>
+#include <glm/vec2.hpp>
 
 #include "Support/TempDataDir.h"
 
 class GameObject;
+struct _SDL_Joystick;
 
 // The real engine started in game mode on one level written into a temporary data folder, then
 // stepped frame by frame at a fixed frame time (1/60 s unless told otherwise). Keys go in as real
@@ -18,10 +20,10 @@ public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).
-    // extraFiles: more files (path under the data folder's root, text) written before the start,
-    // such as the collision tables.
+    // resources: further files (path under the data folder's parent, text) written and listed as
+    // resources to load at start, such as archetypes.
     using Files = std::vector<std::pair<std::string, std::string>>;
-    SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& extraFiles = {});
+    SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& resources = {});
     // Shuts the engine down (every singleton goes) and puts back the home folder and start level.
     ~SteppedEngine();
     SteppedEngine(const SteppedEngine&) = delete;
@@ -32,12 +34,14 @@ public:
     void Step(int frames = 1, double frameTime = kFrameTime);
     void KeyDown(SDL_Scancode key);
     void KeyUp(SDL_Scancode key);
-    // 1 left, 3 right.
-    void MouseButton(int button, bool down);
-    // A virtual game controller, opened by the next frame's input; pad input goes to it.
-    void PlugController();
+    // Puts the pointer at pixels from the window centre (y up) with SDL_WarpMouseInWindow and steps
+    // frames until the input reads it there; false when it never arrives.
+    bool WarpMouse(const glm::vec2& fromCentre);
+    // A mouse button (SDL's numbers, the left one unless told) as an SDL event, read by the next frame.
+    void MouseButton(bool down, int button = 1);
+    // A virtual game controller, seen by the input once this returns true; detached at the end.
+    bool PlugPad();
     void PadButton(int button, bool down);
-    // Raw SDL axis values (the left stick's y is positive down).
     void PadAxis(int axis, int value);
 
     // By name in the first space; null when absent.
@@ -51,5 +55,5 @@ private:
     std::string mHome;
     std::string mStartLevel;
     bool mStarted = false;
-    int mController = -1; // instance id of the plugged controller
+    _SDL_Joystick* mPad = nullptr;
 };

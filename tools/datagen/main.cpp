@@ -1,6 +1,7 @@
-// Writes the game's generated default data: the fall-back texture, the particle sprite, the
-// shipped levels' sprites and the wavs the sounds are encoded from (the fall-back sound, the logos
-// sting and the two main-menu tracks). Usage: datagen <data folder>
+// Writes the game's generated default data: the fall-back texture, the particle sprite, the menus'
+// textures, the shipped levels' sprites and the wavs the sounds are encoded from (the fall-back
+// sound, the logos sting and the two main-menu tracks).
+// Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuTextures.h"
 #include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
 #include "SpriteTextures.h"
@@ -123,6 +125,7 @@ int main(int argc, char** argv)
     FileSystem::CreateDirectories(data + "/Sounds");
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteParticleTexture(data + "/Textures/particle.png") && ok;
+    ok = WriteMenuTextures(data) && ok;
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
     ok = WriteSpriteTextures(data) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;
