@@ -264,7 +264,9 @@ TEST(InteractableComp, FileRoundTripAndBadInput)
         EXPECT_EQ(read->mAction, c.action);
         EXPECT_EQ(read->FindTarget() != nullptr, c.target);
         if (c.line)
+        {
             EXPECT_EQ(SteppedEngine::ConsoleLinesWith(c.line).size(), before + 1);
+        }
         Json again;
         read->ToJson(again);
         EXPECT_EQ(again.contains("mDestroyObject"), c.target);

@@ -246,7 +246,9 @@ TEST(LevelChangeFiles, LevelNameRoundTripAndWrongTypes)
         EXPECT_EQ(next.mLevelName, c.levelName);
         EXPECT_EQ(back.mLevelName, c.levelName);
         if (c.line)
+        {
             EXPECT_GT(SteppedEngine::ConsoleLinesWith("\"mLevelName\"").size(), before);
+        }
         Json out;
         next.ToJson(out);
         EXPECT_EQ(out, Json({{"enabled", true}, {"mUID", next.GetUID()}, {"name", "GoToNext"}, {"mLevelName", c.levelName}}));

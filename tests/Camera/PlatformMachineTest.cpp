@@ -192,11 +192,17 @@ TEST(PlatformMachine, MissingPartsLeaveTheColliderAlone)
         ASSERT_NE(Machine(), nullptr);
         EXPECT_EQ(Machine()->GetCurrentStateName(), c.stateAfter);
         if (auto* collider = SteppedEngine::Find("Platform")->GetComponent<Collider>())
+        {
             EXPECT_EQ(collider->TypeOfObject, 8);
+        }
         if (*c.line)
+        {
             EXPECT_EQ(SteppedEngine::ConsoleLinesWith(c.line).size(), 1u);
+        }
         else
+        {
             EXPECT_TRUE(SteppedEngine::ConsoleLinesWith("PlatformMachine").empty());
+        }
     }
 }
 
