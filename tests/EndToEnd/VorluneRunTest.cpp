@@ -396,9 +396,16 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
     ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
     const std::string logosPath = (mRoot / "data/Levels/Logos.lvl").string();
     nlohmann::json logos = nlohmann::json::parse(Read("data/Levels/Logos.lvl"));
-    // Only the camera's space: the showcase sprites would cover the outline.
+    // Only the camera's space and in it only the camera, without the intro that moves it: the
+    // sprites would cover the outline.
     nlohmann::json main = logos["spaces"][0];
     ASSERT_EQ(main["name"], "Main");
+    nlohmann::json camera = main["objects"][0];
+    ASSERT_EQ(camera["name"], "Camera");
+    nlohmann::json& cameraComponents = camera["components"];
+    for (auto it = cameraComponents.begin(); it != cameraComponents.end();)
+        it = (*it)["_type"] == "IntroCamera" ? cameraComponents.erase(it) : it + 1;
+    main["objects"] = nlohmann::json::array({camera});
     main["mCustomGridSize"] = true;
     main["mGridX"] = 400;
     main["mGridY"] = 200;

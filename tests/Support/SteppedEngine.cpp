@@ -24,8 +24,7 @@ void PushKey(Uint32 type, SDL_Scancode key)
 }
 } // namespace
 
-SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText,
-                             const std::vector<std::pair<std::string, std::string>>& resources)
+SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& resources)
 {
     if (const char* home = getenv("HOME"))
         mHome = home;
@@ -107,11 +106,11 @@ bool SteppedEngine::WarpMouse(const glm::vec2& fromCentre)
     return InputManager::Instance()->GetMousePosition() == expected;
 }
 
-void SteppedEngine::MouseButton(bool down)
+void SteppedEngine::MouseButton(bool down, int button)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = static_cast<Uint8>(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
     SDL_PushEvent(&event);

@@ -22,8 +22,8 @@ public:
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).
     // resources: further files (path under the data folder's parent, text) written and listed as
     // resources to load at start, such as archetypes.
-    SteppedEngine(const std::string& levelFile, const std::string& levelText,
-                  const std::vector<std::pair<std::string, std::string>>& resources = {});
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& resources = {});
     // Shuts the engine down (every singleton goes) and puts back the home folder and start level.
     ~SteppedEngine();
     SteppedEngine(const SteppedEngine&) = delete;
@@ -37,8 +37,8 @@ public:
     // Puts the pointer at pixels from the window centre (y up) with SDL_WarpMouseInWindow and steps
     // frames until the input reads it there; false when it never arrives.
     bool WarpMouse(const glm::vec2& fromCentre);
-    // The left mouse button as an SDL event, read by the next frame.
-    void MouseButton(bool down);
+    // A mouse button (SDL's numbers, the left one unless told) as an SDL event, read by the next frame.
+    void MouseButton(bool down, int button = 1);
     // A virtual game controller, seen by the input once this returns true; detached at the end.
     bool PlugPad();
     void PadButton(int button, bool down);
