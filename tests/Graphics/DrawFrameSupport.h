@@ -18,6 +18,7 @@
 #include "Graphics/CameraComponent.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/SpineData.h"
+#include "Physics/LineScene.h"
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -41,13 +42,7 @@ protected:
         glViewport(0, 0, kWidth, kHeight);
         mSpace = Factory::Instance()->Create<Space>();
         Scene::Instance()->mSpaces.push_back(mSpace);
-        GameObject* camera = mSpace->CreateObject("Camera");
-        auto* transform = Factory::Instance()->Create<TransformComponent>();
-        camera->AddComponent(transform);
-        transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
-        auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->GetCamera().SetSize({kWidth, kHeight});
-        camera->AddComponent(view);
+        AddOriginCamera(*mSpace);
     }
     void TearDown() override
     {

@@ -11,6 +11,8 @@ constexpr int kEnter = 13;
 InspectorFrames::InspectorFrames(std::function<bool()> inspector) : mInspector(std::move(inspector))
 {
     mContext = ImGui::CreateContext();
+    // Creating a context does not make it current when another one is (the engine's).
+    ImGui::SetCurrentContext(mContext);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(640, 480);
     io.DeltaTime = 1.0f / 60.0f;
@@ -60,4 +62,17 @@ bool InspectorFrames::TypeIntoLastItem(const std::string& text)
     io.KeysDown[kEnter] = false;
     const bool after = Frame();
     return onEnter || after;
+}
+
+bool InspectorFrames::ClickLastItem()
+{
+    ImGui::SetCurrentContext(mContext);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2((mLastItem[0] + mLastItem[2]) * 0.5f, (mLastItem[1] + mLastItem[3]) * 0.5f);
+    const bool hover = Frame();
+    io.MouseDown[0] = true;
+    const bool press = Frame();
+    io.MouseDown[0] = false;
+    const bool release = Frame();
+    return hover || press || release;
 }

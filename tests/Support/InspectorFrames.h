@@ -20,6 +20,9 @@ public:
     // Ctrl-clicks the last item of the previous frame, types the text and presses Enter; true
     // when the inspector answered that an edit ended, on the Enter frame or the one after.
     bool TypeIntoLastItem(const std::string& text);
+    // Clicks the last item of the previous frame (press, then release); true when the inspector
+    // answered that an edit ended in either frame.
+    bool ClickLastItem();
 
 private:
     std::function<bool()> mInspector;

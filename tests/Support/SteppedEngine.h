@@ -4,10 +4,12 @@
 #include <vector>
 
 #include <SDL2/SDL_scancode.h>
+#include <glm/vec2.hpp>
 
 #include "Support/TempDataDir.h"
 
 class GameObject;
+struct _SDL_Joystick;
 
 // The real engine started in game mode on one level written into a temporary data folder, then
 // stepped frame by frame at a fixed frame time (1/60 s unless told otherwise). Keys go in as real
@@ -26,10 +28,15 @@ public:
         std::vector<std::string> resources;
         // Files of the game's own tree copied to the same place, e.g. "data/CollisionTable.txt".
         std::vector<std::string> gameFiles;
+        // Files written and listed ahead of the level.
+        std::vector<std::pair<std::string, std::string>> listedFiles;
     };
 
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).
-    SteppedEngine(const std::string& levelFile, const std::string& levelText);
+    // resources: further files (path under the data folder's parent, text) written and listed as
+    // resources to load at start, such as archetypes.
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& resources = {});
     SteppedEngine(const std::string& levelFile, const std::string& levelText, const Extras& extras);
     // Shuts the engine down (every singleton goes) and puts back the home folder and start level.
     ~SteppedEngine();
@@ -41,6 +48,15 @@ public:
     void Step(int frames = 1, double frameTime = kFrameTime);
     void KeyDown(SDL_Scancode key);
     void KeyUp(SDL_Scancode key);
+    // Puts the pointer at pixels from the window centre (y up) with SDL_WarpMouseInWindow and steps
+    // frames until the input reads it there; false when it never arrives.
+    bool WarpMouse(const glm::vec2& fromCentre);
+    // A mouse button (SDL's numbers, the left one unless told) as an SDL event, read by the next frame.
+    void MouseButton(bool down, int button = 1);
+    // A virtual game controller, seen by the input once this returns true; detached at the end.
+    bool PlugPad();
+    void PadButton(int button, bool down);
+    void PadAxis(int axis, int value);
 
     // By name in the first space; null when absent.
     static GameObject* Find(const std::string& objectName);
@@ -53,4 +69,5 @@ private:
     std::string mHome;
     std::string mStartLevel;
     bool mStarted = false;
+    _SDL_Joystick* mPad = nullptr;
 };

@@ -37,6 +37,51 @@ uint8_t Byte(float v)
 }
 } // namespace
 
+// The intro's pictures: two studio emblems, the circuit screen, its light and the game's logo.
+// The emblems' centres are solid, so a glance at the middle of the screen tells them apart.
+bool WriteLogoTextures(const std::string& folder)
+{
+    // A red shield with a gold rim.
+    bool ok = WritePng(folder + "keldmark.png", 128, 64, [](float u, float v) {
+        const float dx = std::fabs(u - 0.5f) * 2.0f, dy = std::fabs(v - 0.5f) * 2.0f;
+        const float d = std::fmax(dx, dy);
+        if (d > 1.0f - 1.0f / 64.0f)
+            return Rgba{0, 0, 0, 0};
+        return d > 0.8f ? Rgba{230, 180, 40, 255} : Rgba{200, 30, 30, 255};
+    });
+    // A green disc in a pale ring.
+    ok = WritePng(folder + "tamberlin.png", 128, 64, [](float u, float v) {
+        const float dx = (u - 0.5f) * 4.0f, dy = (v - 0.5f) * 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r > 1.0f)
+            return Rgba{0, 0, 0, 0};
+        return r > 0.75f ? Rgba{210, 240, 210, 255} : Rgba{30, 170, 60, 255};
+    }) && ok;
+    // Dark blue board with bright traces.
+    ok = WritePng(folder + "circuit.png", 128, 72, [](float u, float v) {
+        const bool trace = std::fmod(u * 12.0f, 1.0f) < 0.08f || std::fmod(v * 7.0f + (u > 0.5f ? 0.3f : 0.0f), 1.0f) < 0.08f;
+        return trace ? Rgba{80, 200, 255, 255} : Rgba{10, 20, 50, 255};
+    }) && ok;
+    // A soft white glow.
+    ok = WritePng(folder + "light.png", 64, 64, [](float u, float v) {
+        const float dx = (u - 0.5f) * 2.0f, dy = (v - 0.5f) * 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        return Rgba{255, 250, 230, Byte(r >= 1.0f ? 0.0f : (1.0f - r) * (1.0f - r))};
+    }) && ok;
+    // A violet V in a gold ring.
+    ok = WritePng(folder + "logo.png", 64, 64, [](float u, float v) {
+        const float dx = (u - 0.5f) * 2.0f, dy = (v - 0.5f) * 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r > 1.0f)
+            return Rgba{0, 0, 0, 0};
+        if (r > 0.85f)
+            return Rgba{240, 190, 60, 255};
+        const float arm = std::fabs(std::fabs(dx) - (0.6f - v * 0.6f));
+        return arm < 0.12f && v > 0.2f && v < 0.8f ? Rgba{170, 90, 240, 255} : Rgba{25, 15, 40, 255};
+    }) && ok;
+    return ok;
+}
+
 bool WriteSpriteTextures(const std::string& data)
 {
     const std::string folder = data + "/Textures/";
@@ -70,5 +115,6 @@ bool WriteSpriteTextures(const std::string& data)
     ok = WritePng(folder + "stripes.png", 64, 64, [](float u, float v) {
         return std::fmod((u + v) * 4.0f, 1.0f) < 0.5f ? Rgba{240, 140, 40, 255} : Rgba{110, 50, 160, 255};
     }) && ok;
+    ok = WriteLogoTextures(folder) && ok;
     return ok;
 }

@@ -3,4 +3,6 @@
 
 // The shipped levels' sprite pictures under <data>/Textures: ground tiles, a glowing crystal, a
 // soft cloud, a round porthole (a mask) and the stripes seen through it. True when all were written.
+// And the intro's logos (WriteLogoTextures into the Textures folder).
 bool WriteSpriteTextures(const std::string& data);
+bool WriteLogoTextures(const std::string& folder);
