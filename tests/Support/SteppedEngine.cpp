@@ -25,6 +25,11 @@ void PushKey(Uint32 type, SDL_Scancode key)
 } // namespace
 
 SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& resources)
+    : SteppedEngine(levelFile, levelText, Extras{{}, {}, {}, resources})
+{
+}
+
+SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText, const Extras& extras)
 {
     if (const char* home = getenv("HOME"))
         mHome = home;
@@ -34,12 +39,19 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
     const std::string levelPath = "./data/Levels/" + levelFile;
     mDir.Write("data/Levels/" + levelFile, levelText);
     std::string meta;
-    for (const auto& [path, text] : resources)
+    for (const auto& [path, text] : extras.listedFiles)
     {
         mDir.Write(path, text);
         meta += "./" + path + "\n";
     }
-    mDir.Write("data/EditorResources.meta", meta + levelPath + "\n");
+    meta += levelPath + "\n";
+    for (const std::string& path : extras.resources)
+        meta += path + "\n";
+    mDir.Write("data/EditorResources.meta", meta);
+    for (const auto& [path, contents] : extras.files)
+        mDir.Write(path, contents);
+    for (const std::string& path : extras.gameFiles)
+        mDir.CopyGameFile(path);
     mDir.Write("data/Settings.txt", "{}");
     mDir.Write("data/Dialogues/.keep", "");
     // The game's own shaders, so whatever the level draws is drawn.

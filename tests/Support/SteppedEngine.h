@@ -19,11 +19,25 @@ class SteppedEngine
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
+    // What a level needs besides itself, in place before the engine starts.
+    struct Extras
+    {
+        // Files below the data folder's root, e.g. {"data/Archetypes/Hitbox.archetype", text}.
+        std::vector<std::pair<std::string, std::string>> files;
+        // Paths added to the resource list after the level (loaded at start, e.g. archetypes).
+        std::vector<std::string> resources;
+        // Files of the game's own tree copied to the same place, e.g. "data/CollisionTable.txt".
+        std::vector<std::string> gameFiles;
+        // Files written and listed ahead of the level.
+        std::vector<std::pair<std::string, std::string>> listedFiles;
+    };
+
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).
     // resources: further files (path under the data folder's parent, text) written and listed as
     // resources to load at start, such as archetypes.
     using Files = std::vector<std::pair<std::string, std::string>>;
     SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& resources = {});
+    SteppedEngine(const std::string& levelFile, const std::string& levelText, const Extras& extras);
     // Shuts the engine down (every singleton goes) and puts back the home folder and start level.
     ~SteppedEngine();
     SteppedEngine(const SteppedEngine&) = delete;

@@ -59,6 +59,12 @@ void TempDataDir::CopyGameFolder(const std::string& folder) const
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+void TempDataDir::CopyGameFile(const std::string& file) const
+{
+    fs::create_directories((fs::path(mRoot) / file).parent_path());
+    fs::copy_file(fs::path(VORLUNE_SOURCE_DIR) / file, fs::path(mRoot) / file, fs::copy_options::overwrite_existing);
+}
+
 std::string ReadFixture(const std::string& fixture)
 {
     std::ifstream in(fs::path(VORLUNE_FIXTURES_DIR) / fixture, std::ios::binary);

@@ -20,6 +20,8 @@ public:
     void CopyFixture(const std::string& fixture, const std::string& path) const;
     // Copies a folder of the game's own tree (e.g. "data/shaders") to the same place below the root.
     void CopyGameFolder(const std::string& folder) const;
+    // Copies one file of the game's own tree (e.g. "data/CollisionTable.txt") to the same place.
+    void CopyGameFile(const std::string& file) const;
 
 private:
     std::string mRoot;

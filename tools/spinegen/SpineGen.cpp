@@ -4,6 +4,8 @@
 // character.*: a few boxes on bones of every transform mode, a rotated region, a weighted mesh and a
 // linked mesh in a second skin, and animations with every timeline and curve kind.
 // chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
+// tavik.*: the player's stand-in: one box on one bone and every animation the player plays, each
+// kTavikSeconds long.
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -278,12 +280,54 @@ bool WriteSpineBoy(const std::string& folder)
            FileSystem::WriteFileAtomic(folder + "/spineboy.anim", "./data/Animations/Spine-boy/spineboy.json\n"
                                                                   "./data/Animations/Spine-boy/spineboy.atlas\n");
 }
+// Every animation name the player's states play.
+const char* const kTavikAnimations[] = {
+    "Tavik_Blaster", "Tavik_Blaster_Combo", "Tavik_Combo_Frames/Tavik_Combo_Downwards_Heavy",
+    "Tavik_Combo_Frames/Tavik_Combo_GroundSlam", "Tavik_Combo_Frames/Tavik_Combo_GroundSlam_Anticipation",
+    "Tavik_Combo_Frames/Tavik_Combo_GroundSlam_Hit", "Tavik_Combo_Frames/Tavik_Combo_Heavier_Heavy",
+    "Tavik_Combo_Frames/Tavik_Combo_Heavy_Jump", "Tavik_Combo_Frames/Tavik_Combo_Heavy_Upwards",
+    "Tavik_Combo_Frames/Tavik_Combo_Light01", "Tavik_Combo_Frames/Tavik_Combo_Light02", "Tavik_Crouch",
+    "Tavik_Damaged", "Tavik_Dash", "Tavik_Death", "Tavik_Heavy_Sword", "Tavik_Heavy_Sword_2", "Tavik_Hoverboard",
+    "Tavik_Hoverboard/Tavik_Hoverboard_Down_Anticipation", "Tavik_Hoverboard/Tavik_Hoverboard_Down_Recuperation",
+    "Tavik_Hoverboard/Tavik_Hoverboard_Idle", "Tavik_Hoverboard/Tavik_Hoverboard_Up_Anticipation", "Tavik_Idle",
+    "Tavik_Jump/Tavik_Jump_Anticipation1", "Tavik_Jump/Tavik_Jump_Down4", "Tavik_Jump/Tavik_Jump_Peak3",
+    "Tavik_Jump/Tavik_Jump_Recuperation5", "Tavik_Jump/Tavik_Jump_Recuperaton5", "Tavik_Jump/Tavik_Jump_Up2",
+    "Tavik_Purification/Tavik_Purification_1", "Tavik_Purification/Tavik_Purification_2",
+    "Tavik_Purification/Tavik_Purification_Loop", "Tavik_Purification/Tavik_Purification_Start",
+    "Tavik_Purification/Tavik_The_Call_Hit", "Tavik_Purification/Tavik_The_Call_Loop", "Tavik_Run", "Tavik_Shield",
+    "Tavik_Walk"};
+constexpr double kTavikSeconds = 0.5;
+
+bool WriteTavik(const std::string& folder)
+{
+    using Json = nlohmann::ordered_json;
+    Json animations = Json::object();
+    for (const char* animation : kTavikAnimations)
+        animations[animation] = {
+            {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", kTavikSeconds}, {"angle", 2}}})}}}}}};
+    Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
+                     {"bones", Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}})},
+                     {"slots", Json::array({{{"name", "body"}, {"bone", "body"}, {"attachment", "body"}}})},
+                     {"skins", Json::array({{{"name", "default"},
+                                             {"attachments", {{"body", {{"body", {{"width", 4000}, {"height", 8000}}}}}}}}})},
+                     {"animations", animations}};
+    Image page(16, 16);
+    page.fill(0, 0, 8, 16, Purple);
+    return WritePng(folder + "/tavik.png", page) &&
+           FileSystem::WriteFileAtomic(folder + "/tavik.atlas",
+                                       "\ntavik.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
+                                       "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 8, 16\n"
+                                       "  orig: 8, 16\n  offset: 0, 0\n  index: -1\n") &&
+           WriteJson(folder + "/tavik.json", skeleton) &&
+           FileSystem::WriteFileAtomic(folder + "/tavik.anim", "./data/Animations/Tavik/tavik.json\n"
+                                                               "./data/Animations/Tavik/tavik.atlas\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string folder = argc > 1 ? argv[1] : "tests/fixtures/spine";
-    if (!FileSystem::CreateDirectories(folder) || !WriteCharacter(folder) || !WriteChain(folder))
+    if (!FileSystem::CreateDirectories(folder) || !WriteCharacter(folder) || !WriteChain(folder) || !WriteTavik(folder))
     {
         std::fprintf(stderr, "spinegen: could not write to %s\n", folder.c_str());
         return 1;
@@ -294,6 +338,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spinegen: could not write to %s\n", boy.c_str());
         return 1;
     }
-    std::printf("spinegen: wrote character and chain40 to %s, the default character to %s\n", folder.c_str(), boy.c_str());
+    std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character to %s\n", folder.c_str(), boy.c_str());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/GameObject.h"
+#include "Engine/BrainComponent.h"
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
@@ -247,4 +248,10 @@ void CameraMachine::DrawMargins() const
     box(left, bottom, right, top, {1.0f, 1.0f, 0.0f, 1.0f});
     const glm::vec2 half = mViewRectangle * 0.5f;
     box(left - half.x, bottom - half.y, right + half.x, top + half.y + mYOffset, {1.0f, 0.0f, 0.0f, 1.0f});
+}
+
+CameraMachine* FindCameraMachine(const GameObject* cameraObject)
+{
+    auto* brain = cameraObject ? cameraObject->GetComponent<BrainComponent>() : nullptr;
+    return brain ? dynamic_cast<CameraMachine*>(brain->FindMachine(kName)) : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "Game/Camera/CameraEffect.h"
 
 class CameraComponent;
+class GameObject;
 class TransformComponent;
 
 // The level camera: six states placing the "Camera" object and sizing its view, switched by name,
@@ -78,3 +79,6 @@ private:
     void RemoveEffect(const CameraEffect& finished);
     void DrawMargins() const;
 };
+
+// The "CameraMachine" of the camera object's brain; null without object, brain or machine.
+CameraMachine* FindCameraMachine(const GameObject* cameraObject);

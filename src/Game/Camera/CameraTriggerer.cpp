@@ -27,12 +27,6 @@ const glm::vec4 kOrange{1.0f, 0.5f, 0.0f, 1.0f};
 const glm::vec4 kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
-CameraMachine* FindCameraMachine(const GameObject* camera)
-{
-    auto* brain = camera ? camera->GetComponent<BrainComponent>() : nullptr;
-    return brain ? dynamic_cast<CameraMachine*>(brain->FindMachine("CameraMachine")) : nullptr;
-}
-
 bool Drag(const char* label, float* value, float step, float low = 0.0f, float high = 0.0f)
 {
     ImGui::DragFloat(label, value, step, low, high, "%.3f");

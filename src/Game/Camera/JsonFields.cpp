@@ -30,6 +30,16 @@ void JsonFields::ReadFloat(const nlohmann::json& j, const char* key, float& fiel
     field = value->get<float>();
 }
 
+void JsonFields::ReadInt(const nlohmann::json& j, const char* key, int& field, const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    if (!value->is_number_integer())
+        return Report(owner, key, "an integer");
+    field = value->get<int>();
+}
+
 void JsonFields::ReadBool(const nlohmann::json& j, const char* key, bool& field, const char* owner)
 {
     const nlohmann::json* value = Find(j, key);

@@ -11,6 +11,7 @@ class JsonFields
 {
 public:
     static void ReadFloat(const nlohmann::json& j, const char* key, float& field, const char* owner);
+    static void ReadInt(const nlohmann::json& j, const char* key, int& field, const char* owner);
     static void ReadBool(const nlohmann::json& j, const char* key, bool& field, const char* owner);
     static void ReadString(const nlohmann::json& j, const char* key, std::string& field, const char* owner);
     // [x, y]; extra elements are ignored.

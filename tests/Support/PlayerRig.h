@@ -1,0 +1,99 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "Support/SteppedEngine.h"
+
+class CallBars;
+class GameObject;
+class Health;
+class MovementMachine;
+class TransformComponent;
+
+// One frame of player input: what is held during the frame. The rig turns the changes from the
+// previous frame into real SDL events (keys, mouse buttons, pad buttons through a virtual game
+// controller) and sets the controller's sticks.
+struct InputFrame
+{
+    std::vector<SDL_Scancode> keys;
+    std::vector<Uint8> mouse; // SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT
+    std::vector<SDL_GameControllerButton> pad;
+    Sint16 leftX = 0;
+    Sint16 leftY = 0; // SDL's sign: down is positive
+};
+
+// A row of a player script: hold the input for that many frames, then the player is in the state
+// and, when given, plays the animation on track 0.
+struct ScriptRow
+{
+    int frames;
+    InputFrame input;
+    std::string state;
+    std::string animation;
+};
+
+// The player fixture level in the stepped engine: "Player" with every component of its machine,
+// "Camera" with its camera machine, a "Platform" floor and a ledge, a "Wall", an "Enemy" dummy and
+// the "HUD" space with its "CallBars"; the "Hitbox", "DashBar" and "Laser" archetypes and the
+// player's skeleton (every "Tavik_..." animation, kAnimationSeconds each) beside it.
+// Positions: the floor's top is at y = -80, the player (40 x 80) stands on it at (0, -40).
+class PlayerRig
+{
+public:
+    using Edit = std::function<void(nlohmann::json& level)>;
+    static constexpr const char* kLevelFile = "PlayerRig.lvl";
+    static constexpr const char* kSkeleton = "./data/Animations/Tavik/Tavik.anim";
+    // Length of every animation of the player's test skeleton.
+    static constexpr float kAnimationSeconds = 0.5f;
+
+    // edit changes the fixture level before it is written; the archetype files can be left out.
+    explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true);
+    ~PlayerRig();
+    PlayerRig(const PlayerRig&) = delete;
+    PlayerRig& operator=(const PlayerRig&) = delete;
+
+    static nlohmann::json Fixture();
+    // The object of that name in the level JSON's spaces; null when absent.
+    static nlohmann::json* FindObject(nlohmann::json& level, const std::string& objectName);
+    static void RemoveObject(nlohmann::json& level, const std::string& objectName);
+    // The component of that type on the object's JSON; null when absent.
+    static nlohmann::json* FindComponent(nlohmann::json& object, const std::string& type);
+
+    bool Started() const { return mEngine && mEngine->Started(); }
+    SteppedEngine& Engine() { return *mEngine; }
+
+    // Frames of the same input at a frame time (1/60 s unless told); in slow motion the frame
+    // time is clamped as the frame-rate controller does.
+    void Step(int frames = 1, const InputFrame& input = {}, double frameTime = SteppedEngine::kFrameTime);
+    // Each row in turn; a failed expectation names the row.
+    void RunScript(const std::vector<ScriptRow>& rows);
+    // Seeds the random generator (the machine seeds it from the time at start).
+    static void SeedRandom(unsigned seed);
+
+    static MovementMachine* Machine();
+    static GameObject* Player();
+    static std::string StateName();
+    // Track 0's animation and its loop flag; "" and false without one.
+    static std::string Animation();
+    static bool AnimationLoops();
+    static glm::vec3 PlayerPosition();
+    static Health* PlayerHealth();
+    static CallBars* Meter();
+    static GameObject* FindInSpace(const std::string& spaceName, const std::string& objectName);
+    static std::vector<GameObject*> ObjectsOfArchetype(const std::string& spaceName, const std::string& archetypeName);
+
+private:
+    void SendChanges(const InputFrame& input);
+
+    std::unique_ptr<SteppedEngine> mEngine;
+    SDL_JoystickID mPad = -1;
+    int mPadIndex = -1;
+    InputFrame mHeld;
+};
