@@ -39,15 +39,15 @@ public:
 
     // The editor's windows. Those of the menu bar, the object lists, the searches and the
     // archetypes come with their own work and draw nothing yet.
-    void ShowMainMenuBar() {}
-    void ShowDebugConsole() {}
-    void ShowSpacesMenu() {}
-    void ShowGameObjectsMenu() {}
+    void ShowMainMenuBar();
+    void ShowDebugConsole();
+    void ShowSpacesMenu();
+    void ShowGameObjectsMenu();
     void ShowSearchByCollisionGroup() {}
     void ShowSearchByArchetype() {}
     void ShowSearchByComponent() {}
     void ShowSearchByTag() {}
-    void ShowSearchByUid() {}
+    void ShowSearchByUid();
     void ShowArchetypesMenu() {}
     // "Resource List Menu": every held resource path by type; drawn while its flag is set.
     void ShowResourceList();
@@ -77,6 +77,10 @@ public:
 
     char mExportLevelName[kShortBufferSize] = {};
     char mObjectSearchText[kShortBufferSize] = {};
+    char mLevelName[kNameBufferSize] = {};
+    char mNewSpaceName[kNameBufferSize] = {};
+    char mSpaceRename[kNameBufferSize] = {};
+    char mSearchedId[kNameBufferSize] = {};
     std::vector<GameObject*> mCollisionGroupResults;
     std::vector<GameObject*> mArchetypeResults;
     std::vector<GameObject*> mComponentResults;

@@ -28,6 +28,8 @@ public:
     void Shutdown();
 
     std::vector<std::string> Lines();
+    // Whether a line came since the last call; the flag is cleared (both under the lock).
+    bool TakeNewMessage();
     // The run's log as JSON text (what Shutdown writes).
     std::string LogText();
 
