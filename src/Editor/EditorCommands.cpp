@@ -11,6 +11,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/IComp.h"
 #include "Editor/Changer.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorStateMachine.h"
@@ -342,6 +343,26 @@ void EditorCommands::ApplyReparenting(Space* space,
         if (oldParent)
             oldParent->RemoveChild(object);
     }
+}
+
+IComp* EditorCommands::AddComponent(GameObject* object, const std::string& className)
+{
+    if (!object)
+        return nullptr;
+    Changer::Instance()->Record(object, kObjectEdited);
+    IBase* made = Factory::Instance()->Create(className);
+    auto* component = dynamic_cast<IComp*>(made);
+    if (!component)
+    {
+        delete made;
+        return nullptr;
+    }
+    if (!object->AddComponent(component))
+    {
+        delete component; // refused: the object already has one of that name
+        return nullptr;
+    }
+    return component;
 }
 
 bool EditorCommands::ReadUid(const char* text, uint32_t& uid)

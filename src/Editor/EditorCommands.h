@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameObject;
+class IComp;
 class Space;
 
 // The editor's level, object and space commands, one plain function each; the windows only call
@@ -61,6 +62,10 @@ public:
     // The hierarchy moves asked for by the object list's rows, in order: {object, new parent, old
     // parent}; without a new parent the object becomes a root of the space.
     static void ApplyReparenting(Space* space, const std::vector<std::tuple<GameObject*, GameObject*, GameObject*>>& requests);
+
+    // Journals the object, then adds a component made by that class name; a name the factory
+    // cannot make or one the object already has adds nothing. The added one, or null.
+    static IComp* AddComponent(GameObject* object, const std::string& className);
 
     // The decimal uid the text begins with (0 without digits); false beyond 32 bits.
     static bool ReadUid(const char* text, uint32_t& uid);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <glm/vec4.hpp>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "Core/GameObject.h"
 #include "Editor/Changer.h"
@@ -180,7 +181,14 @@ void FilesMenu()
 
 void Menus::ShowMainMenuBar()
 {
+    // Out of the way of the view until the user opens it.
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(900, 30), ImGuiCond_FirstUseEver);
     ImGui::ShowDemoWindow();
+    // A focused window keeps clicks from the scene: the collapsed demo never holds the focus.
+    ImGuiWindow* demo = ImGui::FindWindowByName("Dear ImGui Demo");
+    if (demo && demo->Collapsed && ImGui::GetCurrentContext()->NavWindow == demo)
+        ImGui::SetWindowFocus(nullptr);
     if (!ImGui::BeginMainMenuBar())
         return;
     if (ImGui::BeginMenu("Files"))
@@ -260,7 +268,10 @@ void Menus::ShowDebugConsole()
 void Menus::ShowSpacesMenu()
 {
     Scene* scene = Scene::Instance();
-    if (!ImGui::Begin("Spaces Menu"))
+    // The editor's lists start at the left edge, clear of the middle of the view.
+    ImGui::SetNextWindowPos(ImVec2(0, 20), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(250, 250), ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Spaces Menu", nullptr, ImGuiWindowFlags_NoFocusOnAppearing))
     {
         ImGui::End();
         return;
@@ -342,7 +353,9 @@ void Menus::ShowGameObjectsMenu()
 {
     Scene* scene = Scene::Instance();
     EditorStateMachine* machine = Editor::Instance()->GetStateMachine();
-    ImGui::Begin("Game Objects Menu");
+    ImGui::SetNextWindowPos(ImVec2(0, 280), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(250, 150), ImGuiCond_FirstUseEver);
+    ImGui::Begin("Game Objects Menu", nullptr, ImGuiWindowFlags_NoFocusOnAppearing);
     if (ImGui::BeginTabBar("Spaces"))
     {
         for (Space* space : scene->GetSpaces())
@@ -410,4 +423,69 @@ void Menus::ShowSearchByUid()
     if (ImGui::Button("Generate new IDS for them"))
         EditorCommands::GenerateNewIds(mUidResults);
     ImGui::End();
+}
+
+bool Menus::ShowObjectTagsMenu(GameObject* object)
+{
+    if (!object || !ImGui::BeginPopupModal("Game Object Tags Menu"))
+        return false;
+    ImGui::InputText("NewTag", mNewObjectTag, sizeof(mNewObjectTag));
+    if (ImGui::Button("CreateTag") && mNewObjectTag[0])
+    {
+        object->AddTag(mNewObjectTag);
+        ClearBuffer64(mNewObjectTag);
+    }
+    ImGui::NewLine();
+    if (ImGui::CollapsingHeader("My Tags"))
+        for (const std::string& tag : object->GetTags())
+            ImGui::TextUnformatted(tag.c_str());
+    ImGui::PushID(object);
+    if (ImGui::BeginCombo("", "Add Existing Tag"))
+    {
+        const std::vector<std::string> tags = Scene::Instance()->GetAllTags();
+        for (const std::string& tag : tags)
+            if (ImGui::Selectable(tag.c_str()))
+                object->AddTag(tag);
+        ImGui::EndCombo();
+    }
+    ImGui::PopID();
+    if (!object->GetTags().empty())
+    {
+        ImGui::PushID("RemoveTag");
+        if (ImGui::BeginCombo("", "Remove Tag"))
+        {
+            for (const std::string& tag : object->GetTags())
+                if (ImGui::Selectable(tag.c_str()))
+                    object->RemoveTag(tag);
+            ImGui::EndCombo();
+        }
+        ImGui::PopID();
+    }
+    if (ImGui::Button("Close"))
+        ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return true;
+}
+
+void Menus::ShowAddComponentMenu(GameObject* object)
+{
+    if (!object || !ImGui::CollapsingHeader("AddComponent"))
+        return;
+    if (mComponentNameCount <= 0)
+        return;
+    mLastComponentChoice = std::clamp(mLastComponentChoice, 0, mComponentNameCount - 1);
+    if (!ImGui::BeginCombo("Components", mComponentNames[mLastComponentChoice]))
+        return;
+    for (int i = 0; i < mComponentNameCount; ++i)
+    {
+        const bool selected = i == mLastComponentChoice;
+        if (ImGui::Selectable(mComponentNames[i], selected))
+        {
+            mLastComponentChoice = i;
+            EditorCommands::AddComponent(object, mComponentNames[i]);
+        }
+        if (selected)
+            ImGui::SetItemDefaultFocus();
+    }
+    ImGui::EndCombo();
 }

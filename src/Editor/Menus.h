@@ -49,6 +49,10 @@ public:
     void ShowSearchByTag() {}
     void ShowSearchByUid();
     void ShowArchetypesMenu() {}
+    // The picked object's "Game Object Tags Menu" popup while open (true when drawn) and the
+    // inspector's "AddComponent" section.
+    bool ShowObjectTagsMenu(GameObject* object);
+    void ShowAddComponentMenu(GameObject* object);
     // "Resource List Menu": every held resource path by type; drawn while its flag is set.
     void ShowResourceList();
 
@@ -81,6 +85,8 @@ public:
     char mNewSpaceName[kNameBufferSize] = {};
     char mSpaceRename[kNameBufferSize] = {};
     char mSearchedId[kNameBufferSize] = {};
+    char mNewObjectTag[kNameBufferSize] = {};
+    int mLastComponentChoice = 0;
     std::vector<GameObject*> mCollisionGroupResults;
     std::vector<GameObject*> mArchetypeResults;
     std::vector<GameObject*> mComponentResults;
