@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/Settings.h"
@@ -90,3 +93,37 @@ static void BM_SpaceUpdate(benchmark::State& state)
     Release(space);
 }
 BENCHMARK(BM_SpaceUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The active set's cost against the level's size, in one run: the time per rebuild for 1,000,
+// 10,000 and 100,000 objects with their ratios, beside the ratios of the active objects found.
+// A cost in proportion to what the cameras see keeps the two kinds of ratio alike.
+static void BM_ActiveSetScaling(benchmark::State& state)
+{
+    const int sizes[] = {1000, 10000, 100000};
+    Space* spaces[3];
+    for (int i = 0; i < 3; ++i)
+        spaces[i] = MakeLevel(sizes[i], true);
+    double seconds[3] = {0, 0, 0};
+    for (auto _ : state)
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            spaces[i]->UpdateActiveObjects();
+            benchmark::DoNotOptimize(spaces[i]->GetActiveObjects().size());
+            seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    const double n = static_cast<double>(state.iterations());
+    double active[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        active[i] = static_cast<double>(spaces[i]->GetActiveObjects().size());
+        state.counters["us_" + std::to_string(sizes[i])] = 1e6 * seconds[i] / n;
+    }
+    state.counters["time_10k/1k"] = seconds[1] / seconds[0];
+    state.counters["time_100k/10k"] = seconds[2] / seconds[1];
+    state.counters["active_10k/1k"] = active[1] / active[0];
+    state.counters["active_100k/10k"] = active[2] / active[1];
+    for (Space* space : spaces)
+        Release(space);
+}
+BENCHMARK(BM_ActiveSetScaling)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libglew-dev libimgui-dev nlohmann-json3-dev libstb-dev libglm-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmpg123-dev libbox2d-dev
   xvfb xauth x11-utils x11-apps xdotool zenity libgl1-mesa-dri libglx-mesa0
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

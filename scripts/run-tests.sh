@@ -18,7 +18,8 @@ done
 
 # The thread sanitizer runs the suites named *Concurrent*.
 # Mesa's software rasterizer threads are not instrumented: under the thread sanitizer the GL
-# drawing stays on the calling thread, so only our own threads are judged.
+# drawing stays on the calling thread (LP_NUM_THREADS=0, here and in the preset), so only our own
+# threads are judged.
 for preset in release asan tsan; do
   echo "== tests: $preset"
   if [ "$preset" = tsan ]; then

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "Core/Singleton.h"
 #include "Engine/MainEngine.h"
 #include "Platform/InstanceLock.h"
@@ -6,8 +8,14 @@ int main(int argc, char** argv)
 {
     // One running copy: a second one leaves at once and touches nothing.
     InstanceLock lock("MY_APPLICATION");
-    if (!lock.Acquired())
+    if (lock.GetResult() == InstanceLock::Result::HeldElsewhere)
         return 0;
+    if (lock.GetResult() == InstanceLock::Result::Failed)
+    {
+        // Not knowing whether another copy runs is no reason to pretend one does.
+        std::fprintf(stderr, "Vorlune: cannot take the single-copy lock %s\n", lock.Error().c_str());
+        return 1;
+    }
     MainEngine* engine = MainEngine::Instance();
     engine->ReadArguments(argc, argv);
     if (!engine->Initialize())

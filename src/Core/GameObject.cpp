@@ -330,14 +330,15 @@ void GameObject::FromJson(const nlohmann::json& j)
         {
             const std::string text = tag.get<std::string>();
             AddTag(text);
-            // Listed also when the object held the tag before.
+            // Listed, and registered with the level, also when the object held the tag before.
             if (mSpace)
                 mSpace->AddObjectToTag(text, this);
+            Scene::Instance()->AddTag(text);
         }
     if (auto it = j.find("deleted"); it != j.end())
         mDeleted = it->get<bool>();
     if (auto it = j.find("spaceId"); it != j.end())
-        mSpaceId = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, mSpaceId, "Object \"" + name + "\" spaceId");
     if (auto it = j.find("ArchetypeName"); it != j.end())
     {
         ArchetypeName = it->get<std::string>();
@@ -380,13 +381,17 @@ void GameObject::ReadChildren(const nlohmann::json& list)
         auto childName = entry.find("name");
         if (childName == entry.end())
             continue;
-        GameObject* child = Factory::Instance()->Create<GameObject>();
+        // A name that is not text fails here, before anything is made.
+        std::string text = childName->get<std::string>();
+        std::unique_ptr<GameObject> child(Factory::Instance()->Create<GameObject>());
         child->mSpace = mSpace;
-        child->name = childName->get<std::string>();
+        child->name = std::move(text);
         if (mSpace)
-            mSpace->AppendObject(child);
-        child->FromJson(entry);
-        AddChild(child);
+            mSpace->AppendObject(child.get()); // the space owns it from here, also when the read fails
+        GameObject* held = mSpace ? child.release() : child.get();
+        held->FromJson(entry);
+        child.release();
+        AddChild(held);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Core/Factory.h"
 #include "Core/Property.h"
 #include "Engine/Console.h"
+#include "Platform/JsonFile.h"
 
 PropertyBag::~PropertyBag()
 {
@@ -72,7 +73,14 @@ void PropertyBag::ToJson(nlohmann::json& j) const
 template <class T>
 void PropertyBag::ReadEntry(const std::string& propertyName, const nlohmann::json& data)
 {
-    const T value = data.get<T>();
+    T value{};
+    if constexpr (std::is_same_v<T, int>)
+    {
+        if (!JsonFile::ReadInt32(data, value, "Property " + propertyName))
+            return;
+    }
+    else
+        value = data.get<T>();
     auto it = mProperties.find(propertyName);
     if (it == mProperties.end())
     {
@@ -120,7 +128,9 @@ void PropertyBag::FromJson(const nlohmann::json& j)
                 Console::Instance()->Print("Property %s has no \"Type\" and \"Data\"; ignored.\n", propertyName.c_str());
                 continue;
             }
-            switch (record["Type"].get<int>())
+            int32_t kind = -1;
+            JsonFile::ReadInt32(record["Type"], kind, "Property " + propertyName + " Type");
+            switch (kind)
             {
             case PropertyKind::kInt: ReadEntry<int>(propertyName, record["Data"]); break;
             case PropertyKind::kFloat: ReadEntry<float>(propertyName, record["Data"]); break;

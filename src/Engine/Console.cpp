@@ -17,6 +17,12 @@ int Console::Print(const char* format, ...)
     char buffer[kBufferSize];
     va_list args;
     va_start(args, format);
+    if (sQuiet > 0)
+    {
+        const int length = std::vsnprintf(nullptr, 0, format, args);
+        va_end(args);
+        return length;
+    }
     va_list copy;
     va_copy(copy, args);
     int result = std::vsnprintf(buffer, sizeof buffer, format, args);

@@ -30,6 +30,16 @@ public:
     std::vector<std::string> Lines();
     // Whether a line came since the last call; the flag is cleared (both under the lock).
     bool TakeNewMessage();
+    // While one lives on a thread, that thread's Prints go nowhere (they still return the length):
+    // for trying a file's contents aside before reading them for real, which reports them then.
+    class Quiet
+    {
+    public:
+        Quiet() { ++sQuiet; }
+        ~Quiet() { --sQuiet; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+    };
     // The run's log as JSON text (what Shutdown writes).
     std::string LogText();
 
@@ -37,6 +47,7 @@ public:
 
 private:
     Console();
+    static inline thread_local int sQuiet = 0;
 
     std::mutex mLock;
     std::unique_ptr<nlohmann::json> mLog; // null until the first Print

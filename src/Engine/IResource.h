@@ -4,11 +4,10 @@
 #include "Core/IBase.h"
 
 // A file held by the resource manager under the path it was loaded with. Resource<T> owns the
-// payload made from the file.
+// payload made from the file. Registered only as the parent of the Resource<T> records, so it has
+// no type family of its own.
 class IResource : public IBase
 {
-    VORLUNE_TYPE(IResource, "IBase")
-
 public:
     explicit IResource(const std::string& path);
 

@@ -14,11 +14,6 @@ Resource<Level>* MakeLevelResource(const std::string& path)
     resource->Set(new Level(path));
     return resource;
 }
-
-bool CanOpen(const std::string& path)
-{
-    return FileSystem::Exists(path) && !FileSystem::IsDirectory(path);
-}
 } // namespace
 
 IResource* LevelImporter::Import(const std::string& path)
@@ -27,10 +22,10 @@ IResource* LevelImporter::Import(const std::string& path)
     {
         Resource<Level>* resource = MakeLevelResource(path);
         // The Level already holds its path: the job only checks that the file opens.
-        MultithreadedLoader::Instance()->PostStartupJob([path] { (void)CanOpen(path); });
+        MultithreadedLoader::Instance()->PostStartupJob([path] { (void)FileSystem::CanRead(path); });
         return resource;
     }
-    if (!CanOpen(path))
+    if (!FileSystem::CanRead(path))
         return nullptr;
     return MakeLevelResource(path);
 }

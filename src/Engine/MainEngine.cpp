@@ -44,27 +44,41 @@ bool Fail(const char* step)
 
 MainEngine::~MainEngine() = default;
 
+void MainEngine::Step(const char* phase, int step)
+{
+    if (sStepObserver)
+        sStepObserver(phase, step);
+}
+
 bool MainEngine::Initialize()
 {
-    // The console takes prints from workers: it exists before the pool does.
-    Console::Instance();
-
+    // Each system is made by its first use below, so the singleton list (and the deletion order
+    // at shutdown) follows these steps.
+    Step("start", 1);
     Random::Seed(static_cast<unsigned>(std::time(nullptr)));
+    Step("start", 2);
     mCheckpointFolder = GetDocumentsPath() + kCheckpointFolderName;
+    Step("start", 3);
     Factory::Instance()->RegisterAll();
+    Step("start", 4);
     DialogSystem::Instance()->LoadFile();
 
+    Step("start", 5);
     ThreadPool* pool = ThreadPool::Instance();
     pool->SetProgressDrawer([](int32_t loaded, int32_t total) { Window::Instance()->DrawProgressBar(loaded, total); });
     if (!pool->Start())
         return Fail("thread pool");
 
+    Step("start", 6);
     if (!InputManager::Instance()->InitControllers())
         return Fail("game controllers");
+    Step("start", 7);
     if (!Window::Instance()->Create())
         return Fail("window");
+    Step("start", 8);
     if (!RenderManager::Instance()->Initialize())
         return Fail("render manager");
+    Step("start", 9);
     Settings::Instance()->Load();
     if (mStartInEditor)
     {
@@ -72,32 +86,43 @@ bool MainEngine::Initialize()
         Settings::Instance()->mInEditor = true;
         Settings::Instance()->mLaunchedAsGame = false;
     }
+    Step("start", 10);
     if (!AudioManager::Instance()->Initialize())
         return Fail("audio");
+    Step("start", 11);
     if (!ResourceManager::Instance()->Initialize())
         return Fail("resources");
+    Step("start", 12);
     if (!Scene::Instance()->Initialize())
         return Fail("scene");
+    Step("start", 13);
     GameMenuManager::Instance();
     LogicSystem::Instance();
+    Step("start", 14);
     if (!Editor::Instance()->Initialize())
         return false;
 
+    Step("start", 15);
     CollisionTable* table = CollisionTable::Instance();
     table->mNextGroupId = 1;
     table->Load();
 
+    Step("start", 16);
     FRC* frc = FRC::Instance();
     if (!frc->Initialize())
         return Fail("frame-rate controller");
     frc->mSlowMotionSource = [] { return PhysicSystem::Instance()->mSlowMotion; };
 
+    Step("start", 17);
     Changer::Instance()->Reset();
 
+    Step("start", 18);
     if (!ProfilerSystem::Instance()->Initialize())
         return Fail("profiler");
+    Step("start", 19);
     if (Settings::Instance()->mLaunchedAsGame)
         StartGame();
+    Step("start", 20);
     return true;
 }
 
@@ -224,29 +249,47 @@ void MainEngine::Shutdown()
 {
     Settings* settings = Settings::Instance();
 
-    // GL objects go while their context is still there (ImGui's too); then the context and the window.
+    // Steps 2 to 6 all delete GL objects (the render manager's, the spaces' line meshes, ImGui's),
+    // which needs their context: the context and the window (step 1) go right after them rather
+    // than first. Every other step keeps its place.
+    Step("shutdown", 2);
     RenderManager::Instance()->Shutdown();
-    Editor::Instance()->Shutdown();
-    Window::Instance()->Destroy();
+    Step("shutdown", 3);
     InputManager::Instance()->CloseControllers();
+    Step("shutdown", 4);
     GameMenuManager::Instance()->Clear();
     LogicSystem::Instance()->Clear();
+    Step("shutdown", 5);
     if (settings->mInEditor)
     {
         Scene::Instance()->Clear();
         CollisionTable::Instance()->Save();
     }
+    Step("shutdown", 6);
+    Editor::Instance()->Shutdown();
+    Step("shutdown", 1);
+    Window::Instance()->Destroy();
+    Step("shutdown", 7);
     PhysicSystem::Instance()->Clear();
     CollisionSystem::Instance()->Clear();
+    Step("shutdown", 8);
     AudioManager::Instance()->Shutdown();
+    Step("shutdown", 9);
     CollisionTable::Instance()->Save();
+    Step("shutdown", 10);
     if (FileSystem::Exists(kTempFolder))
         FileSystem::RemoveFolderTree(kTempFolder);
+    Step("shutdown", 11);
     Console::Instance()->Shutdown();
+    Step("shutdown", 12);
     settings->Save();
+    Step("shutdown", 13);
     DialogSystem::Instance()->SaveFile();
+    Step("shutdown", 14);
     ProfilerSystem::Instance()->WriteReport();
+    Step("shutdown", 15);
     ResourceManager::Instance()->SaveMetaFile();
+    Step("shutdown", 16);
     DeleteAllSingletons();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "Core/IBase.h"
@@ -42,6 +43,10 @@ public:
     // Test seam: up to count passes of the loop (fewer once Quit ran), without the busy wait, each
     // leaving frameTime as the frame time of the next.
     void RunFrames(int count, double frameTime);
+    // Test seam: told each numbered step of start-up ("start", 1 to 20) and shutdown ("shutdown",
+    // 1 to 16) as it begins. Shutdown's step 16 is told before the singletons are deleted.
+    using StepObserver = std::function<void(const char* phase, int step)>;
+    static inline StepObserver sStepObserver;
 
     // The program's arguments: "--editor" starts in the editor; anything else gets one console
     // line and is ignored. Before Initialize.
@@ -63,4 +68,5 @@ private:
     // Both space passes of the game frame, and the editor frame's one.
     void UpdateSpaces();
     void RemoveCheckpointFolder() const;
+    static void Step(const char* phase, int step);
 };

@@ -38,16 +38,19 @@ void MultithreadedLoader::PostStartupJob(std::function<void()> work)
     });
 }
 
+void MultithreadedLoader::RunLockedLoad(const std::function<void()>& load, std::atomic<bool>& finished)
+{
+    {
+        std::lock_guard<std::mutex> lock(mLoadMutex);
+        Worker::RunTask(load);
+    }
+    // Set after the unlock, also when the load failed, so the loading screen cannot hang and
+    // nothing of the loader is touched once the main thread goes on.
+    finished.store(true, std::memory_order_release);
+}
+
 void MultithreadedLoader::PostLockedLoad(std::function<void()> load, std::atomic<bool>& finished)
 {
     finished.store(false, std::memory_order_release);
-    ThreadPool::Instance()->PostTask([this, load = std::move(load), &finished] {
-        {
-            std::lock_guard<std::mutex> lock(mLoadMutex);
-            Worker::RunTask(load);
-        }
-        // Set after the unlock, also when the load failed, so the loading screen cannot hang and
-        // nothing of the loader is touched once the main thread goes on.
-        finished.store(true, std::memory_order_release);
-    });
+    ThreadPool::Instance()->PostTask([this, load = std::move(load), &finished] { RunLockedLoad(load, finished); });
 }

@@ -31,6 +31,9 @@ public:
     // release order. The main thread polls LoadFinished and touches the loaded data only after
     // it answers true. finished must outlive the task.
     void PostLockedLoad(std::function<void()> load, std::atomic<bool>& finished);
+    // The same load on the calling thread, with the same lock and the same guard: a failure in
+    // it is reported and still ends with finished = true.
+    void RunLockedLoad(const std::function<void()>& load, std::atomic<bool>& finished);
     static bool LoadFinished(const std::atomic<bool>& finished)
     {
         return finished.load(std::memory_order_acquire);

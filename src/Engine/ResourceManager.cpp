@@ -1,8 +1,9 @@
 #include "Engine/ResourceManager.h"
 
+#include <cstdio>
+
 #include "Engine/Archetype.h"
 #include "Engine/ArchetypeImporter.h"
-#include "Engine/Console.h"
 #include "Engine/IResource.h"
 #include "Engine/LevelImporter.h"
 #include "Engine/MultithreadedLoader.h"
@@ -37,14 +38,16 @@ int32_t GetResourceType(const std::string& path)
 
 namespace
 {
+// The manager's own messages go to standard output, not to the console's lines and log.
+void StdoutLine(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
 bool CountsAsStartupJob(int32_t type)
 {
     return type == kTextureResource || type == kSoundResource || type == kLevelResource;
-}
-
-bool CanOpen(const std::string& path)
-{
-    return FileSystem::Exists(path) && !FileSystem::IsDirectory(path);
 }
 } // namespace
 
@@ -179,7 +182,7 @@ void ResourceManager::LoadMetaFile()
     std::vector<std::string> lines;
     if (!ReadMetaLines(lines))
     {
-        Console::Instance()->Print("Could not open the meta file\n");
+        StdoutLine("Could not open the meta file\n");
         Load(kDefaultLevel);
         Load(kDefaultTexture);
         Load(kDefaultSound);
@@ -187,7 +190,7 @@ void ResourceManager::LoadMetaFile()
     }
     for (const std::string& line : lines)
     {
-        if (line.empty() || !CanOpen(line))
+        if (line.empty() || !FileSystem::CanRead(line))
             continue;
         Load(line);
     }
@@ -201,7 +204,7 @@ bool ResourceManager::WriteMetaFile(const std::string& path) const
             text += p + "\n";
     if (!FileSystem::WriteFileAtomic(path, text))
     {
-        Console::Instance()->Print("Could not open the meta file\n");
+        StdoutLine("Could not open the meta file\n");
         return false;
     }
     return true;

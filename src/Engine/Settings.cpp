@@ -36,20 +36,6 @@ void ReadKey(const nlohmann::json& j, const char* key, T& field, Check isRightTy
 bool IsBool(const nlohmann::json& v) { return v.is_boolean(); }
 bool IsNumber(const nlohmann::json& v) { return v.is_number(); }
 
-int32_t ToInt32(const nlohmann::json& v)
-{
-    if (v.is_boolean())
-        return v.get<bool>() ? 1 : 0;
-    if (v.is_number_float())
-    {
-        double d = v.get<double>();
-        if (!(d > -2147483649.0 && d < 2147483648.0))
-            return 0;
-        return static_cast<int32_t>(d);
-    }
-    return static_cast<int32_t>(v.get<int64_t>());
-}
-
 std::string CurrentLevelPath()
 {
     return Scene::Instance()->GetCurrentLevelPath();
@@ -82,7 +68,7 @@ void Settings::ReadFileValue(const nlohmann::json& j)
     if (auto it = j.find("GridSize"); it != j.end())
     {
         if (it->is_number())
-            mGridSize = ToInt32(*it);
+            JsonFile::ReadInt32(*it, mGridSize, std::string(kPath) + " GridSize");
         else
             wrong += wrong.empty() ? "GridSize" : ", GridSize";
     }
@@ -100,13 +86,24 @@ void Settings::ReadFileValue(const nlohmann::json& j)
         const nlohmann::json& ck = *keys;
         const nlohmann::json& last = ck["mLastKey"];
         if (last.is_number() || last.is_boolean())
-            mNextComponentKey = ToInt32(last);
+            JsonFile::ReadInt32(last, mNextComponentKey, std::string(kPath) + " mLastKey");
         else
             wrong += wrong.empty() ? "mLastKey" : ", mLastKey";
         size_t count = 0;
         if (auto c = ck.find("count"); c != ck.end() && c->is_number())
-            count = c->is_number_float() ? static_cast<size_t>(std::max(0.0, c->get<double>()))
-                                         : static_cast<size_t>(std::max<int64_t>(0, c->get<int64_t>()));
+        {
+            // Anything beyond the arrays is cut below: a huge count only has to stay huge, and the
+            // double is compared before it is converted.
+            if (c->is_number_unsigned())
+                count = static_cast<size_t>(std::min<uint64_t>(c->get<uint64_t>(), UINT32_MAX));
+            else if (c->is_number_integer())
+                count = 0; // negative
+            else
+            {
+                const double d = c->get<double>();
+                count = d <= 0.0 ? 0 : d >= 4294967295.0 ? size_t{UINT32_MAX} : static_cast<size_t>(d);
+            }
+        }
         const nlohmann::json* names = ck.contains("CompName") && ck["CompName"].is_array() ? &ck["CompName"] : nullptr;
         const nlohmann::json* values = ck.contains("Key") && ck["Key"].is_array() ? &ck["Key"] : nullptr;
         // Never read past the arrays, whatever "count" says.
@@ -123,7 +120,9 @@ void Settings::ReadFileValue(const nlohmann::json& j)
             const nlohmann::json& v = (*values)[i];
             if (!n.is_string() || !(v.is_number() || v.is_boolean()))
                 continue;
-            mComponentKeys[n.get<std::string>()] = ToInt32(v);
+            int32_t key = 0;
+            if (JsonFile::ReadInt32(v, key, std::string(kPath) + " key of " + n.get<std::string>()))
+                mComponentKeys[n.get<std::string>()] = key;
         }
     }
     if (!wrong.empty())

@@ -24,6 +24,7 @@ bool SoundImporter::CreateSound(FMOD::System* system, Sound& record, const std::
         return false;
     record.mSound = sound;
     record.mPath = path;
+    ++AudioManager::Instance()->mSoundCount;
     return true;
 }
 
@@ -40,6 +41,7 @@ IResource* SoundImporter::Import(const std::string& path)
         // The job fills only this record, which stays alive (a reload keeps the replaced one), so
         // the main thread may go on loading meanwhile. A sound that fails leaves the record empty.
         Sound* record = resource->Get();
+        audio->GetSounds()[path] = record;
         MultithreadedLoader::Instance()->PostStartupJob([system, record, path] { CreateSound(system, *record, path); });
         return resource;
     }
@@ -48,6 +50,7 @@ IResource* SoundImporter::Import(const std::string& path)
         delete resource;
         return nullptr;
     }
+    audio->GetSounds()[path] = resource->Get();
     return resource;
 }
 
@@ -67,8 +70,10 @@ IResource* SoundImporter::Reload(const std::string& path)
     {
         delete resource->Get();
         resource->Set(nullptr);
+        audio->GetSounds().erase(path);
         return nullptr;
     }
+    audio->GetSounds()[path] = resource->Get();
     return resource;
 }
 
@@ -86,6 +91,11 @@ void SoundImporter::Unload(const std::string& path)
     if (!AudioManager::Instance()->GetSystem() || !resource || !resource->Get() || !resource->Get()->mSound)
         return;
     resource->Get()->mSound->release();
+    AudioManager* audio = AudioManager::Instance();
+    --audio->mSoundCount;
+    auto listed = audio->GetSounds().find(path);
+    if (listed != audio->GetSounds().end() && listed->second == resource->Get())
+        audio->GetSounds().erase(listed);
     delete resource->Get();
     resource->Set(nullptr);
 }

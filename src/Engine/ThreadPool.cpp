@@ -28,8 +28,10 @@ unsigned ThreadPool::WorkerCountFor(unsigned reported)
 
 bool ThreadPool::Start(unsigned workerCount)
 {
-    // Made here on the main thread: its accessor takes no lock and the jobs lock its mutex.
+    // Made here on the main thread: their accessors take no lock, and the jobs lock the loader's
+    // mutex and print.
     MultithreadedLoader::Instance();
+    Console::Instance();
     if (!mThreads.empty())
         return true; // already running
     mMainThreadId = std::this_thread::get_id();

@@ -41,6 +41,7 @@ void TransformComponent::FromJson(const nlohmann::json& j)
     {
         const glm::vec3 p((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
         mLocal.mPosition = mWorld.mPosition = p;
+        NoteMoved();
     }
     if (auto it = world->find("Scale"); it != world->end() && it->is_array() && it->size() >= 2)
     {
@@ -51,9 +52,24 @@ void TransformComponent::FromJson(const nlohmann::json& j)
         mLocal.mAngle = mWorld.mAngle = it->get<float>();
 }
 
+TransformComponent::~TransformComponent()
+{
+    if (mListedAsMovedIn)
+        mListedAsMovedIn->ForgetMovedTransform(this);
+}
+
+void TransformComponent::NoteMoved()
+{
+    if (mListedAsMovedIn || !mOwner || !mOwner->GetSpace())
+        return;
+    mListedAsMovedIn = mOwner->GetSpace();
+    mListedAsMovedIn->NoteMovedTransform(this);
+}
+
 void TransformComponent::SetWorldPosition(const glm::vec3& position)
 {
     mWorld.mPosition = position;
+    NoteMoved();
     if (!mParent)
     {
         mLocal.mPosition = position;
@@ -125,7 +141,10 @@ void TransformComponent::SetParent(TransformComponent* parent)
 
 void TransformComponent::RecomputeWorld()
 {
+    const glm::vec3 before = mWorld.mPosition;
     mWorld = mParent ? TransformData::Compose(mParent->mWorld, mLocal) : mLocal;
+    if (mWorld.mPosition != before)
+        NoteMoved();
 }
 
 void TransformComponent::RefreshWorldTransform()
@@ -171,12 +190,17 @@ void TransformComponent::Initialize()
 
 void TransformComponent::Update()
 {
+    UpdateGridPlace();
+}
+
+bool TransformComponent::UpdateGridPlace()
+{
     // With partitioning on in its space, an object that left its grid cells is put in again.
     if (!mOwner || mOwner->IsDeleted() || mOwner->mPartitionCells.empty())
-        return;
+        return false;
     Space* space = mOwner->GetSpace();
     if (!space || !space->mSpacePartitioningEnabled)
-        return;
+        return false;
     mOwner->mGridX = static_cast<int32_t>(mWorld.mPosition.x);
     mOwner->mGridY = static_cast<int32_t>(mWorld.mPosition.y);
     if (mOwner->IsOutsideItsCells())
@@ -184,6 +208,7 @@ void TransformComponent::Update()
         mOwner->LeavePartitionCells();
         space->InsertIntoGrid(mOwner);
     }
+    return true;
 }
 
 void TransformComponent::CopyFrom(const TransformComponent& other)

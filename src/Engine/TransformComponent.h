@@ -7,12 +7,15 @@
 
 // Where an object is, relative to its parent's transform (local) and in the world (a cache that
 // only the setters, JSON, re-parenting and the editor's refresh change).
+class Space;
+
 class TransformComponent : public IComp
 {
     VORLUNE_TYPE(TransformComponent, "IComp")
 
 public:
     TransformComponent() : IComp("TransformComponent") {}
+    ~TransformComponent() override;
 
     void ToJson(nlohmann::json& j) const override;
     void FromJson(const nlohmann::json& j) override;
@@ -50,6 +53,10 @@ public:
     // Takes the other's world scale and angle; never its position.
     void CopyFrom(const TransformComponent& other);
 
+    // The grid part of Update; false when it could not run yet (no space with partitioning on, no
+    // cells, deleted), so the transform stays listed as moved.
+    bool UpdateGridPlace();
+
     // The editor's gizmo on this transform (the right button in the editor view): the rectangle
     // and its handles; the grab on a press (none while the button is up); the drag while held,
     // true when it changed the transform. EditGizmo runs the three in that order.
@@ -63,7 +70,11 @@ public:
     TransformComponent* mParent = nullptr;
     TransformData mLocal;
     TransformData mWorld;
+    // The space whose list of moved transforms holds this one, or null (Space keeps it).
+    Space* mListedAsMovedIn = nullptr;
 
 private:
     void RecomputeWorld();
+    // Lists this transform with its object's space, which looks at it in its next update.
+    void NoteMoved();
 };

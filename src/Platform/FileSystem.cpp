@@ -1,12 +1,18 @@
 #include "Platform/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "Engine/Console.h"
 #include "Platform/UserFolders.h"
 
 namespace fs = std::filesystem;
@@ -32,14 +38,49 @@ bool FileSystem::IsDirectory(const std::string& path)
     return fs::is_directory(NativePath(path), ec);
 }
 
+bool FileSystem::CanRead(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe never blocks the check
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool file = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return file;
+}
+
 bool FileSystem::ReadFile(const std::string& path, std::string& out)
 {
     std::ifstream in(NativePath(path), std::ios::binary);
     if (!in)
         return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // Sized once from the file's length (levels run to megabytes); a stream without a length, such
+    // as a pipe, is read to its end instead.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length > 0 && in)
+    {
+        out.resize(static_cast<size_t>(length));
+        in.read(out.data(), length);
+        out.resize(static_cast<size_t>(in.gcount()));
+        if (in.gcount() < length)
+            return !in.bad();
+        char extra;
+        if (!in.get(extra))
+            return !in.bad();
+        out.push_back(extra); // grew since it was measured
+    }
+    else
+    {
+        in.clear();
+        out.clear();
+    }
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    out += rest.str();
     return !in.bad();
 }
 
@@ -67,26 +108,71 @@ bool FileSystem::ReadLines(const std::string& path, std::vector<std::string>& ou
 bool FileSystem::WriteFileAtomic(const std::string& path, const std::string& contents)
 {
     const std::string target = NativePath(path);
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-    {
-        std::printf("Could not write %s\n", path.c_str());
+    auto fail = [&](const char* what, int err) {
+        Console::Instance()->Print("Could not write %s: %s (%s)\n", path.c_str(), what, std::strerror(err));
         return false;
-    }
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-        ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
+    };
+
+    // The replacement keeps the permission bits of the file it replaces; a new file gets the
+    // usual 0666 less the umask.
+    struct stat old;
+    const bool hadFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+    // A fresh name that nobody else can have made or linked: O_EXCL refuses an existing entry and
+    // O_NOFOLLOW a planted link, so the write never lands outside the target's folder.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        std::remove(temp.c_str());
-        std::printf("Could not write %s\n", path.c_str());
+        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail("cannot create the temporary file", errno);
     }
-    return ok;
+    if (fd < 0)
+        return fail("cannot create the temporary file", EEXIST);
+
+    auto abandon = [&](const char* what) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(what, err);
+    };
+    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return abandon("cannot keep the file's permissions");
+    const char* data = contents.data();
+    size_t left = contents.size();
+    while (left > 0)
+    {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n == 0)
+                errno = EIO;
+            return abandon("cannot write the temporary file");
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    // On disk before the rename, so a crash leaves the old file or the whole new one.
+    if (::fsync(fd) != 0)
+        return abandon("cannot flush the temporary file");
+    if (::close(fd) != 0)
+    {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return fail("cannot close the temporary file", err);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+    {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return fail("cannot replace the file", err);
+    }
+    return true;
 }
 
 bool FileSystem::CreateDirectories(const std::string& path)
@@ -96,33 +182,142 @@ bool FileSystem::CreateDirectories(const std::string& path)
     return IsDirectory(path);
 }
 
-bool FileSystem::RemoveFolderTree(const std::string& path)
+namespace
+{
+// Everything inside the open folder, without following a link: links and files are unlinked,
+// sub-folders opened with O_NOFOLLOW and emptied first.
+bool RemoveFolderContents(int folder)
+{
+    int listFd = ::dup(folder);
+    if (listFd < 0)
+        return false;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir)
+    {
+        ::close(listFd);
+        return false;
+    }
+    bool ok = true;
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir))
+    {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    for (const std::string& name : names)
+    {
+        struct stat st;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            ok = false;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode))
+        {
+            int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0)
+            {
+                ok = false;
+                continue;
+            }
+            ok = RemoveFolderContents(sub) && ok;
+            ::close(sub);
+            ok = ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 && ok;
+        }
+        else
+        {
+            ok = ::unlinkat(folder, name.c_str(), 0) == 0 && ok;
+        }
+    }
+    return ok;
+}
+
+// True when a is b or a folder above it (whole components compared).
+bool IsSameOrAncestor(const fs::path& a, const fs::path& b)
+{
+    auto ia = a.begin();
+    auto ib = b.begin();
+    for (; ia != a.end(); ++ia, ++ib)
+    {
+        if (ia->empty())
+            continue; // a trailing separator
+        if (ib == b.end() || *ia != *ib)
+            return false;
+    }
+    return true;
+}
+
+fs::path Resolved(const fs::path& p)
 {
     std::error_code ec;
-    const std::string native = NativePath(path);
+    fs::path abs = fs::absolute(p, ec);
+    if (ec)
+        return {};
+    fs::path out = fs::weakly_canonical(abs, ec);
+    return ec ? fs::path() : out;
+}
+} // namespace
+
+bool FileSystem::RemoveFolderTree(const std::string& path)
+{
+    std::string native = NativePath(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
     if (native.empty())
     {
-        std::printf("Refusing to remove an empty folder path\n");
+        Console::Instance()->Print("Refusing to remove an empty folder path\n");
         return false;
     }
-    fs::path target = fs::weakly_canonical(fs::absolute(native, ec), ec);
-    auto same = [&](const fs::path& other) {
-        if (other.empty())
-            return false;
-        std::error_code e;
-        return fs::weakly_canonical(fs::absolute(other, e), e) == target;
-    };
-    const char* home = std::getenv("HOME");
-    if (target.empty() || target == target.root_path() || same(fs::current_path(ec)) || (home && same(home)) ||
-        same(UserFolders::Documents()))
+
+    struct stat st;
+    const bool present = ::lstat(native.c_str(), &st) == 0;
+    if (!present && errno != ENOENT)
     {
-        std::printf("Refusing to remove %s\n", path.c_str());
+        Console::Instance()->Print("Could not remove %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    if (!fs::exists(target, ec))
+    if (present && !S_ISDIR(st.st_mode))
+    {
+        // A link (or a plain file) goes itself; what a link points to is never touched.
+        if (::unlink(native.c_str()) != 0)
+        {
+            Console::Instance()->Print("Could not remove %s: %s\n", path.c_str(), std::strerror(errno));
+            return false;
+        }
         return true;
-    fs::remove_all(target, ec);
-    return !ec;
+    }
+
+    // A real folder (or none): never one holding the working directory, home or Documents.
+    const fs::path target = Resolved(native);
+    std::error_code ec;
+    const char* home = std::getenv("HOME");
+    std::vector<fs::path> kept = {Resolved(fs::current_path(ec))};
+    if (home && *home)
+        kept.push_back(Resolved(home));
+    const std::string documents = UserFolders::Documents();
+    if (!documents.empty())
+        kept.push_back(Resolved(documents));
+    bool refused = target.empty() || target == target.root_path();
+    for (const fs::path& k : kept)
+        refused = refused || (!k.empty() && IsSameOrAncestor(target, k));
+    if (refused)
+    {
+        Console::Instance()->Print("Refusing to remove %s\n", path.c_str());
+        return false;
+    }
+    if (!present)
+        return true; // nothing to remove
+
+    int folder = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool ok = folder >= 0 && RemoveFolderContents(folder);
+    if (folder >= 0)
+        ::close(folder);
+    ok = ok && ::rmdir(native.c_str()) == 0;
+    if (!ok)
+        Console::Instance()->Print("Could not remove %s: %s\n", path.c_str(), std::strerror(errno));
+    return ok;
 }
 
 std::vector<std::string> FileSystem::ListFolder(const std::string& path)
@@ -148,4 +343,19 @@ bool FileSystem::RemoveFile(const std::string& path)
 {
     std::error_code ec;
     return fs::remove(NativePath(path), ec);
+}
+
+std::string FileSystem::PathInside(const std::string& folder, const std::string& path)
+{
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(NativePath(folder), ec), ec);
+    if (ec)
+        return {};
+    const fs::path file = fs::weakly_canonical(fs::absolute(NativePath(path), ec), ec);
+    if (ec)
+        return {};
+    const fs::path relative = file.lexically_relative(root);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return {};
+    return relative.generic_string();
 }

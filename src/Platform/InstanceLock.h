@@ -6,14 +6,25 @@
 class InstanceLock
 {
 public:
+    enum class Result
+    {
+        Acquired,      // this process holds the lock
+        HeldElsewhere, // another copy holds it
+        Failed,        // the lock file could not be made or locked (see Error)
+    };
+
     explicit InstanceLock(const std::string& name);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // False when another process already holds the lock (or the file cannot be opened).
-    bool Acquired() const { return mFd >= 0; }
+    Result GetResult() const { return mResult; }
+    bool Acquired() const { return mResult == Result::Acquired; }
+    // For Failed: the lock file's path (or folder) and the reason, as one line without "\n".
+    const std::string& Error() const { return mError; }
 
 private:
     int mFd = -1;
+    Result mResult = Result::Failed;
+    std::string mError;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -14,6 +15,11 @@ public:
     static bool Parse(const std::string& text, const std::string& name, nlohmann::json& out);
     // Indented by 4, keys sorted, invalid UTF-8 replaced, no trailing newline.
     static std::string Dump(const nlohmann::json& value);
+    // An integer field of a file: a number (a fraction cut toward zero) or a boolean, taken only
+    // when it fits 32 bits. Out of range: one console line naming where, and false with field
+    // kept. Any other JSON type is the library's type error, as for every other read.
+    static bool ReadInt32(const nlohmann::json& value, int32_t& field, const std::string& where);
+    static bool ReadUInt32(const nlohmann::json& value, uint32_t& field, const std::string& where);
     // Dump written through the atomic write.
     static bool Write(const std::string& path, const nlohmann::json& value);
 };

@@ -1,6 +1,8 @@
 #include "Platform/UserFolders.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,13 +51,29 @@ std::string UserFolders::Documents()
     return fromFile.empty() ? std::string(home) + "/Documents" : fromFile;
 }
 
-std::string UserFolders::Runtime()
+std::string UserFolders::Runtime(std::string* error)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime)
         return runtime;
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/vorlune-" + std::to_string(::getuid());
-    ::mkdir(dir.c_str(), 0700);
+    auto refuse = [&](const std::string& why) {
+        if (error)
+            *error = dir + ": " + why;
+        return std::string();
+    };
+    // The temp dir is shared: somebody else may have made this name first, as a link or open folder.
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return refuse(std::strerror(errno));
+    struct stat st;
+    if (::lstat(dir.c_str(), &st) != 0)
+        return refuse(std::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        return refuse("not a folder");
+    if (st.st_uid != ::getuid())
+        return refuse("owned by another user");
+    if ((st.st_mode & 077) != 0)
+        return refuse("open to other users");
     return dir;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -52,35 +54,168 @@ std::vector<const nlohmann::json*> ElementsOf(const nlohmann::json& value)
     return elements;
 }
 
-// The faults a level file can have where the scene reads strings; deeper ones surface as JSON
-// errors while the spaces are read.
-bool HasLevelShape(const nlohmann::json& doc, std::string& problem)
+// The file faults that the scene, space and object readers would meet, found before anything of
+// the level in play is cleared: a wrong JSON type where a name, flag, uid, tag or number is read.
+class LevelCheck
 {
-    if (!doc.is_object())
+public:
+    bool Level(const nlohmann::json& doc)
     {
-        problem = "it does not hold a JSON object";
+        if (!doc.is_object())
+            return Fail("it does not hold a JSON object");
+        if (!Base(doc))
+            return Fail("the level: " + KeyProblem());
+        if (auto spaces = doc.find("spaces"); spaces != doc.end())
+            for (const nlohmann::json* entry : ElementsOf(*spaces))
+                if (entry->is_object() && entry->contains("name") && !Space(*entry))
+                    return false;
+        if (auto tags = doc.find("AllTags"); tags != doc.end())
+            for (const nlohmann::json* tag : ElementsOf(*tags))
+                if (!tag->is_string())
+                    return Fail("an \"AllTags\" entry is not a string");
+        return true;
+    }
+
+    std::string mProblem;
+
+private:
+    static bool IsBool(const nlohmann::json& v) { return v.is_boolean(); }
+    static bool IsText(const nlohmann::json& v) { return v.is_string(); }
+    static bool IsNumber(const nlohmann::json& v) { return v.is_number() || v.is_boolean(); }
+
+    bool Fail(std::string problem)
+    {
+        mProblem = std::move(problem);
         return false;
     }
-    if (auto spaces = doc.find("spaces"); spaces != doc.end())
-        for (const nlohmann::json* entry : ElementsOf(*spaces))
-            if (entry->is_object() && entry->contains("name") && !(*entry)["name"].is_string())
+
+    // A present key of the wrong kind fails; an absent one is fine. Only a failure builds text.
+    bool Key(const nlohmann::json& j, const char* key, bool (*test)(const nlohmann::json&), const char* kind)
+    {
+        auto it = j.find(key);
+        if (it == j.end() || test(*it))
+            return true;
+        mBadKey = key;
+        mBadKind = kind;
+        return false;
+    }
+    std::string KeyProblem() const { return std::string("\"") + mBadKey + "\" is not " + mBadKind; }
+
+    bool Base(const nlohmann::json& j)
+    {
+        return Key(j, "name", IsText, "a string") && Key(j, "enabled", IsBool, "a boolean") &&
+               Key(j, "mUID", IsNumber, "a number");
+    }
+
+    bool Space(const nlohmann::json& j)
+    {
+        const nlohmann::json& spaceName = j["name"];
+        if (!spaceName.is_string())
+            return Fail("a space's \"name\" is not a string");
+        if (!Base(j) || !Key(j, "Order", IsNumber, "a number") ||
+            !Key(j, "mSpacePartitioningEnabled", IsBool, "a boolean") ||
+            !Key(j, "mCustomGridSize", IsBool, "a boolean") || !Key(j, "mGridX", IsNumber, "a number") ||
+            !Key(j, "mGridY", IsNumber, "a number"))
+            return Fail("space \"" + spaceName.get<std::string>() + "\": " + KeyProblem());
+        if (auto objects = j.find("objects"); objects != j.end() && objects->is_array())
+            for (const nlohmann::json& entry : *objects)
+                if (entry.is_object() && entry.contains("name") && !Object(entry))
+                {
+                    mProblem = "space \"" + spaceName.get<std::string>() + "\", " + mProblem;
+                    return false;
+                }
+        return true;
+    }
+
+    bool Object(const nlohmann::json& j)
+    {
+        const nlohmann::json& objectName = j["name"];
+        if (!objectName.is_string())
+            return Fail("an object's \"name\" is not a string");
+        auto what = [&objectName] { return "object \"" + objectName.get<std::string>() + "\""; };
+        if (!Base(j) || !Key(j, "deleted", IsBool, "a boolean") || !Key(j, "spaceId", IsNumber, "a number") ||
+            !Key(j, "ArchetypeName", IsText, "a string"))
+            return Fail(what() + ": " + KeyProblem());
+        if (auto tags = j.find("tags"); tags != j.end() && tags->is_array())
+            for (const nlohmann::json& tag : *tags)
+                if (!tag.is_string())
+                    return Fail(what() + ": a tag is not a string");
+        if (auto components = j.find("components"); components != j.end() && components->is_array())
+            for (const nlohmann::json& entry : *components)
             {
-                problem = "a space's \"name\" is not a string";
-                return false;
+                auto type = entry.is_object() ? entry.find("_type") : entry.end();
+                if (type == entry.end() || !type->is_string())
+                    continue;
+                if (!Base(entry))
+                    return Fail(what() + "'s " + type->get<std::string>() + ": " + KeyProblem());
+                if (std::string problem; !TryComponent(type->get<std::string>(), entry, problem))
+                    return Fail(what() + "'s " + type->get<std::string>() + ": " + problem);
             }
-    if (auto tags = doc.find("AllTags"); tags != doc.end())
-        for (const nlohmann::json* tag : ElementsOf(*tags))
-            if (!tag->is_string())
-            {
-                problem = "an \"AllTags\" entry is not a string";
-                return false;
-            }
-    return true;
+        if (auto children = j.find("children"); children != j.end() && children->is_array())
+            for (const nlohmann::json& entry : *children)
+                if (entry.is_object() && entry.contains("name") && !Object(entry))
+                {
+                    mProblem = what() + ", " + mProblem;
+                    return false;
+                }
+        return true;
+    }
+
+    // A component's own keys: read into a spare one of its class (one per class, made without a
+    // uid and never entered anywhere), quietly, with the factory's uid counter kept as it was.
+    bool TryComponent(const std::string& type, const nlohmann::json& entry, std::string& problem)
+    {
+        auto spare = mSpares.find(type);
+        if (spare == mSpares.end())
+        {
+            Factory* factory = Factory::Instance();
+            auto creator = factory->mCreators.find(type);
+            IBase* made = creator != factory->mCreators.end() && creator->second ? creator->second->Create() : nullptr;
+            std::unique_ptr<IComp> component(dynamic_cast<IComp*>(made));
+            if (made && !component)
+                delete made;
+            spare = mSpares.emplace(type, std::move(component)).first;
+        }
+        if (!spare->second)
+            return true; // the reader skips what the factory does not make as a component
+        const uint32_t nextUID = Factory::Instance()->mNextUID;
+        Console::Quiet quiet;
+        try
+        {
+            spare->second->FromJson(entry);
+        }
+        catch (const std::exception& error)
+        {
+            problem = error.what();
+        }
+        Factory::Instance()->mNextUID = nextUID;
+        return problem.empty();
+    }
+
+    const char* mBadKey = "";
+    const char* mBadKind = "";
+    std::map<std::string, std::unique_ptr<IComp>> mSpares;
+};
+
+template <class T>
+void TruncateTo(std::vector<T>& list, size_t size)
+{
+    if (list.size() > size)
+        list.resize(size);
 }
 
-bool CanOpen(const std::string& path)
+// A whole level's document takes as long to free as to read: a worker frees it while this thread
+// goes on. Nothing else holds it, so no lock is needed; without workers it is freed here.
+void FreeAside(nlohmann::json& doc)
 {
-    return !path.empty() && FileSystem::Exists(path) && !FileSystem::IsDirectory(path);
+    if (!ThreadPool::Exists() || ThreadPool::Instance()->WorkerCount() == 0)
+    {
+        doc = nullptr;
+        return;
+    }
+    auto held = std::make_shared<nlohmann::json>(std::move(doc));
+    doc = nullptr;
+    ThreadPool::Instance()->PostTask([held]() mutable { held.reset(); });
 }
 
 Resource<Level>* LoadLevelResource(const std::string& path)
@@ -89,12 +224,6 @@ Resource<Level>* LoadLevelResource(const std::string& path)
     return FindResource<Level>(path);
 }
 
-template <class T>
-void TruncateTo(std::vector<T>& list, size_t size)
-{
-    if (list.size() > size)
-        list.resize(size);
-}
 } // namespace
 
 bool IsGameplayLevel(const std::string& path)
@@ -121,24 +250,36 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
     std::string text;
     if (!FileSystem::ReadFile(path, text))
         return false;
+    // Parsed and checked aside first: a bad file never costs the level in play.
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     std::string problem = "it is not valid JSON";
-    if (doc.is_discarded() || !HasLevelShape(doc, problem))
+    bool sound = !doc.is_discarded();
+    if (sound)
+    {
+        // The check's spare components may queue GL work as any new one does: none of it stays.
+        const size_t lines = mSpacesAwaitingLineMesh.size(), texts = mTextAwaitingMesh.size(),
+                     masks = mMasksAwaitingTarget.size(), framebuffers = mFramebuffersToDelete.size(),
+                     deferred = Menus::Instance()->mDeferredRenderables.size();
+        {
+            LevelCheck check;
+            sound = check.Level(doc);
+            problem = check.mProblem;
+        }
+        TruncateTo(mSpacesAwaitingLineMesh, lines);
+        TruncateTo(mTextAwaitingMesh, texts);
+        TruncateTo(mMasksAwaitingTarget, masks);
+        TruncateTo(mFramebuffersToDelete, framebuffers);
+        TruncateTo(Menus::Instance()->mDeferredRenderables, deferred);
+    }
+    if (!sound)
     {
         Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), problem.c_str());
         return false;
     }
 
-    // Read beside what is held, so that a fault deep in the file leaves the scene as it was.
-    std::vector<Space*> previous;
-    previous.swap(mSpaces);
-    const std::vector<std::string> tagsBefore = mAllTags;
-    const std::string nameBefore = name;
-    const bool enabledBefore = enabled;
-    const uint32_t uidBefore = mUID;
-    const size_t linesBefore = mSpacesAwaitingLineMesh.size(), textBefore = mTextAwaitingMesh.size(),
-                 masksBefore = mMasksAwaitingTarget.size(), framebuffersBefore = mFramebuffersToDelete.size(),
-                 deferredBefore = Menus::Instance()->mDeferredRenderables.size();
+    // The old level goes before the new one is made, so its components have left their systems'
+    // lists before any new one can join them.
+    Clear();
     try
     {
         if (startWithMain)
@@ -147,22 +288,10 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
     }
     catch (const std::exception& error)
     {
-        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), error.what());
-        DeleteSpaces(mSpaces);
-        // Whatever the half-read objects queued for the main thread is gone with them.
-        TruncateTo(mSpacesAwaitingLineMesh, linesBefore);
-        TruncateTo(mTextAwaitingMesh, textBefore);
-        TruncateTo(mMasksAwaitingTarget, masksBefore);
-        TruncateTo(mFramebuffersToDelete, framebuffersBefore);
-        TruncateTo(Menus::Instance()->mDeferredRenderables, deferredBefore);
-        mSpaces = previous;
-        mAllTags = tagsBefore;
-        name = nameBefore;
-        enabled = enabledBefore;
-        mUID = uidBefore;
-        return false;
+        // The check tried every key the readers take; the level keeps what was read.
+        Console::Instance()->Print("Level %s read in part: %s\n", path.c_str(), error.what());
     }
-    DeleteSpaces(previous);
+    FreeAside(doc);
     return true;
 }
 
@@ -239,7 +368,7 @@ bool Scene::Initialize()
 
 void Scene::RequestLevel(const std::string& path)
 {
-    if (CanOpen(path))
+    if (FileSystem::CanRead(path))
         mNextLevel = LoadLevelResource(path);
 }
 
@@ -261,10 +390,10 @@ bool Scene::LoadLevel(const std::string& path)
 void Scene::ReloadLevel()
 {
     const std::string current = GetCurrentLevelPath();
-    const bool fallBack = !CanOpen(current);
+    const bool fallBack = !FileSystem::CanRead(current);
     Resource<Level>* target = fallBack ? LoadLevelResource(kDefaultLevel) : FindResource<Level>(current);
     const std::string path = fallBack ? std::string(kDefaultLevel) : current;
-    if (!target || !CanOpen(path))
+    if (!target || !FileSystem::CanRead(path))
     {
         mCurrentLevel = mNextLevel = nullptr;
         Clear();
@@ -312,6 +441,7 @@ void Scene::SaveLevel()
     nlohmann::json doc = nlohmann::json::object();
     ToJson(doc);
     JsonFile::Write(mCurrentLevel->GetPath(), doc);
+    FreeAside(doc);
 }
 
 std::string Scene::GetCurrentLevelPath() const
@@ -365,9 +495,7 @@ void Scene::EndFrame()
     else
     {
         // Without workers the load runs here, so the switch still ends.
-        std::lock_guard<std::mutex> lock(MultithreadedLoader::Instance()->mLoadMutex);
-        LoadLevelTask(this);
-        mLoaderFinished.store(true, std::memory_order_release);
+        MultithreadedLoader::Instance()->RunLockedLoad([this] { LoadLevelTask(this); }, mLoaderFinished);
     }
     RunLoadingScreen();
 

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <nlohmann/json.hpp>
 
+#include "Audio/AudioListener.h"
 #include "Core/Factory.h"
 #include "Core/IComp.h"
 #include "Editor/Editor.h"
@@ -27,6 +28,7 @@
 #include "Physics/CollisionTable.h"
 #include "Space/PartitionCell.h"
 #include "Space/Scene.h"
+#include "Platform/JsonFile.h"
 
 namespace
 {
@@ -89,6 +91,7 @@ Space::~Space()
     mRootObjects.clear();
     mActiveObjects.clear();
     mAlwaysActiveObjects.clear();
+    ReleaseMovedTransforms();
     for (GameObject* object : objects)
     {
         Editor::ForgetObject(object);
@@ -127,12 +130,17 @@ void Space::Shutdown()
     mAlwaysActiveObjects.clear();
     mPendingDestroys.clear();
     mQueuedForDestroy.clear();
+    // Every list goes below: the objects' shutdowns need not take themselves out one by one, which
+    // would cost the whole list for each of them.
+    mTearingDown = true;
+    ReleaseMovedTransforms();
     for (GameObject* object : objects)
     {
         object->Shutdown();
         Editor::ForgetObject(object);
         delete object;
     }
+    mTearingDown = false;
     mComponentLists.clear();
     mListedUnder.clear();
     mTaggedObjects.clear();
@@ -168,16 +176,16 @@ void Space::FromJson(const nlohmann::json& j)
     if (!j.is_object())
         return;
     if (auto it = j.find("Order"); it != j.end())
-        Order = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, Order, "Space \"" + name + "\" Order");
     if (auto it = j.find("mSpacePartitioningEnabled"); it != j.end())
         mSpacePartitioningEnabled = it->get<bool>();
     if (auto it = j.find("mCustomGridSize"); it != j.end())
         mCustomGridSize = it->get<bool>();
     int32_t gridX = mGridX, gridY = mGridY;
     if (auto it = j.find("mGridX"); it != j.end())
-        gridX = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, gridX, "Space \"" + name + "\" mGridX");
     if (auto it = j.find("mGridY"); it != j.end())
-        gridY = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, gridY, "Space \"" + name + "\" mGridY");
     if (gridX < 1 || gridY < 1 || gridX > kMaxGridSize || gridY > kMaxGridSize)
         Console::Instance()->Print("Space \"%s\": grid size %d by %d refused, keeping %d by %d\n", name.c_str(), gridX,
                                    gridY, mGridX, mGridY);
@@ -187,6 +195,10 @@ void Space::FromJson(const nlohmann::json& j)
         mGridY = gridY;
     }
     if (auto it = j.find("objects"); it != j.end() && it->is_array())
+    {
+        // Grown once: a level's thousands of objects would otherwise regrow these lists many times.
+        mObjects.reserve(mObjects.size() + it->size());
+        mRootObjects.reserve(mRootObjects.size() + it->size());
         for (const nlohmann::json& entry : *it)
         {
             if (!entry.is_object())
@@ -197,6 +209,7 @@ void Space::FromJson(const nlohmann::json& j)
             GameObject* object = CreateObject(objectName->get<std::string>());
             object->FromJson(entry);
         }
+    }
     ResolvePendingReferences();
 }
 
@@ -401,8 +414,9 @@ IComp* Space::AddComponent(IComp* component)
     // Listed once: a second listing would initialise and update it twice.
     if (!component || mListedUnder.count(component))
         return component;
-    mListedUnder[component] = component->GetName();
-    mComponentLists[component->GetName()].push_back(component);
+    std::vector<IComp*>& list = mComponentLists[component->GetName()];
+    list.push_back(component);
+    mListedUnder[component] = &list;
     return component;
 }
 
@@ -411,7 +425,16 @@ void Space::UnlistComponent(IComp* component)
     auto listed = mListedUnder.find(component);
     if (listed == mListedUnder.end())
         return;
-    EraseFirst(mComponentLists[listed->second], component);
+    if (!mTearingDown)
+        EraseFirst(*listed->second, component);
+    // A transform leaving the space is no longer looked at as moved: its object may go first.
+    if (auto transforms = mComponentLists.find("TransformComponent");
+        transforms != mComponentLists.end() && listed->second == &transforms->second)
+        if (auto* transform = dynamic_cast<TransformComponent*>(component); transform && transform->mListedAsMovedIn)
+        {
+            transform->mListedAsMovedIn->ForgetMovedTransform(transform);
+            transform->mListedAsMovedIn = nullptr;
+        }
     mListedUnder.erase(listed);
 }
 
@@ -448,6 +471,8 @@ void Space::AddObjectToTag(const std::string& tag, GameObject* object)
 
 void Space::RemoveObjectFromTag(const std::string& tag, GameObject* object)
 {
+    if (mTearingDown)
+        return;
     EraseFirst(mTaggedObjects[tag], object);
 }
 
@@ -617,9 +642,45 @@ void Space::UpdateTransforms()
         transform->Update();
 }
 
+void Space::NoteMovedTransform(TransformComponent* transform)
+{
+    mMovedTransforms.push_back(transform);
+}
+
+void Space::ForgetMovedTransform(TransformComponent* transform)
+{
+    EraseFirst(mMovedTransforms, transform);
+}
+
+void Space::ReleaseMovedTransforms()
+{
+    for (TransformComponent* transform : mMovedTransforms)
+        transform->mListedAsMovedIn = nullptr;
+    mMovedTransforms.clear();
+}
+
+void Space::UpdateMovedTransforms()
+{
+    // Nothing moves between cells while the space's own partitioning is off; the list waits.
+    if (!mSpacePartitioningEnabled || mMovedTransforms.empty())
+        return;
+    std::vector<TransformComponent*> moved;
+    moved.swap(mMovedTransforms);
+    for (TransformComponent* transform : moved)
+        transform->mListedAsMovedIn = nullptr;
+    for (TransformComponent* transform : moved)
+        if (!transform->UpdateGridPlace() && transform->GetOwner() && transform->GetOwner()->GetSpace() &&
+            !transform->mListedAsMovedIn)
+        {
+            // Not placed yet (no cells, deleted): looked at again in the next update.
+            transform->mListedAsMovedIn = transform->GetOwner()->GetSpace();
+            transform->mListedAsMovedIn->NoteMovedTransform(transform);
+        }
+}
+
 void Space::UpdateActiveObjects()
 {
-    UpdateTransforms();
+    UpdateMovedTransforms();
     mActiveObjects.clear();
     for (PartitionCell* cell : mActiveCells)
         cell->mActive = false;
@@ -694,6 +755,15 @@ void Space::DrawGrid()
 {
     PartitionCell::Draw(mGridRoot, this, PartitionCell::kLeft);
     PartitionCell::Draw(mGridRoot, this, PartitionCell::kRight);
+}
+
+std::vector<GameObject*> Space::GetObjectsWithAudioListener() const
+{
+    std::vector<GameObject*> out;
+    for (GameObject* object : mObjects)
+        if (object->GetComponent<AudioListener>())
+            out.push_back(object);
+    return out;
 }
 
 void Space::InitializeComponents()

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +19,7 @@ class Collider;
 class IComp;
 class Mesh;
 class PartitionCell;
+class TransformComponent;
 struct MeshVertex;
 class MaskRenderable;
 class ParticleClustersOwner;
@@ -80,6 +82,8 @@ public:
     // Null when the tag has no entry (none is made); an emptied tag gives its empty list.
     std::vector<GameObject*>* FindObjectsByTag(const std::string& tag);
     const std::vector<GameObject*>& GetObjects() const { return mObjects; }
+    // The objects holding an AudioListener, in the order of all objects.
+    std::vector<GameObject*> GetObjectsWithAudioListener() const;
     const std::vector<GameObject*>& GetRootObjects() const { return mRootObjects; }
     // The objects near a camera this frame, by uid.
     std::map<uint32_t, GameObject*>& GetActiveObjects() { return mActiveObjects; }
@@ -150,7 +154,13 @@ public:
     void CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out);
     void CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out);
     void CollectActiveColliders(std::vector<Collider*>& out);
+    // Every transform's Update (filling the grid at the start of play).
     void UpdateTransforms();
+    // Only the transforms that moved since they were last placed: what the frame's rebuild of the
+    // active set needs, at a cost that does not grow with the objects standing still.
+    void UpdateMovedTransforms();
+    void NoteMovedTransform(TransformComponent* transform);
+    void ForgetMovedTransform(TransformComponent* transform);
     void DrawGrid();
     // Custom grid when set, then Initialize of every listed component, names in ascending order.
     void InitializeComponents();
@@ -209,6 +219,8 @@ private:
     void LeaveActiveSets(GameObject* object);
     // False when the object's position cannot be placed in the grid (not finite, out of reach).
     bool FitsGrid(const GameObject* object) const;
+    // Empties the list of moved transforms, telling each it is no longer listed.
+    void ReleaseMovedTransforms();
     void EraseObject(GameObject* object);
 
     std::vector<PendingReference> mPendingReferences;
@@ -221,9 +233,12 @@ private:
     std::vector<MeshVertex> mLineVertices;
     std::vector<uint32_t> mLineIndices;
     bool mListedAsAwaiting = false; // entered in the scene's list of spaces awaiting their batch
+    bool mTearingDown = false;      // inside Shutdown, which empties every list at its end
+    std::vector<TransformComponent*> mMovedTransforms; // in the order they moved
     // The list each component was entered in, so a component renamed afterwards (a file's "name")
     // is still found and removed.
-    std::map<IComp*, std::string> mListedUnder;
+    // (The lists are map nodes, which never move; both maps are emptied together.)
+    std::unordered_map<IComp*, std::vector<IComp*>*> mListedUnder;
 };
 
 // Sort order of the render manager's space list: ascending Order.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Audio/AudioManager.h"
 #include "Audio/ChannelSlot.h"
+#include "Audio/Sound.h"
 #include "Core/Singleton.h"
 #include "Engine/SoundTestFiles.h"
 #include "Engine/ThreadPool.h"
@@ -153,4 +157,115 @@ TEST_F(AudioManagerConcurrent, UpdateTasksOnWorkersNeverOutliveTheSystem)
     }
     EXPECT_EQ(mAudio->mFreeSlots.size() + mAudio->mUsedSlots.size(), 100u);
     // TearDown deletes the manager (releasing the system) and then the pool.
+}
+
+class AudioManagerPlayTest : public AudioManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioManagerTest::SetUp();
+        ASSERT_TRUE(mAudio->Initialize());
+        mRecord.mSound = MakeSound("long.wav", 1.0, FMOD_LOOP_NORMAL | FMOD_2D);
+    }
+    Sound mRecord;
+};
+
+TEST_F(AudioManagerPlayTest, WithoutASystemNothingPlaysOrChanges)
+{
+    mAudio->ReleaseSystem();
+    const size_t freeBefore = mAudio->mFreeSlots.size();
+    EXPECT_EQ(mAudio->PlaySound(&mRecord), nullptr);
+    EXPECT_EQ(mAudio->AcquireChannelSlot(), nullptr);
+    mAudio->ReleaseChannelSlot(mAudio->mFreeSlots.back());
+    mAudio->Update();
+    EXPECT_EQ(mAudio->mFreeSlots.size(), freeBefore);
+    EXPECT_TRUE(mAudio->mUsedSlots.empty());
+}
+
+TEST_F(AudioManagerPlayTest, SlotsAreHandedOutLastInFirstOutUntilThePoolIsEmpty)
+{
+    ChannelSlot* first = mAudio->PlaySound(&mRecord);
+    EXPECT_EQ(first, &mAudio->mSlots[99]) << "the tail of the free list";
+    ASSERT_TRUE(first->IsPlaying());
+    for (int i = 1; i < 100; ++i)
+        ASSERT_NE(mAudio->PlaySound(&mRecord), nullptr) << i;
+    EXPECT_EQ(mAudio->PlaySound(&mRecord), nullptr) << "the 101st";
+    EXPECT_EQ(mAudio->AcquireChannelSlot(), nullptr);
+
+    ChannelSlot* released = &mAudio->mSlots[42];
+    mAudio->ReleaseChannelSlot(released);
+    EXPECT_FALSE(released->IsPlaying()) << "its voice is stopped";
+    mAudio->ReleaseChannelSlot(released); // twice: still once in the free list
+    EXPECT_EQ(std::count(mAudio->mFreeSlots.begin(), mAudio->mFreeSlots.end(), released), 1);
+    EXPECT_EQ(mAudio->mFreeSlots.size() + mAudio->mUsedSlots.size(), 100u);
+    EXPECT_EQ(mAudio->PlaySound(&mRecord), released) << "the released slot is the next one out";
+
+    mAudio->ReleaseChannelSlot(released);
+    EXPECT_EQ(mAudio->AcquireChannelSlot(), released);
+    EXPECT_FALSE(released->IsPlaying()) << "acquired, nothing plays on it";
+}
+
+TEST_F(AudioManagerPlayTest, AFailedStartGivesTheSlotBack)
+{
+    struct Case
+    {
+        const char* what;
+        bool release; // the sound was released under the record
+        bool nullSound;
+    };
+    for (const Case& c : std::vector<Case>{{"released sound", true, false}, {"record without a sound", false, true}})
+    {
+        SCOPED_TRACE(c.what);
+        Sound record;
+        record.mSound = c.nullSound ? nullptr : MakeSound("gone.wav", 0.1, FMOD_DEFAULT);
+        if (c.release)
+            record.mSound->release();
+        EXPECT_EQ(mAudio->PlaySound(&record), nullptr);
+        EXPECT_EQ(mAudio->mFreeSlots.size(), 100u);
+        EXPECT_TRUE(mAudio->mUsedSlots.empty());
+    }
+    EXPECT_EQ(mAudio->PlaySound(nullptr), nullptr);
+}
+
+TEST_F(AudioManagerPlayTest, ChannelSlotOperationsReachTheVoice)
+{
+    struct Case
+    {
+        float sent;
+        float kept;
+    };
+    ChannelSlot* slot = mAudio->PlaySound(&mRecord);
+    ASSERT_NE(slot, nullptr);
+    const std::vector<Case> cases = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {NAN, 0.0f}, {INFINITY, 0.0f}, {1.0f, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sent);
+        slot->SetVolume(c.sent);
+        EXPECT_EQ(slot->mVolume, c.kept);
+        EXPECT_NEAR(MixPeak(mAudio->GetSystem(), 960), 16000.0f / 32767.0f * c.kept, 0.01f);
+    }
+
+    // The sound was made looping: with looping off the voice ends after one pass.
+    slot->DisableLooping();
+    EXPECT_FALSE(slot->mLoop);
+    MixPeak(mAudio->GetSystem(), 48000);
+    EXPECT_FALSE(slot->IsPlaying());
+
+    ChannelSlot empty; // no voice: nothing happens
+    empty.SetVolume(0.3f);
+    empty.DisableLooping();
+    EXPECT_EQ(empty.mVolume, 1.0f);
+    EXPECT_FALSE(empty.IsPlaying());
+}
+
+TEST_F(AudioManagerPlayTest, VolumesAndMutesStartFullAndUnmuted)
+{
+    EXPECT_EQ(mAudio->mSfxVolume, 1.0f);
+    EXPECT_EQ(mAudio->mMusicVolume, 1.0f);
+    EXPECT_EQ(mAudio->mMasterVolume, 1.0f);
+    EXPECT_FALSE(mAudio->mMuteSfx || mAudio->mMuteMusic || mAudio->mMuteMaster);
+    mAudio->RegisterSoundName("./data/Sounds/a.wav");
+    mAudio->RegisterSoundName("./data/Sounds/a.wav");
+    EXPECT_EQ(mAudio->mSoundNames, std::vector<std::string>{"./data/Sounds/a.wav"});
 }

@@ -134,6 +134,11 @@ TEST_F(CameraSoundTest, FocusLossPausesOnlyTheSoundTheLookupFinds)
     {
         SCOPED_TRACE(c.what);
         Scene::Instance()->Clear();
+        // The emitter of the previous case stopped its sound when the scene let it go.
+        if (!mSlot.IsPlaying())
+        {
+            ASSERT_EQ(mAudio->GetSystem()->playSound(mSound, nullptr, false, &mSlot.mChannel), FMOD_OK);
+        }
         Settings::Instance()->mPaused = false;
         mSlot.SetPaused(false);
         c.build(*this);

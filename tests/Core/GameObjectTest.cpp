@@ -19,6 +19,7 @@
 #include "Graphics/RenderManager.h"
 #include "Game/Player/Health.h"
 #include "Platform/JsonFile.h"
+#include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/ImGuiTestContext.h"
 #include "Support/TempDataDir.h"
@@ -234,6 +235,24 @@ TEST_F(GameObjectTest, TagsAreListedInTheSpace)
     object->RemoveTag("Boss");
     EXPECT_FALSE(object->HasTagCopy("Boss"));
     EXPECT_EQ(space.FindObjectById(object->mUID), object);
+}
+
+// Reading a tag the object already holds still lists it in the space and registers it with the
+// level, whether the level's list or the space's list lost it meanwhile.
+TEST_F(GameObjectTest, ReadingATagHeldAlreadyListsAndRegistersItAgain)
+{
+    Space space;
+    GameObject* object = Factory::Instance()->Create<GameObject>();
+    space.AddObject(object);
+    object->AddTag("Held");
+    Scene::Instance()->mAllTags.clear();
+    space.RemoveObjectFromTag("Held", object);
+    ASSERT_TRUE(space.GetObjectsWithTag("Held").empty());
+
+    object->FromJson(nlohmann::json::parse(R"({"tags": ["Held"]})"));
+    EXPECT_EQ(object->GetTags(), std::vector<std::string>{"Held"});
+    EXPECT_EQ(Scene::Instance()->GetAllTags(), std::vector<std::string>{"Held"});
+    EXPECT_EQ(space.GetObjectsWithTag("Held"), (std::vector<GameObject*>{object}));
 }
 
 TEST_F(GameObjectTest, HierarchyDropsMakeReparentRequests)

@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -462,3 +464,45 @@ TEST_F(VorluneRunTest, NoDisplayFailsWithMinusOneAndWritesNothing)
     EXPECT_TRUE(fs::is_empty(mRoot / "home/Documents"));
 }
 } // namespace
+
+namespace
+{
+struct LockCase
+{
+    const char* what;
+    bool holdLock;       // another copy holds the lock
+    bool removeRuntime;  // the runtime folder is gone, so the lock file cannot be made
+    int exitCode;
+};
+void PrintTo(const LockCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+class VorluneLockTest : public VorluneRunTest, public ::testing::WithParamInterface<LockCase>
+{
+};
+} // namespace
+
+// Only a held lock means another copy: any other failure to lock is an error, not a quiet exit.
+TEST_P(VorluneLockTest, LeavesAtOnceAndWritesNothing)
+{
+    const LockCase& c = GetParam();
+    int held = -1;
+    if (c.holdLock)
+    {
+        held = open((mRoot / "run" / "MY_APPLICATION.lock").c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+    if (c.removeRuntime)
+        fs::remove_all(mRoot / "run");
+    const auto before = Snapshot(mRoot / "data");
+    EXPECT_EQ(Wait(Start(true), std::chrono::seconds(20)), c.exitCode);
+    EXPECT_EQ(Snapshot(mRoot / "data"), before);
+    if (held >= 0)
+        close(held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, VorluneLockTest,
+                         ::testing::Values(LockCase{"another copy runs", true, false, 0},
+                                           LockCase{"lock file cannot be made", false, true, 1}));

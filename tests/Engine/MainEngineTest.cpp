@@ -92,7 +92,7 @@ protected:
         InputManager::Instance()->mKeys[SDL_SCANCODE_ESCAPE] = false;
     }
 
-    // The scene stand-in may not report a current level yet; then the level's tests skip.
+    // Makes path the scene's current level; true when the scene reports it.
     bool EnterLevel(const std::string& path)
     {
         mLevel = std::make_unique<Resource<Level>>(path);
@@ -158,8 +158,7 @@ TEST_F(MainEngineFrameTest, PausedLogosAndCreditsKeepTheirSystemsRunning)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
-        if (!EnterLevel(c.path))
-            GTEST_SKIP() << "the scene does not report its current level yet";
+        ASSERT_TRUE(EnterLevel(c.path)) << "the scene reports the level it holds";
         gTrace.clear();
         Scene::Instance()->mLevelChangeRequested = true;
         Settings::Instance()->mPaused = true;
@@ -170,8 +169,7 @@ TEST_F(MainEngineFrameTest, PausedLogosAndCreditsKeepTheirSystemsRunning)
 
 TEST_F(MainEngineFrameTest, MenuLevelRunsTheMenusWhileThePlayGoesOn)
 {
-    if (!EnterLevel("./data/Levels/MainMenu.lvl"))
-        GTEST_SKIP() << "the scene does not report its current level yet";
+    ASSERT_TRUE(EnterLevel("./data/Levels/MainMenu.lvl")) << "the scene reports the level it holds";
     MainEngine::Instance()->GameFrame();
     EXPECT_EQ(gTrace, (Trace{"space", "menu", "body", "space", "late"}));
 }

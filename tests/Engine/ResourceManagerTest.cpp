@@ -3,6 +3,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Singleton.h"
@@ -145,6 +147,8 @@ TEST_F(ResourceManagerTest, ResourceListEdgeCases)
          "./data/Textures/bakugo.png\n./data/Levels/Default.lvl\n", false},
         {"listed level deleted since", "./data/Levels/Gone.lvl\n./data/Levels/Default.lvl\n", true,
          "./data/Levels/Default.lvl\n", false},
+        {"listed level unreadable", "./data/Levels/Locked.lvl\n./data/Levels/Default.lvl\n", true,
+         "./data/Levels/Default.lvl\n", false},
     };
     for (const Case& c : cases)
     {
@@ -152,9 +156,20 @@ TEST_F(ResourceManagerTest, ResourceListEdgeCases)
         TearDown();
         SetUp();
         ResetResourceList(c.present, c.list);
+        if (c.list.find("Locked") != std::string::npos)
+        {
+            if (::geteuid() == 0)
+                continue; // root opens every file
+            mDir.Write("data/Levels/Locked.lvl", "{}");
+            ::chmod("data/Levels/Locked.lvl", 0);
+        }
+        // The manager's message goes to standard output only, not to the console.
+        ::testing::internal::CaptureStdout();
         ASSERT_TRUE(mManager->Initialize());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("Could not open the meta file\n") != std::string::npos, c.missingMessage) << out;
         auto lines = Console::Instance()->Lines();
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Could not open the meta file\n"), c.missingMessage ? 1 : 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Could not open the meta file\n"), 0);
         ASSERT_TRUE(mManager->WriteMetaFile("./data/EditorResources.meta"));
         EXPECT_EQ(mDir.Read("data/EditorResources.meta"), c.written);
     }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -228,4 +229,27 @@ TEST_F(SoundImporterConcurrent, FastStartCreatesEverySoundOnThePool)
     ASSERT_NE(broken->Get(), nullptr);
     EXPECT_EQ(broken->Get()->mSound, nullptr);
     EXPECT_EQ(mManager->PathLists().at(kSoundResource).size(), 17u);
+}
+
+TEST_F(SoundImporterTest, KeepsTheAudioManagersSoundMapAndCount)
+{
+    ASSERT_TRUE(mAudio->Initialize());
+    mDir.Write("data/Sounds/a.wav", SquareWav(0.1));
+    mDir.Write("data/Sounds/b.wav", SquareWav(0.1));
+    mDir.Write("data/Sounds/bad.wav", "RIFF but nothing more");
+    Resource<Sound>* a = LoadSound("./data/Sounds/a.wav");
+    Resource<Sound>* b = LoadSound("./data/Sounds/b.wav");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(mManager->GetImporter(kSoundResource)->Import("./data/Sounds/bad.wav"), nullptr);
+    EXPECT_EQ(mAudio->mSoundCount.load(), 2) << "a failed creation is not counted";
+    EXPECT_EQ(mAudio->GetSounds(), (std::map<std::string, Sound*>{{"./data/Sounds/a.wav", a->Get()},
+                                                                 {"./data/Sounds/b.wav", b->Get()}}));
+
+    LoadSound("./data/Sounds/a.wav"); // a reload makes a new sound; the old one plays on
+    EXPECT_EQ(mAudio->mSoundCount.load(), 3);
+    EXPECT_EQ(mAudio->GetSounds().at("./data/Sounds/a.wav"), a->Get());
+
+    mManager->GetImporter(kSoundResource)->Unload("./data/Sounds/b.wav");
+    EXPECT_EQ(mAudio->mSoundCount.load(), 2);
+    EXPECT_EQ(mAudio->GetSounds().count("./data/Sounds/b.wav"), 0u);
 }

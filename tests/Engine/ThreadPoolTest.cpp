@@ -1,5 +1,7 @@
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +25,37 @@ bool WaitFor(Pred pred)
     }
     return true;
 }
+
+// A gate that tasks block on (without spinning) until it opens.
+class Gate
+{
+public:
+    Gate() : mOpened(mPromise.get_future().share()) {}
+    void Open()
+    {
+        if (!mOpen.exchange(true))
+            mPromise.set_value();
+    }
+    void Wait() const { mOpened.wait(); }
+    bool IsOpen() const { return mOpen.load(); }
+
+private:
+    std::promise<void> mPromise;
+    std::shared_future<void> mOpened;
+    std::atomic<bool> mOpen{false};
+};
+
+// Declared after everything the tasks use: on every way out it opens the gate and stops the pool,
+// so the workers have finished before those locals go.
+struct StopPoolOnExit
+{
+    Gate& gate;
+    ~StopPoolOnExit()
+    {
+        gate.Open();
+        DeleteAllSingletons();
+    }
+};
 
 class ThreadPoolConcurrent : public ::testing::Test
 {
@@ -98,42 +131,47 @@ TEST_F(ThreadPoolConcurrent, TaskPostedWhileAllBusyWaitsForAWorker)
 {
     ThreadPool* pool = ThreadPool::Instance();
     ASSERT_TRUE(pool->Start(2));
-    std::atomic<bool> gate{false};
-    std::atomic<int> busy{0};
-    std::atomic<bool> late{false};
+    // The workers block (they do not spin) until the gate opens; the gate opens on every way out of
+    // the test, so a failed wait can never leave a worker for the teardown to join for ever.
+    Gate gate;
+    std::latch busy(2);
+    std::promise<bool> ranAfterTheGate;
+    std::future<bool> late = ranAfterTheGate.get_future();
+    StopPoolOnExit stop{gate};
     for (int i = 0; i < 2; ++i)
         pool->PostTask([&] {
-            ++busy;
-            while (!gate)
-                std::this_thread::yield();
+            busy.count_down();
+            gate.Wait();
         });
-    ASSERT_TRUE(WaitFor([&] { return busy == 2; }));
-    pool->PostTask([&] { late = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(late);
-    gate = true;
-    EXPECT_TRUE(WaitFor([&] { return late.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return busy.try_wait(); })) << "both workers took a task";
+    // What the late task sees proves its order: it can only run once a worker is free again.
+    pool->PostTask([&] { ranAfterTheGate.set_value(gate.IsOpen()); });
+    gate.Open();
+    ASSERT_EQ(late.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(late.get());
 }
 
 TEST_F(ThreadPoolConcurrent, DestructionFinishesTheRunningTaskAndDropsTheQueued)
 {
     ThreadPool* pool = ThreadPool::Instance();
     ASSERT_TRUE(pool->Start(1));
-    std::atomic<bool> started{false}, gate{false}, finished{false};
+    Gate gate;
+    std::latch started(1);
+    std::atomic<bool> finished{false};
     std::atomic<int> queuedRan{0};
+    StopPoolOnExit stop{gate};
     pool->PostTask([&] {
-        started = true;
-        while (!gate)
-            std::this_thread::yield();
+        started.count_down();
+        gate.Wait();
         finished = true;
     });
-    ASSERT_TRUE(WaitFor([&] { return started.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return started.try_wait(); }));
     for (int i = 0; i < 10; ++i)
         pool->PostTask([&] { ++queuedRan; });
     // Opens the gate only once the destructor has raised the stop flag.
     std::thread opener([&] {
         WaitFor([&] { return pool->IsStopping(); });
-        gate = true;
+        gate.Open();
     });
     DeleteAllSingletons();
     opener.join();
@@ -159,8 +197,8 @@ TEST_F(ThreadPoolConcurrent, ProgressWaitDrawsOnlyOnTheMainThread)
     EXPECT_EQ(draws, 0);
 
     pool->mLoadTotal = 1;
+    // Whether the other thread is already waiting when the job runs makes no difference.
     std::thread other([&] { pool->DrawLoadingProgress(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     pool->PostTask([&] { pool->mLoadedCount.fetch_add(1); });
     pool->DrawLoadingProgress();
     other.join();

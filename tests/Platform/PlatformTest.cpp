@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Engine/Console.h"
 #include "Platform/FileSystem.h"
 #include "Platform/InstanceLock.h"
 #include "Platform/JsonFile.h"
@@ -42,20 +48,108 @@ TEST(FileSystem, AtomicWriteReplacesOrKeepsTheOldFile)
     EXPECT_FALSE(FileSystem::WriteFileAtomic("./data/missing/a.txt", "x"));
 }
 
-TEST(FileSystem, RemoveFolderTreeRefusesTheDangerousFolders)
+// Sets or clears an environment variable for one test and puts it back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name)
+    {
+        const char* old = std::getenv(name);
+        mHad = old != nullptr;
+        mOld = old ? old : "";
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (mHad)
+            ::setenv(mName.c_str(), mOld.c_str(), 1);
+        else
+            ::unsetenv(mName.c_str());
+    }
+
+private:
+    std::string mName, mOld;
+    bool mHad = false;
+};
+
+std::string LastConsoleLine()
+{
+    auto lines = Console::Instance()->Lines();
+    return lines.empty() ? std::string() : lines.back();
+}
+
+TEST(FileSystem, RemoveFolderTreeRefusesTheFoldersAboveWhatMustStay)
 {
     TempDataDir dir;
+    dir.Write("home/me/Documents/keep.txt", "k");
     dir.Write("data/temp/x/y.txt", "y");
-    const char* home = std::getenv("HOME");
-    for (std::string refused : {std::string(""), std::string("."), std::string("./"), std::string("/"),
-                                dir.Root(), std::string(home ? home : "/"), UserFolders::Documents()})
+    ScopedEnv home("HOME", (dir.Root() + "/home/me").c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    ASSERT_EQ(::symlink("/", "rootlink"), 0);
+    const std::string parentOfRoot = std::filesystem::path(dir.Root()).parent_path().string();
+    const std::vector<std::string> refused = {
+        "", ".", "./", "..", "/", "data/..", "./data/temp/../..", dir.Root(), parentOfRoot, "home", "home/me",
+        "home/me/Documents", "./home/me/../me/", "home\\me", "rootlink" + parentOfRoot,
+    };
+    for (const std::string& path : refused)
     {
-        EXPECT_FALSE(FileSystem::RemoveFolderTree(refused)) << refused;
+        const size_t before = Console::Instance()->Lines().size();
+        EXPECT_FALSE(FileSystem::RemoveFolderTree(path)) << path;
+        EXPECT_EQ(Console::Instance()->Lines().size(), before + 1) << path;
+        EXPECT_EQ(LastConsoleLine().back(), '\n') << path;
     }
+    EXPECT_TRUE(dir.Exists("home/me/Documents/keep.txt"));
     EXPECT_TRUE(dir.Exists("data/temp/x/y.txt"));
     EXPECT_TRUE(FileSystem::RemoveFolderTree(".\\data\\temp"));
     EXPECT_FALSE(dir.Exists("data/temp"));
     EXPECT_TRUE(dir.Exists("data"));
+    EXPECT_TRUE(FileSystem::RemoveFolderTree("./data/never-made")) << "nothing to remove is no error";
+}
+
+// Links are removed as links: what they point to survives, whether the folder itself or something
+// inside it is the link.
+TEST(FileSystem, RemoveFolderTreeNeverFollowsALink)
+{
+    TempDataDir dir;
+    dir.Write("elsewhere/keep.txt", "keep");
+    dir.Write("elsewhere/sub/deep.txt", "deep");
+    dir.Write("data/checkpoints/own.lvl", "{}");
+    ASSERT_EQ(::symlink((dir.Root() + "/elsewhere").c_str(), "data/temp"), 0);
+    ASSERT_EQ(::symlink((dir.Root() + "/elsewhere").c_str(), "data/checkpoints/inner"), 0);
+    ASSERT_EQ(::symlink((dir.Root() + "/elsewhere/keep.txt").c_str(), "data/checkpoints/file-link"), 0);
+
+    EXPECT_TRUE(FileSystem::RemoveFolderTree("./data/temp"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("data/temp")));
+    EXPECT_TRUE(FileSystem::RemoveFolderTree("./data/checkpoints/"));
+    EXPECT_FALSE(dir.Exists("data/checkpoints"));
+
+    EXPECT_EQ(dir.Read("elsewhere/keep.txt"), "keep");
+    EXPECT_EQ(dir.Read("elsewhere/sub/deep.txt"), "deep");
+}
+
+TEST(FileSystem, AtomicWriteKeepsPermissionsAndReportsToTheConsole)
+{
+    TempDataDir dir;
+    for (mode_t mode : {0600u, 0640u, 0664u})
+    {
+        ASSERT_TRUE(FileSystem::WriteFileAtomic("./data/a.txt", "first"));
+        ::chmod("data/a.txt", mode);
+        ASSERT_TRUE(FileSystem::WriteFileAtomic("./data/a.txt", "second"));
+        struct stat st;
+        ASSERT_EQ(::stat("data/a.txt", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(dir.Read("data/a.txt"), "second");
+    }
+    EXPECT_EQ(FileSystem::ListFolder("./data"), std::vector<std::string>{"a.txt"}) << "no temporary file left";
+
+    const size_t before = Console::Instance()->Lines().size();
+    EXPECT_FALSE(FileSystem::WriteFileAtomic("./data/missing/a.txt", "x"));
+    ASSERT_EQ(Console::Instance()->Lines().size(), before + 1);
+    EXPECT_NE(LastConsoleLine().find("./data/missing/a.txt"), std::string::npos) << LastConsoleLine();
+    EXPECT_EQ(LastConsoleLine().back(), '\n');
 }
 
 TEST(JsonFile, DumpsSortedIndentedAndReplacesBadUtf8)
@@ -71,13 +165,49 @@ TEST(JsonFile, ReadReportsBadFilesAndMissingOnes)
 {
     TempDataDir dir;
     nlohmann::json j = 5;
+    const size_t before = Console::Instance()->Lines().size();
     EXPECT_FALSE(JsonFile::Read("./data/none.json", j));
+    EXPECT_EQ(Console::Instance()->Lines().size(), before) << "a missing file is a normal case";
     dir.Write("data/bad.json", "{\"a\": ");
     EXPECT_FALSE(JsonFile::Read("./data/bad.json", j));
     EXPECT_TRUE(j.is_null());
+    EXPECT_EQ(LastConsoleLine(), "./data/bad.json is not valid JSON: using defaults\n");
     dir.Write("data/good.json", "{\"a\": 1}");
     EXPECT_TRUE(JsonFile::Read("./data/good.json", j));
     EXPECT_EQ(j["a"], 1);
+}
+
+// Every integer of a file is range-checked before it is converted; out of range keeps the field.
+TEST(JsonFile, IntegerFieldsAreRangeChecked)
+{
+    struct Case
+    {
+        const char* text;
+        bool taken;
+        int32_t value;
+    };
+    const std::vector<Case> cases = {
+        {"7", true, 7},           {"-7", true, -7},         {"7.9", true, 7},         {"-7.9", true, -7},
+        {"true", true, 1},        {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 42}, {"-2147483649", false, 42}, {"1e40", false, 42},     {"-1e40", false, 42},
+        {"18446744073709551615", false, 42},
+    };
+    for (const Case& c : cases)
+    {
+        int32_t field = 42;
+        const size_t before = Console::Instance()->Lines().size();
+        EXPECT_EQ(JsonFile::ReadInt32(nlohmann::json::parse(c.text), field, "test field"), c.taken) << c.text;
+        EXPECT_EQ(field, c.value) << c.text;
+        EXPECT_EQ(Console::Instance()->Lines().size(), before + (c.taken ? 0 : 1)) << c.text;
+        if (!c.taken)
+            EXPECT_EQ(LastConsoleLine().rfind("test field: ", 0), 0u) << LastConsoleLine();
+    }
+    uint32_t u = 5;
+    EXPECT_FALSE(JsonFile::ReadUInt32(nlohmann::json(-1), u, "u"));
+    EXPECT_TRUE(JsonFile::ReadUInt32(nlohmann::json(4294967295.0), u, "u"));
+    EXPECT_EQ(u, 4294967295u);
+    int32_t text = 0;
+    EXPECT_THROW(JsonFile::ReadInt32(nlohmann::json("seven"), text, "t"), nlohmann::json::type_error);
 }
 
 TEST(Random, HasTheFifteenBitRangeAndSequence)
@@ -101,7 +231,7 @@ TEST(Random, HasTheFifteenBitRangeAndSequence)
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
 {
     TempDataDir dir;
-    ::setenv("XDG_RUNTIME_DIR", dir.Root().c_str(), 1);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Root().c_str());
     {
         InstanceLock first("VorluneLockTest");
         ASSERT_TRUE(first.Acquired());
@@ -120,7 +250,82 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
     }
     InstanceLock again("VorluneLockTest");
     EXPECT_TRUE(again.Acquired());
-    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Only a lock that another process holds means "another copy runs"; every other failure is one.
+TEST(InstanceLock, FailureToLockIsNotAnotherCopy)
+{
+    TempDataDir dir;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir.Root() + "/gone").c_str());
+    InstanceLock lock("VorluneLockTest");
+    EXPECT_EQ(lock.GetResult(), InstanceLock::Result::Failed);
+    EXPECT_FALSE(lock.Acquired());
+    EXPECT_NE(lock.Error().find(dir.Root() + "/gone/VorluneLockTest.lock"), std::string::npos) << lock.Error();
+    EXPECT_NE(lock.Error().find(std::strerror(ENOENT)), std::string::npos) << lock.Error();
+}
+
+// Without XDG_RUNTIME_DIR the lock lives in a folder of ours under the temp dir, used only when
+// nobody else can have made or opened it.
+TEST(InstanceLock, FallbackFolderMustBeOursAndPrivate)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& folder, const std::string& root)> prepare;
+        bool acquired;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"made fresh", [](const std::string&, const std::string&) {}, true, ""},
+        {"already ours and private", [](const std::string& f, const std::string&) { ::mkdir(f.c_str(), 0700); }, true, ""},
+        {"open to others",
+         [](const std::string& f, const std::string&) {
+             ::mkdir(f.c_str(), 0700);
+             ::chmod(f.c_str(), 0755);
+         },
+         false, "open to other users"},
+        {"a link to a private folder",
+         [](const std::string& f, const std::string& root) {
+             ::mkdir((root + "/real").c_str(), 0700);
+             ::symlink((root + "/real").c_str(), f.c_str());
+         },
+         false, "not a folder"},
+        {"another user's",
+         [](const std::string& f, const std::string&) {
+             ::mkdir(f.c_str(), 0700);
+             if (::chown(f.c_str(), ::getuid() + 1, ::getgid()) != 0)
+                 ::rmdir(f.c_str());
+         },
+         false, "owned by another user"},
+        {"a plain file", [](const std::string& f, const std::string&) { ::close(::creat(f.c_str(), 0600)); }, false,
+         "not a folder"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDataDir dir;
+        ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+        ScopedEnv tmp("TMPDIR", dir.Root().c_str());
+        const std::string folder = dir.Root() + "/vorlune-" + std::to_string(::getuid());
+        c.prepare(folder, dir.Root());
+        struct stat st;
+        if (std::string(c.what) == "another user's" && ::stat(folder.c_str(), &st) != 0)
+            continue; // not allowed to give a folder away here
+        InstanceLock lock("VorluneLockTest");
+        EXPECT_EQ(lock.Acquired(), c.acquired);
+        if (c.acquired)
+        {
+            ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+        else
+        {
+            EXPECT_EQ(lock.GetResult(), InstanceLock::Result::Failed);
+            EXPECT_NE(lock.Error().find(folder), std::string::npos) << lock.Error();
+            EXPECT_NE(lock.Error().find(c.reason), std::string::npos) << lock.Error();
+        }
+    }
 }
 
 TEST(UserFolders, DocumentsFromUserDirsOrHome)

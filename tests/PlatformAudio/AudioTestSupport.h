@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Audio/Fmod.h"
+#include "Support/AudioSignal.h"
 #include "Support/TempDataDir.h"
 
 // Writes a 16-bit PCM wav holding a sine of the given amplitude (0..1) and length.
 std::string SineWav(double frequency, double seconds, int rate = 48000, int channels = 1, double amplitude = 0.5);
 
-// Root mean square of one channel (0 left, 1 right) of interleaved stereo, frames [from, to).
-double Rms(const std::vector<float>& stereo, int channel, size_t from = 0, size_t to = SIZE_MAX);
-// Pitch of one channel from its zero crossings, at 48 kHz.
-double ZeroCrossingHz(const std::vector<float>& stereo, int channel, size_t from = 0, size_t to = SIZE_MAX);
 
 // A system initialised with voices voices and one sound from path, or nulls after a failed check.
 struct SystemAndSound

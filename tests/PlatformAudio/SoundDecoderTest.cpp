@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "AudioTestSupport.h"
+#include "Engine/Console.h"
 
 namespace
 {
@@ -49,10 +50,18 @@ TEST_F(SoundDecoding, FilesThatDoNotDecodeGiveNoSound)
         bool exists;
         std::string contents;
         FMOD_RESULT result;
+        std::string why = ""; // part of the console line, when given
     };
     const std::string wav = SineWav(440, 0.1);
     // A header that promises no samples.
     const std::string noData = wav.substr(0, 40) + std::string(4, '\0');
+    // Little-endian 32-bit field at a byte offset of the canonical 44-byte header.
+    auto withField = [&wav](size_t at, uint32_t value) {
+        std::string out = wav;
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
     const std::vector<Case> cases = {
         {"missing.wav", false, "", FMOD_ERR_FILE_NOTFOUND},
         {"empty.wav", true, "", FMOD_ERR_FORMAT},
@@ -61,6 +70,11 @@ TEST_F(SoundDecoding, FilesThatDoNotDecodeGiveNoSound)
         {"silent.wav", true, noData, FMOD_ERR_FORMAT},
         {"noise.mp3", true, std::string("\xFF\xFB") + std::string(3000, '\x5A'), FMOD_ERR_FORMAT},
         {"tagonly.mp3", true, std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10), FMOD_ERR_FORMAT},
+        // Headers that would make the decoder size its buffers from a lie.
+        {"huge.wav", true, withField(40, 0xFFFFFF00u), FMOD_ERR_FORMAT, "the data chunk claims 4294967040 bytes"},
+        {"fast.wav", true, withField(24, 1000000000u), FMOD_ERR_FORMAT, "sample rate 1000000000 Hz"},
+        {"slow.wav", true, withField(24, 500u), FMOD_ERR_FORMAT, "sample rate 500 Hz"},
+        {"channels.wav", true, withField(20, 0x00400001u), FMOD_ERR_FORMAT, "64 channels"},
     };
     for (const Case& c : cases)
     {
@@ -70,6 +84,13 @@ TEST_F(SoundDecoding, FilesThatDoNotDecodeGiveNoSound)
         EXPECT_EQ(mSystem->createSound(("./data/Sounds/" + c.name).c_str(), FMOD_DEFAULT, nullptr, &sound), c.result)
             << c.name;
         EXPECT_EQ(sound, nullptr) << c.name;
+        if (!c.why.empty())
+        {
+            const auto lines = Console::Instance()->Lines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines.back().find(c.why), std::string::npos) << lines.back();
+            EXPECT_NE(lines.back().find(c.name), std::string::npos) << lines.back();
+        }
     }
     FMOD::Sound* sound = nullptr;
     EXPECT_EQ(mSystem->createSound(nullptr, FMOD_DEFAULT, nullptr, &sound), FMOD_ERR_INVALID_PARAM);

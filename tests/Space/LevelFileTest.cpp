@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
+#include "Core/TCreator.h"
 #include "Core/GameObject.h"
 #include "Core/IComp.h"
+#include "Engine/Console.h"
 #include "Engine/ResourceManager.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -99,6 +101,8 @@ namespace
 {
 class MalformedLevelTest : public SceneTestBase, public ::testing::TestWithParam<const char*>
 {
+protected:
+    void SetUp() override { Factory::Instance()->RegisterAll(); }
 };
 } // namespace
 
@@ -139,7 +143,63 @@ TEST_P(MalformedLevelTest, StartsWithAnEmptyMainSpace)
 INSTANTIATE_TEST_SUITE_P(Levels, MalformedLevelTest,
                          ::testing::Values("empty.lvl", "not_json.lvl", "truncated.lvl", "binary.lvl",
                                            "space_name_number.lvl", "tag_not_string.lvl", "top_level_array.lvl",
-                                           "space_uid_text.lvl", "scene_name_number.lvl"));
+                                           "space_uid_text.lvl", "scene_name_number.lvl", "object_tag_number.lvl",
+                                           "space_order_text.lvl", "child_name_number.lvl",
+                                           "component_enabled_text.lvl", "component_field_text.lvl"));
+
+namespace
+{
+// Sees, while it is read, whether the level that was in play is still there.
+class WitnessComp : public IComp
+{
+public:
+    WitnessComp() : IComp("WitnessComp") {}
+    void FromJson(const nlohmann::json& j) override
+    {
+        IComp::FromJson(j);
+        if (!GetOwner())
+            return; // the check's spare copy, read before anything is cleared
+        sOldLevelSeen = Scene::Instance()->FindObjectByName("Old") != nullptr;
+        sReads++;
+    }
+    static inline bool sOldLevelSeen = false;
+    static inline int sReads = 0;
+};
+} // namespace
+
+// The old level is cleared before the new one is made, but only once the new file has passed its
+// check: its components never meet the old ones in the systems' lists.
+TEST_F(LevelEntryTest, TheOldLevelIsClearedBeforeTheNewOneIsMade)
+{
+    Factory::Instance()->Register("WitnessComp", new TCreator<WitnessComp>());
+    mScene->GetMainSpace()->CreateObject("Old");
+    mDir.Write("data/Levels/New.lvl", R"({"spaces": [{"name": "Main", "objects": [
+        {"name": "New", "components": [{"_type": "WitnessComp"}]}]}]})");
+    WitnessComp::sReads = 0;
+    ASSERT_TRUE(mScene->LoadLevel("./data/Levels/New.lvl"));
+    EXPECT_EQ(WitnessComp::sReads, 1);
+    EXPECT_FALSE(WitnessComp::sOldLevelSeen);
+    EXPECT_NE(mScene->FindObjectByName("New"), nullptr);
+    EXPECT_EQ(mScene->FindObjectByName("Old"), nullptr);
+}
+
+// Integers beyond 32 bits are refused field by field before any conversion: one console line
+// each, the defaults kept, the rest of the level read.
+TEST_F(LevelEntryTest, OutOfRangeIntegersKeepTheirDefaults)
+{
+    const size_t before = Console::Instance()->Lines().size();
+    ASSERT_TRUE(mScene->LoadLevel(PlaceLevel("edge/huge_numbers.lvl", "Huge.lvl")));
+    Space* main = mScene->FindSpace("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetOrder(), 0);
+    EXPECT_EQ(main->mGridX, Space::kDefaultGridX);
+    EXPECT_EQ(main->mGridY, Space::kDefaultGridY);
+    GameObject* far = mScene->FindObjectByName("Far");
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->GetSpaceId(), static_cast<int32_t>(main->mUID));
+    EXPECT_EQ(Console::Instance()->Lines().size() - before, 4u) << LastConsoleLine();
+    EXPECT_NE(LastConsoleLine().find("out of range"), std::string::npos) << LastConsoleLine();
+}
 
 namespace
 {

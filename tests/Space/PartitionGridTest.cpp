@@ -328,6 +328,46 @@ TEST_F(PartitionGridTest, ActiveSetFollowsObjectsThatMove)
     EXPECT_EQ(mSpace->GetActiveObjects().count(mover->mUID), 1u);
 }
 
+// Only transforms that moved are looked at each frame; one that moved while its space had
+// partitioning off, or whose object went before the update, is still handled rightly.
+TEST_F(PartitionGridTest, MovedTransformsArePlacedAtTheNextUpdate)
+{
+    Settings::Instance()->mSpacePartitioning = true;
+    GameObject* mover = MakeObjectAt(*mSpace, "Mover", {700, 400, 0});
+    GameObject* doomed = MakeObjectAt(*mSpace, "Doomed", {710, 400, 0});
+    AddCamera(*mSpace, "Cam", {700, 400, 20}, {1280, 720});
+    Place(*mSpace, "Grow", 9700, 400);
+    mSpace->FillGrid(true);
+    mSpace->FillGrid(false);
+    mSpace->Update();
+    ASSERT_EQ(mSpace->GetActiveObjects().count(mover->mUID), 1u);
+
+    // Moved while the space's own partitioning is off: nothing changes cells yet.
+    mover->GetComponent<TransformComponent>()->SetWorldPosition({9100, 400, 0});
+    mSpace->Update();
+    EXPECT_EQ(mSpace->GetActiveObjects().count(mover->mUID), 1u);
+    // Turned on: the move is taken at the next update.
+    mSpace->mSpacePartitioningEnabled = true;
+    mSpace->Update();
+    EXPECT_EQ(mSpace->GetActiveObjects().count(mover->mUID), 0u);
+    ASSERT_FALSE(mover->mPartitionCells.empty());
+    EXPECT_EQ(RectOf(mover->mPartitionCells.front()), (Rect{{9000, 0}, {10500, 840}}));
+
+    // Moved, then destroyed before the update that would place it.
+    doomed->GetComponent<TransformComponent>()->SetWorldPosition({9200, 400, 0});
+    mSpace->DestroyObject(doomed);
+    mSpace->Update();
+    mSpace->Update();
+    EXPECT_EQ(mSpace->FindObjectByName("Doomed"), nullptr);
+
+    // Back in view by a refresh from its local values, as the editor and collisions do.
+    auto* transform = mover->GetComponent<TransformComponent>();
+    transform->mLocal.mPosition = {650, 380, 0};
+    transform->RefreshWorldTransform();
+    mSpace->Update();
+    EXPECT_EQ(mSpace->GetActiveObjects().count(mover->mUID), 1u);
+}
+
 TEST_F(PartitionGridTest, DestroyedOrRemovedObjectsLeaveTheActiveSetAtOnce)
 {
     Settings::Instance()->mSpacePartitioning = true;

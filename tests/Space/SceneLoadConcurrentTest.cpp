@@ -57,4 +57,5 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SceneLoadConcurrent,
                          ::testing::Values("empty.lvl", "not_json.lvl", "truncated.lvl", "binary.lvl",
                                            "space_name_number.lvl", "tag_not_string.lvl", "top_level_array.lvl",
                                            "space_uid_text.lvl", "scene_name_number.lvl", "object_tag_number.lvl",
-                                           "space_order_text.lvl"));
+                                           "space_order_text.lvl", "child_name_number.lvl",
+                                           "component_enabled_text.lvl", "component_field_text.lvl"));

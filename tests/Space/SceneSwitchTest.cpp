@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/Factory.h"
+#include "Core/TCreator.h"
+#include <stdexcept>
 
 #include "Core/GameObject.h"
 #include "Editor/Menus.h"
@@ -309,4 +311,37 @@ TEST_F(SceneSwitchTest, EscapePausesTheGameSpacesAndResumingClosesThePages)
     EXPECT_TRUE(enabled("HUD"));
     EXPECT_FALSE(enabled("Settings"));
     EXPECT_FALSE(enabled("Credits"));
+}
+
+namespace
+{
+// Fails when play starts on it, as a broken component of a new level might.
+class ThrowingComp : public IComp
+{
+public:
+    ThrowingComp() : IComp("ThrowingComp") {}
+    void Initialize() override { throw std::runtime_error("broken component"); }
+};
+} // namespace
+
+// A load that runs on this thread (no workers) has the same guard as one on a worker: the failure
+// is one console line and the frame goes on with the switch ended.
+TEST_F(SceneSwitchTest, FailureOfALoadWithoutWorkersStaysInTheLoad)
+{
+    Factory::Instance()->Register("ThrowingComp", new TCreator<ThrowingComp>());
+    ASSERT_EQ(ThreadPool::Instance()->WorkerCount(), 0u);
+    ASSERT_TRUE(mScene->LoadLevel(PlaceLevel("edge/level_a.lvl", "A.lvl")));
+    mDir.Write("data/Levels/Broken.lvl", R"({"spaces": [{"name": "Main", "objects": [
+        {"name": "Bad", "components": [{"_type": "ThrowingComp"}]}]}]})");
+    mScene->RequestLevel("./data/Levels/Broken.lvl");
+    mScene->mLevelChangeRequested = true;
+
+    EXPECT_NO_THROW(mScene->EndFrame());
+
+    EXPECT_NE(LastConsoleLine().find("broken component"), std::string::npos) << LastConsoleLine();
+    EXPECT_FALSE(mScene->mLevelChangeRequested);
+    EXPECT_TRUE(mScene->mGLWorkAllowed);
+    EXPECT_TRUE(MultithreadedLoader::LoadFinished(mScene->mLoaderFinished));
+    EXPECT_TRUE(MultithreadedLoader::Instance()->mLoadMutex.try_lock());
+    MultithreadedLoader::Instance()->mLoadMutex.unlock();
 }

@@ -6,8 +6,10 @@
 
 #include "Core/GameObject.h"
 #include "Engine/Console.h"
+#include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Settings.h"
+#include "Engine/Window.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
@@ -22,7 +24,8 @@ void PushKey(Uint32 type, SDL_Scancode key)
 }
 } // namespace
 
-SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText)
+SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText,
+                             const std::vector<std::pair<std::string, std::string>>& resources)
 {
     if (const char* home = getenv("HOME"))
         mHome = home;
@@ -31,7 +34,13 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
 
     const std::string levelPath = "./data/Levels/" + levelFile;
     mDir.Write("data/Levels/" + levelFile, levelText);
-    mDir.Write("data/EditorResources.meta", levelPath + "\n");
+    std::string meta;
+    for (const auto& [path, text] : resources)
+    {
+        mDir.Write(path, text);
+        meta += "./" + path + "\n";
+    }
+    mDir.Write("data/EditorResources.meta", meta + levelPath + "\n");
     mDir.Write("data/Settings.txt", "{}");
     mDir.Write("data/Dialogues/.keep", "");
     // The game's own shaders, so whatever the level draws is drawn.
@@ -53,6 +62,13 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
 
 SteppedEngine::~SteppedEngine()
 {
+    if (mPad)
+    {
+        SDL_JoystickClose(mPad);
+        for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+            if (SDL_JoystickIsVirtual(i))
+                SDL_JoystickDetachVirtual(i);
+    }
     // A game-mode shutdown leaves the level to the end of the process; a test's process goes on.
     Scene::Instance()->Clear();
     MainEngine::Instance()->Shutdown();
@@ -75,6 +91,54 @@ void SteppedEngine::KeyDown(SDL_Scancode key)
 void SteppedEngine::KeyUp(SDL_Scancode key)
 {
     PushKey(SDL_KEYUP, key);
+}
+
+bool SteppedEngine::WarpMouse(const glm::vec2& fromCentre)
+{
+    const Window& window = *Window::Instance();
+    const int x = static_cast<int>(static_cast<float>(window.GetWidth()) * 0.5f + fromCentre.x);
+    const int y = static_cast<int>(static_cast<float>(window.GetHeight()) * 0.5f - fromCentre.y);
+    SDL_WarpMouseInWindow(window.GetSDLWindow(), x, y);
+    const glm::vec2 expected(static_cast<float>(x) - static_cast<float>(window.GetWidth()) * 0.5f,
+                             static_cast<float>(window.GetHeight()) * 0.5f - static_cast<float>(y));
+    // The X server hands the motion back through the event queue.
+    for (int i = 0; i < 100 && InputManager::Instance()->GetMousePosition() != expected; ++i)
+        Step();
+    return InputManager::Instance()->GetMousePosition() == expected;
+}
+
+void SteppedEngine::MouseButton(bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
+    SDL_PushEvent(&event);
+}
+
+bool SteppedEngine::PlugPad()
+{
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0)
+        return false;
+    mPad = SDL_JoystickOpen(index);
+    for (int i = 0; i < 100 && InputManager::Instance()->mControllers.empty(); ++i)
+        Step();
+    return mPad && !InputManager::Instance()->mControllers.empty();
+}
+
+void SteppedEngine::PadButton(int button, bool down)
+{
+    if (mPad)
+        SDL_JoystickSetVirtualButton(mPad, button, down ? 1 : 0);
+}
+
+void SteppedEngine::PadAxis(int axis, int value)
+{
+    if (mPad)
+        SDL_JoystickSetVirtualAxis(mPad, axis, static_cast<Sint16>(value));
 }
 
 GameObject* SteppedEngine::Find(const std::string& objectName)

@@ -1,12 +1,15 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_scancode.h>
+#include <glm/vec2.hpp>
 
 #include "Support/TempDataDir.h"
 
 class GameObject;
+struct _SDL_Joystick;
 
 // The real engine started in game mode on one level written into a temporary data folder, then
 // stepped frame by frame at a fixed frame time (1/60 s unless told otherwise). Keys go in as real
@@ -17,7 +20,10 @@ public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).
-    SteppedEngine(const std::string& levelFile, const std::string& levelText);
+    // resources: further files (path under the data folder's parent, text) written and listed as
+    // resources to load at start, such as archetypes.
+    SteppedEngine(const std::string& levelFile, const std::string& levelText,
+                  const std::vector<std::pair<std::string, std::string>>& resources = {});
     // Shuts the engine down (every singleton goes) and puts back the home folder and start level.
     ~SteppedEngine();
     SteppedEngine(const SteppedEngine&) = delete;
@@ -28,6 +34,15 @@ public:
     void Step(int frames = 1, double frameTime = kFrameTime);
     void KeyDown(SDL_Scancode key);
     void KeyUp(SDL_Scancode key);
+    // Puts the pointer at pixels from the window centre (y up) with SDL_WarpMouseInWindow and steps
+    // frames until the input reads it there; false when it never arrives.
+    bool WarpMouse(const glm::vec2& fromCentre);
+    // The left mouse button as an SDL event, read by the next frame.
+    void MouseButton(bool down);
+    // A virtual game controller, seen by the input once this returns true; detached at the end.
+    bool PlugPad();
+    void PadButton(int button, bool down);
+    void PadAxis(int axis, int value);
 
     // By name in the first space; null when absent.
     static GameObject* Find(const std::string& objectName);
@@ -40,4 +55,5 @@ private:
     std::string mHome;
     std::string mStartLevel;
     bool mStarted = false;
+    _SDL_Joystick* mPad = nullptr;
 };

@@ -91,8 +91,9 @@ TEST_F(DialogSystemTest, ReadingFollowsTheEntryKeysAndWritesMissingLinesEmpty)
     Store()->FromJson(j);
     EXPECT_EQ(Store()->GetDialog(2, 11).mDialog, "line 11");
     EXPECT_EQ(Store()->GetDialog(0, 3).mID, 43) << "kept as read, keyed by the entry";
-    EXPECT_EQ(Store()->NewDialog(), 1u) << "an id below the count replaces that line";
-    EXPECT_EQ(Store()->GetDialog(1, 1).mDialog, "PlaceHolder");
+    EXPECT_EQ(Store()->NewDialog(), 12u) << "a next id saved below the count passes the lines held";
+    EXPECT_EQ(Store()->GetDialog(1, 1).mDialog, "line 1");
+    Store()->mDialogs[0].erase(12);
 
     Store()->mDialogs[2].erase(5);
     nlohmann::json out;
@@ -103,5 +104,65 @@ TEST_F(DialogSystemTest, ReadingFollowsTheEntryKeysAndWritesMissingLinesEmpty)
     const std::string text = JsonFile::Dump(out);
     EXPECT_LT(text.find("\"1\": {"), text.find("\"10\": {"));
     EXPECT_LT(text.find("\"11\": {"), text.find("\"2\": {"));
+}
+
+TEST_F(DialogSystemTest, ElevenLinesRoundTripByteForByte)
+{
+    mDir.Write("data/Dialogues/.keep", "");
+    for (int i = 0; i < 11; ++i)
+    {
+        const int id = static_cast<int>(Store()->NewDialog());
+        Store()->mEditingLanguage = i % 3;
+        Store()->SetDialogText("Line " + std::to_string(i) + "\nsecond row", id);
+        Store()->SetDialogGamepadText(i % 2 ? "" : "Pad \u00e9", id);
+    }
+    ASSERT_TRUE(Store()->SaveFile());
+    const std::string written = mDir.Read(kFile);
+    EXPECT_LT(written.find("\"1\": {"), written.find("\"10\": {"));
+    EXPECT_LT(written.find("\"10\": {"), written.find("\"2\": {"));
+    EXPECT_LT(written.find("\"TotalDialogs\": 11"), written.find("\"mLastDialogID\": 11"));
+
+    DeleteAllSingletons();
+    Store()->LoadFile();
+    EXPECT_EQ(Store()->GetDialog(1, 4).mDialog, "Line 4\nsecond row") << "edited in Spanish";
+    EXPECT_EQ(Store()->GetDialog(0, 4).mDialog, "PlaceHolder");
+    mDir.Write(kFile, "");
+    ASSERT_TRUE(Store()->SaveFile());
+    EXPECT_EQ(mDir.Read(kFile), written);
+}
+
+// Lines looked up past the count (or edited where a language lacked them) are written, never
+// dropped, and the count agrees with the entries.
+TEST_F(DialogSystemTest, WritingRunsToTheHighestEnglishId)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> englishIds;
+        size_t total;
+    };
+    const std::vector<Case> cases = {
+        {"gap in the middle", {0, 3}, 4},
+        {"only a far id", {7}, 8},
+        {"dense", {0, 1, 2}, 3},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DeleteAllSingletons();
+        for (int id : c.englishIds)
+            Store()->SetDialogText("text " + std::to_string(id), id);
+        nlohmann::json out;
+        Store()->ToJson(out);
+        EXPECT_EQ(out["TotalDialogs"], c.total);
+        for (size_t i = 0; i < c.total; ++i)
+            EXPECT_TRUE(out.contains(std::to_string(i))) << i;
+        EXPECT_FALSE(out.contains(std::to_string(c.total)));
+        for (int id : c.englishIds)
+            EXPECT_EQ(out[std::to_string(id)]["English"]["mDialog"], "text " + std::to_string(id));
+        if (!c.englishIds.empty())
+            EXPECT_EQ(Store()->NewDialog(), static_cast<uint32_t>(c.total)) << "never over a held line";
+    }
 }
 } // namespace

@@ -1,5 +1,8 @@
-// Writes the game's generated default data: the fall-back texture, the particle sprite and the wav
-// the fall-back sound is encoded from. Usage: datagen <data folder>
+// Writes the game's generated default data: the fall-back texture, the particle sprite, the menus'
+// textures and the wavs the sounds are encoded from (the fall-back sound, the logos sting and the
+// two main-menu tracks).
+// Usage: datagen <data folder>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuTextures.h"
 #include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
 
@@ -55,6 +59,62 @@ bool WriteBlipWav(const std::string& path)
 {
     return FileSystem::WriteFileAtomic(path, WavEncoder::Sine(880.0, 0.25, 48000, 1, 8000.0 / 32767.0, true));
 }
+// A note: start and length in beats, pitch in semitones from A4 (440 Hz), loudness 0..1.
+struct Note
+{
+    double start, beats;
+    int semitones;
+    double loudness;
+};
+
+// Soft organ-like notes (fundamental, octave and twelfth) with a short attack and a long release,
+// mixed at 48 kHz mono. The tail of each note is faded out inside its own length, so a track
+// that is looped starts again without a click.
+std::vector<int16_t> Render(const std::vector<Note>& notes, double bpm, double beats)
+{
+    const int rate = 48000;
+    const double beat = 60.0 / bpm;
+    std::vector<double> mix(size_t(std::lround(beats * beat * rate)), 0.0);
+    for (const Note& note : notes)
+    {
+        const double hz = 440.0 * std::pow(2.0, note.semitones / 12.0);
+        const size_t first = size_t(note.start * beat * rate);
+        const size_t count = size_t(note.beats * beat * rate);
+        for (size_t i = 0; i < count && first + i < mix.size(); ++i)
+        {
+            const double t = double(i) / rate;
+            const double left = double(count - i) / rate;
+            const double envelope = std::min({1.0, t / 0.02, left / 0.25}) * std::exp(-1.5 * t);
+            const double phase = 2.0 * M_PI * hz * t;
+            mix[first + i] +=
+                note.loudness * envelope * (std::sin(phase) + 0.35 * std::sin(2 * phase) + 0.15 * std::sin(3 * phase));
+        }
+    }
+    std::vector<int16_t> samples(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i)
+        samples[i] = int16_t(std::lround(std::clamp(mix[i] * 0.45, -1.0, 1.0) * 32767.0));
+    return samples;
+}
+
+// Eight bars in A minor at 96 bpm: a walking bass and a melody over it; the second track answers
+// the first one a fourth higher.
+std::vector<Note> MenuTheme(int transpose)
+{
+    std::vector<Note> notes;
+    const int bass[] = {-24, -21, -19, -17, -24, -21, -16, -19};
+    for (int bar = 0; bar < 8; ++bar)
+        for (int step = 0; step < 2; ++step)
+            notes.push_back({bar * 4.0 + step * 2.0, 2.0, bass[bar] + transpose + (step ? 7 : 0), 0.6});
+    const int melody[] = {0, 3, 7, 5, 3, 0, -2, 0, 3, 5, 7, 10, 7, 5, 3, 0};
+    for (int i = 0; i < 16; ++i)
+        notes.push_back({i * 2.0, 1.5, melody[i] + transpose, 0.45});
+    return notes;
+}
+
+bool WriteTrack(const std::string& path, const std::vector<Note>& notes, double bpm, double beats)
+{
+    return FileSystem::WriteFileAtomic(path, WavEncoder::Encode(Render(notes, bpm, beats), 48000, 1));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,7 +124,15 @@ int main(int argc, char** argv)
     FileSystem::CreateDirectories(data + "/Sounds");
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteParticleTexture(data + "/Textures/particle.png") && ok;
+    ok = WriteMenuTextures(data) && ok;
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
+    ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;
+    ok = WriteTrack(data + "/Sounds/menu_theme_b.wav", MenuTheme(5), 96.0, 32.0) && ok;
+    // A rising arpeggio for the logos.
+    ok = WriteTrack(data + "/Sounds/logos_sting.wav",
+                    {{0, 3, -12, 0.5}, {0.5, 2.5, -5, 0.45}, {1, 2, 0, 0.45}, {1.5, 1.5, 4, 0.4}, {2, 1, 7, 0.4}},
+                    120.0, 3.5) &&
+         ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;
 }

@@ -33,7 +33,7 @@ void Checkpoint::FromJson(const nlohmann::json& j)
     if (auto it = j.find("activated"); it != j.end())
         activated = it->get<bool>();
     if (auto it = j.find("own_num"); it != j.end())
-        own_num = it->get<int32_t>();
+        JsonFile::ReadInt32(*it, own_num, "Checkpoint own_num");
 }
 
 void Checkpoint::Initialize()

@@ -84,7 +84,10 @@ void DialogSystem::ToJson(nlohmann::json& j) const
     // Missing lines are written empty without being added to the store.
     static const std::map<int, Dialog> kNoLines;
     const auto english = mDialogs.find(0);
-    const size_t total = english == mDialogs.end() ? 0 : english->second.size();
+    // Up to the highest English id, so a line looked up past a gap is not dropped.
+    size_t total = 0;
+    if (english != mDialogs.end() && !english->second.empty() && english->second.rbegin()->first >= 0)
+        total = static_cast<size_t>(english->second.rbegin()->first) + 1;
     j["mLastDialogID"] = mNextId;
     j["TotalDialogs"] = total;
     for (size_t i = 0; i < total; ++i)
@@ -143,10 +146,24 @@ bool DialogSystem::ReadStore(const nlohmann::json& j)
 
 uint32_t DialogSystem::NewDialog()
 {
+    // A count saved too low must not hand out an id that is already held.
+    for (const auto& [language, lines] : mDialogs)
+        if (!lines.empty() && lines.rbegin()->first >= 0 && static_cast<uint32_t>(lines.rbegin()->first) >= mNextId)
+            mNextId = static_cast<uint32_t>(lines.rbegin()->first) + 1;
     const uint32_t id = mNextId++;
     for (int language = 0; language < kLanguageCount; ++language)
         mDialogs[language][static_cast<int>(id)] = Dialog{mPlaceholder, mPlaceholder, static_cast<int32_t>(id), 1};
     return id;
+}
+
+void DialogSystem::SetDialogText(const std::string& text, int id)
+{
+    GetDialog(mEditingLanguage, id).mDialog = text;
+}
+
+void DialogSystem::SetDialogGamepadText(const std::string& text, int id)
+{
+    GetDialog(mEditingLanguage, id).mDialogGamepad = text;
 }
 
 Dialog& DialogSystem::GetDialog(int language, int id)

@@ -46,14 +46,20 @@ public:
     // lacks either count or holds an entry that is missing or malformed.
     bool ReadStore(const nlohmann::json& j);
 
-    // A new id, its line in all three languages set to the placeholder at speed 1.
+    // A new id past every id held, its line in all three languages set to the placeholder at
+    // speed 1.
     uint32_t NewDialog();
+    // The keyboard or controller text of id in the editing language (the line made when missing).
+    void SetDialogText(const std::string& text, int id);
+    void SetDialogGamepadText(const std::string& text, int id);
     // The line, made empty when the language lacks it.
     Dialog& GetDialog(int language, int id);
     Dialog& GetCurrentDialog(int id) { return GetDialog(mCurrentLanguage, id); }
 
     std::map<int, std::map<int, Dialog>> mDialogs; // language to id to line
     int32_t mCurrentLanguage = 0;
+    // The language the dialogue inspectors edit; shared by all of them, English at start.
+    int32_t mEditingLanguage = 0;
     uint32_t mNextId = 0;
     std::string mPlaceholder = "PlaceHolder";
     // The file at start-up was no store we could read; it survives the run untouched.

@@ -1,10 +1,12 @@
 #include "Platform/Audio/SoundDecoder.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mpg123.h>
 #include <mutex>
+#include <string>
 
 #include "Engine/Console.h"
 #include "Platform/FileSystem.h"
@@ -22,6 +24,79 @@ bool IsMpeg(const std::string& bytes)
     if (bytes.size() >= 3 && bytes.compare(0, 3, "ID3") == 0)
         return true;
     return bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && (uint8_t(bytes[1]) & 0xE0) == 0xE0;
+}
+
+// Sample rates and channel counts that a sound file can sensibly hold; anything outside is a
+// broken or hostile header, refused before any buffer is sized from it.
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 384000;
+constexpr int kMaxChannels = 8;
+
+bool SaneFormat(int channels, long rate, std::string& why)
+{
+    if (rate < kMinRate || rate > kMaxRate)
+    {
+        why = "sample rate " + std::to_string(rate) + " Hz is outside " + std::to_string(kMinRate) + " to " +
+              std::to_string(kMaxRate) + " Hz";
+        return false;
+    }
+    if (channels < 1 || channels > kMaxChannels)
+    {
+        why = std::to_string(channels) + " channels";
+        return false;
+    }
+    return true;
+}
+
+uint32_t Le32(const std::string& b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+// Walks the RIFF chunks up to "data": the format must come first and be sane, and the data chunk
+// must fit in the file. SDL would otherwise size its buffers from whatever the header claims.
+bool CheckWavHeader(const std::string& bytes, std::string& why)
+{
+    bool haveFormat = false;
+    size_t at = 12;
+    while (at + 8 <= bytes.size())
+    {
+        const std::string id = bytes.substr(at, 4);
+        const uint64_t length = Le32(bytes, at + 4);
+        at += 8;
+        const uint64_t left = bytes.size() - at;
+        if (id == "fmt ")
+        {
+            if (length < 16 || length > left)
+            {
+                why = "the format chunk is cut short";
+                return false;
+            }
+            const int channels = uint8_t(bytes[at + 2]) | uint8_t(bytes[at + 3]) << 8;
+            if (!SaneFormat(channels, long(Le32(bytes, at + 4)), why))
+                return false;
+            haveFormat = true;
+        }
+        else if (id == "data")
+        {
+            if (!haveFormat)
+            {
+                why = "no format chunk before the data";
+                return false;
+            }
+            if (length > left)
+            {
+                why = "the data chunk claims " + std::to_string(length) + " bytes but the file holds " +
+                      std::to_string(left) + " after it";
+                return false;
+            }
+            return true;
+        }
+        at += size_t(length + (length & 1));
+    }
+    why = "no data chunk";
+    return false;
 }
 
 // Converts interleaved PCM of any SDL format, channel count and rate to the mixer's format.
@@ -66,6 +141,8 @@ bool ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const vo
 
 bool DecodeWav(const std::string& bytes, DecodedSound& out, std::string& why)
 {
+    if (!CheckWavHeader(bytes, why))
+        return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
@@ -127,6 +204,8 @@ bool DecodeMp3(const std::string& bytes, DecodedSound& out, std::string& why)
                 why = "format changes inside the stream";
                 return false;
             }
+            if (!SaneFormat(newChannels, newRate, why))
+                return false;
             rate = newRate;
             channels = newChannels;
         }
@@ -169,6 +248,12 @@ FMOD_RESULT SoundDecoder::DecodeFile(const std::string& path, DecodedSound& out)
         Console::Instance()->Print("Sound %s could not be opened\n", path.c_str());
         return FMOD_ERR_FILE_NOTFOUND;
     }
+    return DecodeBytes(bytes, path, out);
+}
+
+FMOD_RESULT SoundDecoder::DecodeBytes(const std::string& bytes, const std::string& path, DecodedSound& out)
+{
+    out = {};
     std::string why;
     bool ok = false;
     if (IsWav(bytes))

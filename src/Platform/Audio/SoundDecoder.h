@@ -20,4 +20,6 @@ class SoundDecoder
 public:
     // FMOD_OK with out filled; otherwise an error code and one console line naming the file.
     static FMOD_RESULT DecodeFile(const std::string& path, DecodedSound& out);
+    // The same for a file's bytes already in memory; name is only used in the console line.
+    static FMOD_RESULT DecodeBytes(const std::string& bytes, const std::string& name, DecodedSound& out);
 };

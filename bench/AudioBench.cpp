@@ -1,0 +1,80 @@
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+
+#include "Audio/AudioListener.h"
+#include "Audio/AudioManager.h"
+#include "Audio/SoundEmiter.h"
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/Singleton.h"
+#include "Engine/Console.h"
+#include "Engine/FRC.h"
+#include "Engine/ResourceManager.h"
+#include "Engine/Settings.h"
+#include "Engine/ThreadPool.h"
+#include "Engine/TransformComponent.h"
+#include "Platform/Audio/WavEncoder.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
+#include "Support/TempDataDir.h"
+
+namespace
+{
+template <class T>
+T* Attach(GameObject* object)
+{
+    T* component = Factory::Instance()->Create<T>();
+    object->AddComponent(component);
+    return component;
+}
+
+// The audio manager's frame with state.range(0) positional emitters around one listener, each
+// with echo and reverb, on the real system (SDL's dummy device, FMOD's update on the pool).
+// "frame_percent" is the share of a 60 Hz frame that one update takes.
+void UpdateEmitters(benchmark::State& state)
+{
+    TempDataDir dir;
+    Console::Instance();
+    Settings::Instance()->mFastLoad = false;
+    ThreadPool::Instance()->Start(2);
+    AudioManager* audio = AudioManager::Instance();
+    audio->Initialize();
+    FRC::Instance()->mDeltaTime = 1.0 / 60.0;
+    dir.Write("data/Sounds/loop.wav", WavEncoder::Sine(440.0, 60.0, 48000, 1, 0.01));
+    ResourceManager::Instance()->Load("./data/Sounds/loop.wav");
+
+    Space* space = Scene::Instance()->GetOrCreateSpace("Main");
+    GameObject* ears = space->CreateObject("Ears");
+    Attach<TransformComponent>(ears);
+    auto* listener = Attach<AudioListener>(ears);
+    listener->min_range = 100.0f;
+    listener->max_range = 2000.0f;
+    listener->Initialize();
+    for (int i = 0; i < state.range(0); ++i)
+    {
+        GameObject* object = space->CreateObject("Speaker");
+        Attach<TransformComponent>(object)->SetWorldPosition({float(i * 37 % 1500) - 750.0f, float(i * 53 % 900) - 450.0f, 0});
+        auto* emitter = Attach<SoundEmiter>(object);
+        emitter->SetSound("./data/Sounds/loop.wav");
+        emitter->volume = 0.5f;
+        emitter->positional = true;
+        emitter->echo_effect = emitter->reverb_effect = true;
+        emitter->time_of_delay = 0.1f;
+        emitter->echo_reducer = 0.5f;
+        emitter->reverb_reducer = 0.5f;
+        emitter->Initialize();
+        emitter->Play();
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        audio->Update();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["frame_percent"] = 100.0 * seconds / double(state.iterations()) * 60.0;
+
+    Scene::Instance()->Clear();
+    DeleteAllSingletons();
+}
+BENCHMARK(UpdateEmitters)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+// Writes the menus' textures under <data>/Textures: labelled buttons, the check box pair, the
+// resolution labels, the cursor, the volume bar's plus and minus, and the controls and credits
+// panels. False when one of them could not be written.
+bool WriteMenuTextures(const std::string& data);
