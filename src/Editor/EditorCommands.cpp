@@ -59,19 +59,13 @@ void MoveDescendants(GameObject* object, Space* target)
     }
 }
 
-bool ContainsNoCase(std::string text, const std::string& upperNeedle)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text.find(upperNeedle) != std::string::npos;
-}
-
 std::string Upper(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
+
 } // namespace
 
 std::unordered_set<uint32_t> EditorCommands::HeldIds()
@@ -252,7 +246,7 @@ bool EditorCommands::ExportLevel(const std::string& text)
     if (space)
         for (const GameObject* root : space->GetRootObjects())
         {
-            if (ContainsNoCase(root->GetName(), "PLAYER") || Upper(root->GetName()) == "CAMERA")
+            if (Upper(root->GetName()).find("PLAYER") != std::string::npos || Upper(root->GetName()) == "CAMERA")
                 continue;
             nlohmann::json child = nlohmann::json::object();
             root->ToJson(child);
