@@ -23,6 +23,7 @@
 #include "Graphics/Shader.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Graphics/Texture.h"
+#include "Graphics/TextRenderable.h"
 #include "Space/LoadingScreen.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -277,16 +278,7 @@ void RenderManager::UpdateSpace(Space& space, bool inEditor)
         UpdateEach(ComponentsOf<SkeletonRenderable>(space));
         return;
     }
-    mCollectedRenderables.clear();
-    mCollectedMasks.clear();
-    mCollectedEmitters.clear();
-    mCollectedClusters.clear();
-    mCollectedSkeletons.clear();
-    space.CollectActiveRenderables(mCollectedRenderables);
-    space.CollectActiveMaskRenderables(mCollectedMasks);
-    space.CollectActiveParticleEmitters(mCollectedEmitters);
-    space.CollectActiveParticleClusters(mCollectedClusters);
-    space.CollectActiveSkeletons(mCollectedSkeletons);
+    CollectActive(space);
     UpdateEach(ComponentsOf<CameraComponent>(space));
     if (inEditor)
         return;
@@ -324,55 +316,435 @@ void RenderManager::RemoveParticleCluster(ParticleClustersOwner* owner)
         mCollectedClusters.erase(it);
 }
 
-// Until the frame passes come: each enabled space's debug lines through each of its cameras.
-void RenderManager::DrawSpaces(bool editorView)
-{
-    if (!CheckGLThread("RenderManager::DrawSpaces"))
-        return;
-    const Window* window = Window::Instance();
-    if (window->GetSDLWindow())
-        glViewport(0, 0, window->GetWidth(), window->GetHeight());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// --- the frame ------------------------------------------------------------------------------------
 
-    SortSpaces();
-    for (Space* space : mSortedSpaces)
+bool RenderManager::UsesActiveSet(const Space& space)
+{
+    return Settings::Instance()->mSpacePartitioning && space.IsPartitioningEnabled();
+}
+
+bool RenderManager::IsShown(const Renderable* drawable)
+{
+    const GameObject* owner = drawable->GetOwner();
+    return drawable->IsVisible() && drawable->IsEnabled() && owner && owner->IsEnabled();
+}
+
+void RenderManager::Draw(Renderable* drawable, const glm::mat4& camToProj)
+{
+    // No program to draw with (a name never registered, or one that did not build): skipped.
+    const Shader* shader = drawable->GetShader();
+    if (!shader || shader->GetProgram() == 0)
+        return;
+    shader->Use();
+    shader->SetMat4("CamToProj", camToProj);
+    drawable->Render();
+    if (!mGlowDrawn)
+        mGlowDrawn = IsGlowingShader(shader->GetName());
+}
+
+bool RenderManager::IsGlowingShader(const std::string& shaderName)
+{
+    // The programs whose bright output is not black (the shader files decide).
+    static const char* const kGlowing[] = {"gpu_basic_hdr.shader", "Load.shader", "charger.shader"};
+    return std::any_of(std::begin(kGlowing), std::end(kGlowing),
+                       [&shaderName](const char* glowing) { return shaderName == glowing; });
+}
+
+void RenderManager::RenderByRule(Renderable* drawable, const glm::mat4& camToProj)
+{
+    if (!IsShown(drawable))
+        return;
+    if (drawable->IsTranslucent())
+        mTranslucentQueue.push_back(drawable);
+    else
+        Draw(drawable, camToProj);
+}
+
+template <class T>
+void RenderManager::RenderComponents(const glm::mat4& camToProj, Space& space)
+{
+    for (T* drawable : ComponentsOf<T>(space))
+        RenderByRule(drawable, camToProj);
+}
+
+void RenderManager::CollectActive(Space& space)
+{
+    mCollectedRenderables.clear();
+    mCollectedMasks.clear();
+    mCollectedEmitters.clear();
+    mCollectedClusters.clear();
+    mCollectedSkeletons.clear();
+    space.CollectActiveRenderables(mCollectedRenderables);
+    space.CollectActiveMaskRenderables(mCollectedMasks);
+    space.CollectActiveParticleEmitters(mCollectedEmitters);
+    space.CollectActiveParticleClusters(mCollectedClusters);
+    space.CollectActiveSkeletons(mCollectedSkeletons);
+}
+
+void RenderManager::RenderRenderables(CameraComponent& camera, Space& space)
+{
+    const glm::mat4 camToProj = camera.GetCamToProj();
+    if (!UsesActiveSet(space))
     {
-        if (!space->IsEnabled())
-            continue;
-        if (editorView)
+        RenderComponents<Renderable>(camToProj, space);
+        return;
+    }
+    for (Renderable* drawable : mCollectedRenderables)
+        RenderByRule(drawable, camToProj);
+}
+
+void RenderManager::RenderMasks(CameraComponent& camera, Space& space)
+{
+    const glm::mat4 camToProj = camera.GetCamToProj();
+    const std::vector<MaskRenderable*> masks = UsesActiveSet(space) ? mCollectedMasks : ComponentsOf<MaskRenderable>(space);
+    for (MaskRenderable* mask : masks)
+    {
+        // The mask places its filler and its composite with the camera's matrix.
+        if (IsShown(mask))
+            mask->mCamToProj = camToProj;
+        RenderByRule(mask, camToProj);
+    }
+}
+
+void RenderManager::RenderSkeletons(CameraComponent& camera, Space& space)
+{
+    const glm::mat4 camToProj = camera.GetCamToProj();
+    if (!UsesActiveSet(space))
+    {
+        RenderComponents<SkeletonRenderable>(camToProj, space);
+        return;
+    }
+    // The active set's skeletons are drawn in this pass, translucent or not.
+    for (SkeletonRenderable* skeleton : mCollectedSkeletons)
+        if (IsShown(skeleton))
+            Draw(skeleton, camToProj);
+}
+
+void RenderManager::RenderParticles(CameraComponent& camera, Space& space)
+{
+    const glm::mat4 camToProj = camera.GetCamToProj();
+    if (!UsesActiveSet(space))
+    {
+        RenderComponents<ParticleEmitter>(camToProj, space);
+        RenderParticleClusters(camToProj, space);
+        return;
+    }
+    for (ParticleEmitter* emitter : mCollectedEmitters)
+        if (IsShown(emitter))
+            Draw(emitter, camToProj);
+    for (ParticleClustersOwner* cluster : mCollectedClusters)
+        for (ParticleEmitter* emitter : cluster->GetEmitters())
+            if (IsShown(emitter))
+                Draw(emitter, camToProj);
+}
+
+void RenderManager::RenderParticleClusters(const glm::mat4& camToProj, Space& space)
+{
+    for (ParticleClustersOwner* cluster : ComponentsOf<ParticleClustersOwner>(space))
+        for (ParticleEmitter* emitter : cluster->GetEmitters())
         {
-            mCamToProj = GetEditorCamera()->GetViewProjection();
-            space->DrawDebugLines(mCamToProj);
-            continue;
+            // A translucent emitter is queued even when hidden; the translucent pass skips it.
+            if (emitter->IsTranslucent())
+                mTranslucentQueue.push_back(emitter);
+            else
+                RenderByRule(emitter, camToProj);
         }
-        for (CameraComponent* camera : ComponentsOf<CameraComponent>(*space))
+}
+
+void RenderManager::RenderBloom()
+{
+    Mesh* quad = GetMesh(kQuadMesh);
+    Shader* blur = GetShader("Blur.shader");
+    if (!mGlowDrawn)
+    {
+        // Nothing that glows was drawn since the bright output was cleared: the ten passes would
+        // give black, which one clear of the last target gives too, in a fraction of the time.
+        glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[0]);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    else if (quad && blur && blur->GetProgram() != 0)
+    {
+        blur->Use();
+        glActiveTexture(GL_TEXTURE0);
+        blur->SetInt("image", 0);
+        // The first pass reads the bright output into target 1; then they alternate, so the
+        // tenth pass writes target 0.
+        int target = 1;
+        for (int pass = 1; pass <= 10; ++pass)
         {
-            if (!camera->IsEnabled())
-                continue;
-            mCamToProj = camera->GetCamToProj();
-            space->DrawDebugLines(mCamToProj);
+            glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[target]);
+            blur->SetInt("horizontal", target);
+            glBindTexture(GL_TEXTURE_2D, pass == 1 ? mHdrTextures[1] : mPingPongTextures[1 - target]);
+            quad->Draw();
+            target = 1 - target;
         }
     }
-    // Emptied after every camera has drawn them, and in the spaces nobody looked at, so no batch
-    // carries into the next frame.
-    for (Space* space : mSortedSpaces)
-        space->ClearDebugLines();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderComposite();
 }
+
+void RenderManager::RenderComposite()
+{
+    Mesh* quad = GetMesh(kQuadMesh);
+    Shader* composite = GetShader("HDRBloom.shader");
+    if (!quad || !composite || composite->GetProgram() == 0)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    composite->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mHdrTextures[0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, mPingPongTextures[0]);
+    composite->SetInt("scene", 0);
+    composite->SetInt("bloomBlur", 1);
+    composite->SetFloat("exposure", mExposure);
+    quad->Draw();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool RenderManager::RenderTranslucent(const glm::mat4& camToProj)
+{
+    Renderable::SortBackToFront(mTranslucentQueue);
+    bool drew = false;
+    for (Renderable* drawable : mTranslucentQueue)
+    {
+        const Shader* shader = drawable->GetShader();
+        if (!IsShown(drawable) || !shader || shader->GetProgram() == 0)
+            continue;
+        drawable->mCamToProj = camToProj;
+        Draw(drawable, camToProj);
+        drew = true;
+    }
+    mTranslucentQueue.clear();
+    return drew;
+}
+
+bool RenderManager::DrawSpaceLines(Space& space, const glm::mat4& camToProj)
+{
+    const bool any = space.GetLineVertexCount() > 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+    space.DrawDebugLines(camToProj);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    space.ClearDebugLines();
+    return any;
+}
+
+void RenderManager::OpenScissor()
+{
+    const Window* window = Window::Instance();
+    glScissor(0, 0, window->GetWidth(), window->GetHeight());
+}
+
+void RenderManager::ClearDepths()
+{
+    OpenScissor();
+    glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+namespace
+{
+void BlendOver()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void DepthLess()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+}
+} // namespace
 
 void RenderManager::RenderGame()
 {
-    DrawSpaces(false);
+    if (CheckGLThread("RenderManager::RenderGame"))
+    {
+        // The scissor test stays on between frames: every clear opens the box to the whole window
+        // first, or a smaller last camera would leave trails outside its viewport.
+        OpenScissor();
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        SortSpaces();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        mGlowDrawn = false;
+        glEnable(GL_DEPTH_TEST);
+
+        // Whether the last camera drew translucent drawables or debug lines, and where: they reach
+        // the window only through one more composite.
+        bool drawnAfterLast = false;
+        ViewportRect lastViewport;
+        for (Space* space : mSortedSpaces)
+        {
+            if (space->IsEnabled())
+            {
+                // Each partitioned space draws its own active set.
+                if (UsesActiveSet(*space))
+                    CollectActive(*space);
+                for (CameraComponent* camera : ComponentsOf<CameraComponent>(*space))
+                {
+                    const glm::mat4 camToProj = camera->GetCamToProj();
+                    mCamToProj = camToProj;
+                    lastViewport = camera->GetViewport();
+                    SetViewportFromRect(lastViewport);
+                    DepthLess();
+                    BlendOver();
+                    RenderRenderables(*camera, *space);
+                    glDisable(GL_BLEND);
+                    RenderMasks(*camera, *space);
+                    BlendOver();
+                    DepthLess();
+                    RenderSkeletons(*camera, *space);
+                    BlendOver();
+                    RenderParticles(*camera, *space);
+                    BlendOver();
+                    RenderComponents<TextRenderable>(camToProj, *space);
+                    BlendOver();
+                    RenderBloom();
+                    BlendOver();
+                    drawnAfterLast = RenderTranslucent(camToProj);
+                    BlendOver();
+                    drawnAfterLast |= DrawSpaceLines(*space, camToProj);
+                }
+            }
+            ClearDepths();
+        }
+        // A batch no camera drew would only grow stale.
+        for (Space* space : mSortedSpaces)
+            space->ClearDebugLines();
+        if (drawnAfterLast)
+        {
+            // The composite writes alpha 1 over what it covers: nothing else changes.
+            SetViewportFromRect(lastViewport);
+            RenderComposite();
+        }
+    }
     Editor::Instance()->RenderFrame();
     if (IsGLThread())
         glUseProgram(0);
     Window::Instance()->SwapBuffers();
 }
 
+void RenderManager::RenderSelectedParticles(Space& space)
+{
+    GameObject* selected = Editor::Instance()->GetSelectedObject();
+    if (!selected || selected->GetSpace() != &space)
+        return;
+    auto drawOpen = [this](ParticleEmitter* emitter) {
+        const Shader* shader = emitter->GetShader();
+        if (!emitter->mInspectorOpen || !shader || shader->GetProgram() == 0)
+            return;
+        shader->Use();
+        glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+        emitter->Render();
+    };
+    if (auto* cluster = selected->GetComponent<ParticleClustersOwner>())
+        for (ParticleEmitter* emitter : cluster->GetEmitters())
+            drawOpen(emitter);
+    if (auto* emitter = selected->GetComponent<ParticleEmitter>())
+        drawOpen(emitter);
+}
+
 void RenderManager::RenderEditor()
 {
-    DrawSpaces(true);
+    if (CheckGLThread("RenderManager::RenderEditor"))
+    {
+        EditorCamera* editorCamera = GetEditorCamera();
+        SetViewportFromRect(editorCamera->GetViewport());
+        glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        SortSpaces();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        mGlowDrawn = false;
+        bool drawnAfterLast = false;
+
+        for (Space* space : mSortedSpaces)
+        {
+            if (space->IsEnabled())
+            {
+                SetViewportFromRect(editorCamera->GetViewport());
+                const glm::mat4 camToProj = editorCamera->GetViewProjection();
+                mCamToProj = camToProj;
+                DepthLess();
+                BlendOver();
+                RenderComponents<Renderable>(camToProj, *space);
+                RenderComponents<MaskRenderable>(camToProj, *space);
+                RenderComponents<SkeletonRenderable>(camToProj, *space);
+                BlendOver();
+                RenderComponents<TextRenderable>(camToProj, *space);
+                RenderSelectedParticles(*space);
+                BlendOver();
+                RenderBloom();
+                BlendOver();
+                drawnAfterLast = RenderTranslucent(camToProj);
+                BlendOver();
+                drawnAfterLast |= DrawSpaceLines(*space, camToProj);
+            }
+            mCollectedRenderables.clear();
+            ClearDepths();
+        }
+        for (Space* space : mSortedSpaces)
+            space->ClearDebugLines();
+        if (drawnAfterLast)
+        {
+            SetViewportFromRect(editorCamera->GetViewport());
+            RenderComposite();
+        }
+
+        if (Settings::Instance()->mEditorViewport)
+        {
+            SortSpaces();
+            SetViewport(0.0f, 0.0f, 0.2f, 0.2f);
+            // The corner shows what the level's cameras see, without bloom: its part of the HDR
+            // colour and of the blur result starts empty, and one composite puts it on the window.
+            glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[0]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            bool previewDrawn = false;
+            for (Space* space : mSortedSpaces)
+            {
+                if (space->IsEnabled())
+                {
+                    if (UsesActiveSet(*space))
+                        CollectActive(*space);
+                    for (CameraComponent* camera : ComponentsOf<CameraComponent>(*space))
+                    {
+                        const glm::mat4 camToProj = camera->GetCamToProj();
+                        BlendOver();
+                        RenderRenderables(*camera, *space);
+                        RenderMasks(*camera, *space);
+                        RenderComponents<SkeletonRenderable>(camToProj, *space);
+                        BlendOver();
+                        RenderComponents<TextRenderable>(camToProj, *space);
+                        BlendOver();
+                        RenderTranslucent(camToProj);
+                        DrawSpaceLines(*space, camToProj);
+                        previewDrawn = true;
+                    }
+                }
+                ClearDepths();
+                // The corner keeps its scissor box for the next space.
+                SetViewport(0.0f, 0.0f, 0.2f, 0.2f);
+            }
+            if (previewDrawn)
+                RenderComposite();
+        }
+    }
     Editor::Instance()->RenderFrame();
     if (IsGLThread())
         glUseProgram(0);

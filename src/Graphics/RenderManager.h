@@ -10,6 +10,7 @@
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
 
+class CameraComponent;
 class EditorCamera;
 class MaskRenderable;
 class Mesh;
@@ -61,10 +62,41 @@ public:
     // Cameras of every space; outside the editor also emitters, clusters and skeletons (only
     // those of the active set in a partitioned space). Left Ctrl held and R pressed: editor camera reset.
     void Update();
-    // Draws the game frame, then the editor's windows, and swaps.
+    // The game frame: every enabled space in draw order through each of its cameras into the HDR
+    // target, blurred and composited into the window, translucent drawables and debug lines after
+    // each composite; then the editor's windows, and the swap.
     void RenderGame();
-    // The same for the editor frame, through the editor camera.
+    // The editor frame: every enabled space through the editor camera, optionally the level's
+    // cameras in the bottom-left corner; then the editor's windows, and the swap.
     void RenderEditor();
+
+    // The passes of one camera. Each takes CamToProj from the camera itself.
+    void RenderRenderables(CameraComponent& camera, Space& space);
+    void RenderMasks(CameraComponent& camera, Space& space);
+    void RenderSkeletons(CameraComponent& camera, Space& space);
+    void RenderParticles(CameraComponent& camera, Space& space);
+    // The drawing rule over the space's list of T.
+    template <class T>
+    void RenderComponents(const glm::mat4& camToProj, Space& space);
+    void RenderParticleClusters(const glm::mat4& camToProj, Space& space);
+    // Ten blur passes of the bright output, then the composite of scene and blur into framebuffer
+    // 0 (the bound viewport). Texture unit 1 is left active.
+    void RenderBloom();
+    // The composite alone, with the blur result there is.
+    void RenderComposite();
+    // The queue back to front, each shown drawable drawn; then the queue is emptied. True when
+    // something was drawn.
+    bool RenderTranslucent(const glm::mat4& camToProj);
+    // The drawing rule: a shown drawable is drawn now, or queued when it is translucent.
+    void RenderByRule(Renderable* drawable, const glm::mat4& camToProj);
+    // Draws a drawable that has a usable shader: its program, "CamToProj", Render.
+    void Draw(Renderable* drawable, const glm::mat4& camToProj);
+    // Visible, enabled, and its owner enabled.
+    static bool IsShown(const Renderable* drawable);
+    // Whether the program writes a bright output that is not black.
+    static bool IsGlowingShader(const std::string& shaderName);
+    // The frame's lists of a partitioned space from its active set.
+    void CollectActive(Space& space);
     // The scene's spaces into sortedSpaces by ascending Order.
     void SortSpaces();
     // Empties the lists of drawables (taking a level out of play).
@@ -97,6 +129,9 @@ public:
     uint32_t mPingPongTextures[2] = {0, 0};
     float mExposure = 1.0f;
     glm::mat4 mCamToProj{0.0f}; // projection x view of the camera being drawn
+    // Something that glows was drawn since the HDR target's colour was last cleared: the blur has
+    // work to do. Whoever clears that colour clears this too.
+    bool mGlowDrawn = true;
 
     std::vector<Renderable*> mTranslucentQueue;
     std::vector<Renderable*> mCollectedRenderables;
@@ -109,7 +144,16 @@ public:
 private:
     RenderManager();
     void UpdateSpace(Space& space, bool inEditor);
-    void DrawSpaces(bool editorView);
+    // Whether the space's passes take the frame's lists (partitioning on and the space partitioned).
+    static bool UsesActiveSet(const Space& space);
+    // Scissor box over the whole window, for a clear.
+    static void OpenScissor();
+    // The space's debug lines into the HDR target, then its batch emptied; true when it held any.
+    bool DrawSpaceLines(Space& space, const glm::mat4& camToProj);
+    // Depth of the HDR target and of the window, after every space.
+    void ClearDepths();
+    // The emitters of the editor's selected object whose inspector is open.
+    void RenderSelectedParticles(Space& space);
 
     EditorCamera* mEditorCamera = nullptr;
     std::map<std::string, Shader*> mShaders;

@@ -8,6 +8,7 @@
 #include "Engine/TransformComponent.h"
 #include "Editor/Menus.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/MaskRenderable.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/Renderable.h"
 #include "Space/Space.h"
@@ -41,6 +42,9 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
 {
     if (!CheckGLThread("DrawLoadingFrame"))
         return;
+    RenderManager* renderer = RenderManager::Instance();
+    // The whole window, whatever the last camera of the level left.
+    SetViewport(0.0f, 0.0f, 1.0f, 1.0f);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
@@ -48,22 +52,16 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    // The render manager holds no HDR target, blur or bloom programs yet: the character is drawn
-    // straight into the default framebuffer through its own program.
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer->mGlowDrawn = false;
+    glEnable(GL_DEPTH_TEST);
     if (character)
-    {
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        if (program != 0)
-        {
-            const GLint location = glGetUniformLocation(static_cast<GLuint>(program), "CamToProj");
-            if (location >= 0)
-                glUniformMatrix4fv(location, 1, GL_FALSE, &camToProj[0][0]);
-        }
-        // Putting a program in use leaves the texture unit alone: the character samples unit 0.
-        glActiveTexture(GL_TEXTURE0);
-        character->Render();
-    }
+        renderer->Draw(character, camToProj);
+    renderer->RenderBloom();
+    glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
@@ -83,6 +81,17 @@ void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers)
     {
         const GLuint name = framebuffer;
         glDeleteFramebuffers(1, &name);
+    }
+}
+
+void DeleteQueuedTextures(const std::vector<uint32_t>& textures)
+{
+    if (textures.empty() || !CheckGLThread("DeleteQueuedTextures"))
+        return;
+    for (uint32_t texture : textures)
+    {
+        const GLuint name = texture;
+        glDeleteTextures(1, &name);
     }
 }
 
@@ -108,9 +117,10 @@ void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t wi
 
 void CreateMaskTargets(std::vector<MaskRenderable*>& masks)
 {
-    // Mask renderables carry no render target yet; once they do, each gets CreateMaskRenderTarget
-    // at the window's size here, in list order. The list is emptied at the start of the next switch.
-    (void)masks;
+    // In list order; the list itself is emptied at the start of the next switch.
+    for (MaskRenderable* mask : masks)
+        if (mask->mFramebuffer == 0)
+            mask->CreateRenderTarget();
 }
 
 void FinishDeferredMeshes(std::vector<TextRenderable*>& texts, std::vector<Space*>& spaces)

@@ -472,6 +472,7 @@ void Scene::EndFrame()
     if (mNextLevel && IsGameplayLevel(mNextLevel->GetPath()))
         mLastGameplayLevel = mNextLevel;
     mFramebuffersToDelete.clear();
+    mTexturesToDelete.clear();
     mMasksAwaitingTarget.clear();
     mLoaderFinished.store(false, std::memory_order_release);
     mLoadingFrames.store(0, std::memory_order_relaxed);
@@ -500,6 +501,7 @@ void Scene::EndFrame()
     RunLoadingScreen();
 
     DeleteQueuedFramebuffers(mFramebuffersToDelete);
+    DeleteQueuedTextures(mTexturesToDelete);
     CreateMaskTargets(mMasksAwaitingTarget);
     Menus::Instance()->mGLWorkAllowed = true;
     mGLWorkAllowed = true;

@@ -95,6 +95,8 @@ public:
     std::vector<Space*> mSpacesAwaitingLineMesh;
     std::vector<TextRenderable*> mTextAwaitingMesh;
     std::vector<uint32_t> mFramebuffersToDelete;
+    // The colour textures of those framebuffers.
+    std::vector<uint32_t> mTexturesToDelete;
     std::vector<MaskRenderable*> mMasksAwaitingTarget;
     std::vector<Space*> mSpaces;
     std::vector<Space*> mSpacesToDelete;

@@ -928,7 +928,7 @@ void Space::DrawDebugLines(const glm::mat4& cameraToProjection)
     // The shared mesh holds whatever space drew last: this space's own lines go in before drawing.
     mesh->UpdateBuffers(mLineVertices.data(), static_cast<size_t>(mLineVertexCount), mLineIndices.data(),
                              static_cast<size_t>(mLineVertexCount));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Into the bound framebuffer: the frame passes bind the HDR target, so later composites show them.
     mesh->Draw(mLineVertexCount);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -181,7 +181,7 @@ public:
     void DrawDebugHorizontalLine(const glm::vec3& centre, int32_t length, const glm::vec4& colour);
     // The fixed marker, 50 long, at depth 0.
     void DrawDebugHorizontalLine(const glm::vec2& centre, const glm::vec4& colour);
-    // Draws the frame's lines through the given camera-to-projection matrix.
+    // Draws the frame's lines through the given camera-to-projection matrix into the bound framebuffer.
     void DrawDebugLines(const glm::mat4& cameraToProjection);
     void ClearDebugLines();
     // Links the batch to "line.mesh" and sizes its storage; nothing once done. The constructor does

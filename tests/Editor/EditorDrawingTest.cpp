@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mGL.Ok());
-        ASSERT_TRUE(StartLineDrawing(mData, kSize));
+        ASSERT_TRUE(StartLineDrawing(mData, kSize, kSize));
         const Settings* settings = Settings::Instance();
         mSaved = {settings->mInEditor, settings->mSpacePartitioning, settings->mVisualGrid, settings->mGridSize};
     }

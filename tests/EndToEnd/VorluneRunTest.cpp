@@ -325,24 +325,27 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     EXPECT_TRUE(fs::is_directory(mRoot / "data/temp")) << "start-up makes the journal folder";
     EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents/VorlunesCheckpoints"));
 
-    // The logos level is in play: its camera sees nothing drawable yet, so its frame is the
-    // render manager's opaque black over the whole window.
+    // The logos level is in play: its showcase space draws its sprites through the HDR target and
+    // the bloom composite; the sky above them stays the clear black.
     if (RunCommand("command -v xwd").empty())
         std::printf("xwd not installed: the window's pixels are not checked\n");
     else
     {
-        auto allBlack = [](const WindowShot& s) {
-            return std::all_of(s.rgb.begin(), s.rgb.end(), [](uint32_t pixel) { return pixel == 0; });
+        // Window pixel (x, y) from the top-left; the crystal's centre is world (-300, 0).
+        auto at = [](const WindowShot& s, uint32_t x, uint32_t y) {
+            return x < s.width && y < s.height ? s.rgb[size_t(y) * s.width + x] : 0u;
         };
-        const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", allBlack);
+        auto showcase = [&at](const WindowShot& s) { return at(s, 340, 360) != 0 && at(s, 640, 40) == 0; };
+        const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", showcase);
         // The server dumps only what lies on its screen, which may cut the window's far edges.
         ASSERT_FALSE(shot.rgb.empty()) << "no 32-bit dump of the window";
         EXPECT_LE(shot.width, 1280u);
         EXPECT_LE(shot.height, 720u);
         EXPECT_GE(shot.width, 640u);
         EXPECT_GE(shot.height, 360u);
-        const size_t black = static_cast<size_t>(std::count(shot.rgb.begin(), shot.rgb.end(), 0u));
-        EXPECT_EQ(black, shot.rgb.size()) << "pixels other than the frame's clear colour";
+        EXPECT_NE(at(shot, 340, 360), 0u) << "the crystal";
+        EXPECT_NE(at(shot, 940, 360), 0u) << "the stripes through the porthole mask";
+        EXPECT_EQ(at(shot, 640, 40), 0u) << "the empty sky";
     }
 
     // A second copy beside it leaves at once and touches nothing.
@@ -392,7 +395,8 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
     ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
     const std::string logosPath = (mRoot / "data/Levels/Logos.lvl").string();
     nlohmann::json logos = nlohmann::json::parse(Read("data/Levels/Logos.lvl"));
-    nlohmann::json& main = logos["spaces"][0];
+    // Only the camera's space: the showcase sprites would cover the outline.
+    nlohmann::json main = logos["spaces"][0];
     ASSERT_EQ(main["name"], "Main");
     main["mCustomGridSize"] = true;
     main["mGridX"] = 400;
@@ -400,6 +404,7 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
     nlohmann::json& cameraTransform = main["objects"][0]["components"][0];
     ASSERT_EQ(cameraTransform["_type"], "TransformComponent");
     cameraTransform["world_transform"]["Position"] = {0.0, 0.0, 20.0};
+    logos["spaces"] = nlohmann::json::array({main});
     ASSERT_TRUE(FileSystem::WriteFileAtomic(logosPath, logos.dump(4)));
     ASSERT_TRUE(FileSystem::WriteFileAtomic((mRoot / "data/Settings.txt").string(),
                                             R"({"SpacePartitioning": true, "DrawPartitions": true})"));

@@ -21,7 +21,11 @@
 
 namespace
 {
-constexpr int kSize = 256;
+// The frame is drawn at the window's size, which is its stored 1280 x 720 while no window is
+// made: the context is that size, and the pixel helpers keep the cases' 256-pixel coordinates
+// around the centre.
+constexpr int kWidth = 1280, kHeight = 720, kSize = 256;
+constexpr int kOffsetX = kWidth / 2 - kSize / 2, kOffsetY = kHeight / 2 - kSize / 2;
 const glm::vec4 kRed{1, 0, 0, 1};
 const glm::vec4 kGreen{0, 1, 0, 1};
 
@@ -36,7 +40,7 @@ protected:
         Factory::Instance()->RegisterAll();
         ASSERT_TRUE(RenderManager::Instance()->Initialize());
         ASSERT_NE(RenderManager::Instance()->GetShader("line.shader"), nullptr);
-        glViewport(0, 0, kSize, kSize);
+        glViewport(0, 0, kWidth, kHeight);
     }
     void TearDown() override
     {
@@ -63,7 +67,7 @@ protected:
             object->AddComponent(transform);
             transform->SetWorldPosition({0.0f, 0.0f, 20.0f});
             auto* camera = Factory::Instance()->Create<CameraComponent>();
-            camera->GetCamera().SetSize({kSize, kSize});
+            camera->GetCamera().SetSize({kWidth, kHeight});
             object->AddComponent(camera);
         }
         return space;
@@ -78,11 +82,11 @@ protected:
 
     glm::u8vec4 Pixel(int x, int y) const
     {
-        auto px = mGL.ReadPixels(x, y, 1, 1);
+        auto px = mGL.ReadPixels(x + kOffsetX, y + kOffsetY, 1, 1);
         return {px[0], px[1], px[2], px[3]};
     }
 
-    GLTestContext mGL{kSize, kSize};
+    GLTestContext mGL{kWidth, kHeight};
     TempDataDir mData;
     std::vector<Space*> mSpaces;
 };

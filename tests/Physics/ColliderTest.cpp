@@ -363,10 +363,8 @@ TEST_F(ColliderScene, Inspector)
 
 // ---------------------------------------------------------------------------------------------------
 
-constexpr int kSize = 256;
-
 // A real GL context with the game's line shader; one space whose camera looks at the origin, one
-// world unit per pixel: world (x, y) is pixel (128 + x, 128 + y).
+// world unit per pixel: world (x, y) is pixel (640 + x, 360 + y) of the 1280 x 720 frame.
 class ColliderOutline : public ColliderScene
 {
 protected:
@@ -374,10 +372,10 @@ protected:
     {
         ColliderScene::SetUp();
         ASSERT_TRUE(mGL.Ok());
-        ASSERT_TRUE(StartLineDrawing(mData, kSize));
+        ASSERT_TRUE(StartLineDrawing(mData));
         Scene::Instance()->mSpaces.push_back(mSpace);
         mSpace->PrepareLineBatch();
-        AddOriginCamera(*mSpace, kSize);
+        AddOriginCamera(*mSpace);
     }
     void TearDown() override
     {
@@ -390,7 +388,8 @@ protected:
     // pixel centres.
     bool NearColour(float x, float y, const glm::u8vec4& colour) const
     {
-        const int px = static_cast<int>(std::floor(128.0f + x)), py = static_cast<int>(std::floor(128.0f + y));
+        const int px = static_cast<int>(std::floor(kLineFrameWidth / 2.0f + x));
+        const int py = static_cast<int>(std::floor(kLineFrameHeight / 2.0f + y));
         auto pixels = mGL.ReadPixels(px - 1, py - 1, 3, 3);
         for (size_t i = 0; i < pixels.size(); i += 4)
             if (glm::u8vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) == colour)
@@ -398,7 +397,7 @@ protected:
         return false;
     }
 
-    GLTestContext mGL{kSize, kSize};
+    GLTestContext mGL{kLineFrameWidth, kLineFrameHeight};
     TempDataDir mData;
 };
 

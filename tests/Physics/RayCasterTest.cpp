@@ -198,10 +198,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mGL.Ok());
-        ASSERT_TRUE(StartLineDrawing(mData, kSize));
+        ASSERT_TRUE(StartLineDrawing(mData));
         mSpace = Factory::Instance()->Create<Space>();
         Scene::Instance()->mSpaces.push_back(mSpace);
-        AddOriginCamera(*mSpace, kSize);
+        AddOriginCamera(*mSpace);
         mDebugDraw = Settings::Instance()->mDebugDraw;
     }
     void TearDown() override
@@ -212,13 +212,14 @@ protected:
         Scene::Instance()->mSpaces.clear();
         RenderManager::Instance()->Shutdown();
     }
+    // The cases name pixels of the kSize square around the frame's centre.
     glm::u8vec4 Pixel(int x, int y) const
     {
-        auto px = mGL.ReadPixels(x, y, 1, 1);
+        auto px = mGL.ReadPixels(x + (kLineFrameWidth - kSize) / 2, y + (kLineFrameHeight - kSize) / 2, 1, 1);
         return {px[0], px[1], px[2], px[3]};
     }
 
-    GLTestContext mGL{kSize, kSize};
+    GLTestContext mGL{kLineFrameWidth, kLineFrameHeight};
     TempDataDir mData;
     Space* mSpace = nullptr;
     bool mDebugDraw = false;

@@ -70,7 +70,7 @@ protected:
         return gate;
     }
 
-    GLTestContext mGL;
+    GLTestContext mGL{1280, 720};
 };
 } // namespace
 
@@ -130,7 +130,9 @@ protected:
 
     glm::u8vec4 Pixel(int x, int y) const
     {
-        const std::vector<uint8_t> px = mGL.ReadPixels(x, y, 1, 1);
+        // The fixture's camera sees 1280 x 720 units in the 1280 x 720 frame (the window's stored
+        // size); the cases name pixels of the 256-pixel square around the centre.
+        const std::vector<uint8_t> px = mGL.ReadPixels(x + 512, y + 232, 1, 1);
         return {px[0], px[1], px[2], px[3]};
     }
 };

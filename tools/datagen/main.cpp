@@ -1,6 +1,6 @@
 // Writes the game's generated default data: the fall-back texture, the particle sprite, the menus'
-// textures and the wavs the sounds are encoded from (the fall-back sound, the logos sting and the
-// two main-menu tracks).
+// textures, the shipped levels' sprites and the wavs the sounds are encoded from (the fall-back
+// sound, the logos sting and the two main-menu tracks).
 // Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "MenuTextures.h"
 #include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
+#include "SpriteTextures.h"
 
 namespace
 {
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     ok = WriteParticleTexture(data + "/Textures/particle.png") && ok;
     ok = WriteMenuTextures(data) && ok;
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
+    ok = WriteSpriteTextures(data) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_b.wav", MenuTheme(5), 96.0, 32.0) && ok;
     // A rising arpeggio for the logos.
