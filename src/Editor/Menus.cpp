@@ -2,10 +2,21 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+#include <glm/vec4.hpp>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "Core/GameObject.h"
+#include "Editor/Changer.h"
 #include "Editor/Editor.h"
+#include "Editor/EditorCommands.h"
+#include "Editor/EditorStateMachine.h"
+#include "Engine/Console.h"
+#include "Engine/InputManager.h"
+#include "Engine/TransformComponent.h"
+#include "Platform/FileDialog.h"
+#include "Space/Scene.h"
 #include "Editor/EditorWidgets.h"
 #include "Engine/ResourceManager.h"
 #include "Graphics/GLThread.h"
@@ -112,4 +123,386 @@ void Menus::ShowResourceList()
             mResourceListOpen = false;
     }
     ImGui::End();
+}
+
+namespace
+{
+const glm::vec4 kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
+const glm::vec4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
+
+void MenuItemWithHelp(const char* label, const char* help, bool& flag)
+{
+    if (help)
+    {
+        HelpMarker(help);
+        ImGui::SameLine();
+    }
+    if (ImGui::MenuItem(label))
+        flag = !flag;
+}
+
+// The object's world rectangle in the space's debug lines.
+void Outline(Space* target, GameObject* object, const glm::vec4& colour, bool turned)
+{
+    auto* transform = object ? object->GetComponent<TransformComponent>() : nullptr;
+    if (!target || !transform)
+        return;
+    DrawOutline(*target, transform->GetWorldPosition(), glm::vec2(transform->GetWorldScale()),
+                turned ? transform->GetWorldAngle() : 0.0f, colour);
+}
+
+// The chosen path, empty when the dialog was cancelled.
+std::string ChooseFile(const char* title)
+{
+    FileDialog dialog;
+    if (!dialog.Open(title) || dialog.mChosenPaths.empty())
+        return {};
+    return dialog.mChosenPaths.front();
+}
+
+void FilesMenu()
+{
+    Menus* menus = Menus::Instance();
+    HelpMarker("The level must be already loaded by dragging and dropping,\nor be loaded in this menu.");
+    ImGui::SameLine();
+    if (ImGui::BeginMenu("Load Level"))
+    {
+        std::vector<std::string> paths;
+        for (const auto& [path, resource] : ResourceManager::Instance()->Resources(2))
+            paths.push_back(path);
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths)
+            if (ImGui::Button(path.c_str()))
+                EditorCommands::LoadLevel(path);
+        if (ImGui::Button("Add Level"))
+            EditorCommands::AddLevel(ChooseFile("Open Level"));
+        ImGui::EndMenu();
+    }
+    HelpMarker("Level name is required");
+    ImGui::SameLine();
+    if (ImGui::BeginMenu("New Level"))
+    {
+        ImGui::PushID("mLevelName");
+        ImGui::InputText("Level Name: ", menus->mLevelName, sizeof(menus->mLevelName));
+        ImGui::SameLine();
+        if (ImGui::Button("Create"))
+        {
+            EditorCommands::NewLevel(menus->mLevelName);
+            std::fill(std::begin(menus->mLevelName), std::end(menus->mLevelName), '\0');
+        }
+        ImGui::PopID();
+        ImGui::EndMenu();
+    }
+}
+} // namespace
+
+void Menus::ShowMainMenuBar()
+{
+    // Out of the way of the view until the user opens it.
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(900, 30), ImGuiCond_FirstUseEver);
+    ImGui::ShowDemoWindow();
+    // A focused window keeps clicks from the scene: the collapsed demo never holds the focus.
+    ImGuiWindow* demo = ImGui::FindWindowByName("Dear ImGui Demo");
+    if (demo && demo->Collapsed && ImGui::GetCurrentContext()->NavWindow == demo)
+        ImGui::SetWindowFocus(nullptr);
+    if (!ImGui::BeginMainMenuBar())
+        return;
+    if (ImGui::BeginMenu("Files"))
+    {
+        FilesMenu();
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Option"))
+    {
+        HelpMarker("Simply go back to editor. If already in editor, reset the scene.");
+        ImGui::SameLine();
+        if (ImGui::MenuItem("Go Back to Editor"))
+            EditorCommands::GoBackToEditor();
+        HelpMarker("Generates new ids for all the objects in the scene");
+        ImGui::SameLine();
+        if (ImGui::MenuItem("Remove all duplicated IDs"))
+            EditorCommands::RemoveDuplicatedIds();
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Search"))
+    {
+        MenuItemWithHelp("Search By Collision Group", "Search all the objects with the specified collision group",
+                         mSearchByCollisionGroupOpen);
+        MenuItemWithHelp("Search By Archetype", "Search all the objects with the specified archetype", mSearchByArchetypeOpen);
+        MenuItemWithHelp("Search By Component", "Search all the objects with the component searched", mSearchByComponentOpen);
+        MenuItemWithHelp("Search By Tag", "Search all the objects with the tag searched", mSearchByTagOpen);
+        MenuItemWithHelp("Search By UID", nullptr, mSearchByUidOpen);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Management"))
+    {
+        HelpMarker("Create game objects from archetypes");
+        ImGui::SameLine();
+        if (ImGui::Button("Archetypes Menu"))
+            mArchetypesMenuOpen = !mArchetypesMenuOpen;
+        if (ImGui::Button("Import object"))
+            EditorCommands::ImportObject(ChooseFile("Open Object"));
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Debug Console"))
+    {
+        MenuItemWithHelp("Show debug console", "Show debug console to see printed messages.", mDebugConsoleOpen);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Resource list"))
+    {
+        MenuItemWithHelp("Show Resource List", "Show a list of all the loaded resources.", mResourceListOpen);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Settings menu"))
+    {
+        HelpMarker("Show all the objects colliders.");
+        ImGui::SameLine();
+        ImGui::Checkbox("Show Colliders", &Editor::Instance()->mShowColliders);
+        ImGui::EndMenu();
+    }
+    ImGui::EndMainMenuBar();
+}
+
+void Menus::ShowDebugConsole()
+{
+    if (!mDebugConsoleOpen)
+        return;
+    if (ImGui::Begin("Debug Console Menu", &mDebugConsoleOpen))
+    {
+        ImGui::PushID("Debug Console Menu");
+        Console* console = Console::Instance();
+        for (const std::string& line : console->Lines())
+            ImGui::TextUnformatted(line.c_str());
+        if (console->TakeNewMessage())
+            ImGui::SetScrollHereY(1.0f);
+        ImGui::PopID();
+    }
+    ImGui::End();
+}
+
+void Menus::ShowSpacesMenu()
+{
+    Scene* scene = Scene::Instance();
+    // The editor's lists start at the left edge, clear of the middle of the view.
+    ImGui::SetNextWindowPos(ImVec2(0, 20), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(250, 250), ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Spaces Menu", nullptr, ImGuiWindowFlags_NoFocusOnAppearing))
+    {
+        ImGui::End();
+        return;
+    }
+    ImGui::PushID("SceneButtons");
+    ImGui::Columns(3, "SceneButtons");
+    ImGui::Button("Play");
+    ImGui::NextColumn();
+    if (ImGui::Button("Reset"))
+    {
+        scene->ReloadLevel();
+        EditorCommands::DropEditorHold();
+    }
+    ImGui::NextColumn();
+    if (ImGui::Button("Save"))
+        scene->SaveLevel();
+    ImGui::Columns(1);
+    ImGui::PopID();
+
+    if (ImGui::CollapsingHeader("Excporting"))
+    {
+        ImGui::InputText("Level to export name", mExportLevelName, sizeof(mExportLevelName));
+        if (ImGui::Button("Export Level"))
+            EditorCommands::ExportLevel(mExportLevelName);
+    }
+    ImGui::InputText("NewSpaceName", mNewSpaceName, sizeof(mNewSpaceName));
+    if (ImGui::Button("Create Space") && mNewSpaceName[0])
+    {
+        Changer::Instance()->Record(scene->GetOrCreateSpace(mNewSpaceName), kSpaceCreated);
+        std::fill(std::begin(mNewSpaceName), std::end(mNewSpaceName), '\0');
+    }
+    if (ImGui::CollapsingHeader("Spaces List"))
+    {
+        const std::vector<Space*> spaces = scene->GetSpaces();
+        for (Space* space : spaces)
+        {
+            ImGui::PushID(space);
+            if (ImGui::TreeNode(space->GetName().c_str()))
+            {
+                bool enabled = space->IsEnabled();
+                if (ImGui::Checkbox("Enabled", &enabled))
+                    space->SetEnabled(enabled);
+                ImGui::Checkbox("Space Partitioning Enabled", &space->mSpacePartitioningEnabled);
+                ImGui::Checkbox("Custom grid size Enabled", &space->mCustomGridSize);
+                ImGui::SliderInt("Grid X", &space->mGridX, 0, 50000, "%d");
+                ImGui::SliderInt("Grid Y", &space->mGridY, 0, 50000, "%d");
+                bool deleted = false;
+                if (space->GetName() != "Main")
+                {
+                    if (InputTextWithApply("Rename", mSpaceRename))
+                    {
+                        space->SetName(mSpaceRename);
+                        ClearBuffer64(mSpaceRename);
+                    }
+                    if (ImGui::Button("Delete"))
+                    {
+                        EditorCommands::DeleteSpace(space);
+                        deleted = true;
+                    }
+                }
+                if (!deleted && ImGui::Button("Create Game Object"))
+                    EditorCommands::CreateGameObject(space);
+                if (!deleted)
+                    ImGui::InputInt("Set Order", &space->GetOrder(), 1, 100);
+                ImGui::TreePop();
+                if (deleted)
+                {
+                    ImGui::PopID();
+                    break;
+                }
+            }
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
+}
+
+void Menus::ShowGameObjectsMenu()
+{
+    Scene* scene = Scene::Instance();
+    EditorStateMachine* machine = Editor::Instance()->GetStateMachine();
+    ImGui::SetNextWindowPos(ImVec2(0, 280), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(250, 150), ImGuiCond_FirstUseEver);
+    ImGui::Begin("Game Objects Menu", nullptr, ImGuiWindowFlags_NoFocusOnAppearing);
+    if (ImGui::BeginTabBar("Spaces"))
+    {
+        for (Space* space : scene->GetSpaces())
+        {
+            ImGui::PushID(space);
+            if (ImGui::BeginTabItem(space->GetName().c_str()))
+            {
+                ImGui::InputText("Search object", mObjectSearchText, sizeof(mObjectSearchText));
+                std::vector<GameObject::ReparentRequest> requests;
+                const std::vector<GameObject*> roots = space->GetRootObjects();
+                for (GameObject* object : roots)
+                {
+                    if (!EditorCommands::NameMatches(object->GetName(), mObjectSearchText))
+                        continue;
+                    ImGui::PushID(object);
+                    const bool clicked = ImGui::Selectable(object->GetName().c_str());
+                    if (ImGui::IsItemHovered())
+                        Outline(scene->GetFirstSpace(), object, kMagenta, true);
+                    object->EditHierarchy(requests);
+                    if (clicked && machine)
+                    {
+                        if (InputManager::Instance()->IsKeyHeld(SDL_SCANCODE_LCTRL))
+                        {
+                            machine->ChangeStateByName("EditMultipleObjects");
+                            machine->mMultiPick.push_back(object);
+                        }
+                        else
+                        {
+                            machine->mMultiPick.clear();
+                            Editor::Instance()->SelectObject(object);
+                            machine->ChangeStateByName("EditSelectedObject");
+                        }
+                    }
+                    ImGui::PopID();
+                }
+                EditorCommands::ApplyReparenting(space, requests);
+                ImGui::EndTabItem();
+            }
+            ImGui::PopID();
+        }
+        ImGui::EndTabBar();
+    }
+    ImGui::End();
+}
+
+void Menus::ShowSearchByUid()
+{
+    if (!mSearchByUidOpen)
+        return;
+    ImGui::Begin("Search By UID");
+    InputTextWithApply("Searched ID: ", mSearchedId);
+    if (ImGui::Button("Search"))
+        mUidResults = EditorCommands::SearchByUid(mSearchedId);
+    ImGui::Text("Found Objects");
+    Editor* editor = Editor::Instance();
+    Space* first = Scene::Instance()->GetFirstSpace();
+    for (GameObject* object : mUidResults)
+    {
+        ImGui::PushID(object);
+        if (ImGui::CollapsingHeader(object->GetName().c_str()) && !editor->GetSelectedObject())
+            editor->SelectObject(object);
+        Outline(first, object, kRed, false);
+        ImGui::PopID();
+    }
+    if (ImGui::Button("Generate new IDS for them"))
+        EditorCommands::GenerateNewIds(mUidResults);
+    ImGui::End();
+}
+
+bool Menus::ShowObjectTagsMenu(GameObject* object)
+{
+    if (!object || !ImGui::BeginPopupModal("Game Object Tags Menu"))
+        return false;
+    ImGui::InputText("NewTag", mNewObjectTag, sizeof(mNewObjectTag));
+    if (ImGui::Button("CreateTag") && mNewObjectTag[0])
+    {
+        object->AddTag(mNewObjectTag);
+        ClearBuffer64(mNewObjectTag);
+    }
+    ImGui::NewLine();
+    if (ImGui::CollapsingHeader("My Tags"))
+        for (const std::string& tag : object->GetTags())
+            ImGui::TextUnformatted(tag.c_str());
+    ImGui::PushID(object);
+    if (ImGui::BeginCombo("", "Add Existing Tag"))
+    {
+        const std::vector<std::string> tags = Scene::Instance()->GetAllTags();
+        for (const std::string& tag : tags)
+            if (ImGui::Selectable(tag.c_str()))
+                object->AddTag(tag);
+        ImGui::EndCombo();
+    }
+    ImGui::PopID();
+    if (!object->GetTags().empty())
+    {
+        ImGui::PushID("RemoveTag");
+        if (ImGui::BeginCombo("", "Remove Tag"))
+        {
+            for (const std::string& tag : object->GetTags())
+                if (ImGui::Selectable(tag.c_str()))
+                    object->RemoveTag(tag);
+            ImGui::EndCombo();
+        }
+        ImGui::PopID();
+    }
+    if (ImGui::Button("Close"))
+        ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return true;
+}
+
+void Menus::ShowAddComponentMenu(GameObject* object)
+{
+    if (!object || !ImGui::CollapsingHeader("AddComponent"))
+        return;
+    if (mComponentNameCount <= 0)
+        return;
+    mLastComponentChoice = std::clamp(mLastComponentChoice, 0, mComponentNameCount - 1);
+    if (!ImGui::BeginCombo("Components", mComponentNames[mLastComponentChoice]))
+        return;
+    for (int i = 0; i < mComponentNameCount; ++i)
+    {
+        const bool selected = i == mLastComponentChoice;
+        if (ImGui::Selectable(mComponentNames[i], selected))
+        {
+            mLastComponentChoice = i;
+            EditorCommands::AddComponent(object, mComponentNames[i]);
+        }
+        if (selected)
+            ImGui::SetItemDefaultFocus();
+    }
+    ImGui::EndCombo();
 }

@@ -39,16 +39,20 @@ public:
 
     // The editor's windows. Those of the menu bar, the object lists, the searches and the
     // archetypes come with their own work and draw nothing yet.
-    void ShowMainMenuBar() {}
-    void ShowDebugConsole() {}
-    void ShowSpacesMenu() {}
-    void ShowGameObjectsMenu() {}
+    void ShowMainMenuBar();
+    void ShowDebugConsole();
+    void ShowSpacesMenu();
+    void ShowGameObjectsMenu();
     void ShowSearchByCollisionGroup() {}
     void ShowSearchByArchetype() {}
     void ShowSearchByComponent() {}
     void ShowSearchByTag() {}
-    void ShowSearchByUid() {}
+    void ShowSearchByUid();
     void ShowArchetypesMenu() {}
+    // The picked object's "Game Object Tags Menu" popup while open (true when drawn) and the
+    // inspector's "AddComponent" section.
+    bool ShowObjectTagsMenu(GameObject* object);
+    void ShowAddComponentMenu(GameObject* object);
     // "Resource List Menu": every held resource path by type; drawn while its flag is set.
     void ShowResourceList();
 
@@ -77,6 +81,12 @@ public:
 
     char mExportLevelName[kShortBufferSize] = {};
     char mObjectSearchText[kShortBufferSize] = {};
+    char mLevelName[kNameBufferSize] = {};
+    char mNewSpaceName[kNameBufferSize] = {};
+    char mSpaceRename[kNameBufferSize] = {};
+    char mSearchedId[kNameBufferSize] = {};
+    char mNewObjectTag[kNameBufferSize] = {};
+    int mLastComponentChoice = 0;
     std::vector<GameObject*> mCollisionGroupResults;
     std::vector<GameObject*> mArchetypeResults;
     std::vector<GameObject*> mComponentResults;

@@ -52,6 +52,14 @@ void Console::Draw()
         ImGui::TextUnformatted(line.c_str());
 }
 
+bool Console::TakeNewMessage()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    const bool value = mNewMessage;
+    mNewMessage = false;
+    return value;
+}
+
 std::vector<std::string> Console::Lines()
 {
     std::lock_guard<std::mutex> guard(mLock);

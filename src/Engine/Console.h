@@ -28,6 +28,8 @@ public:
     void Shutdown();
 
     std::vector<std::string> Lines();
+    // Whether a line came since the last call; the flag is cleared (both under the lock).
+    bool TakeNewMessage();
     // While one lives on a thread, that thread's Prints go nowhere (they still return the length):
     // for trying a file's contents aside before reading them for real, which reports them then.
     class Quiet

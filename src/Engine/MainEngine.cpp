@@ -205,6 +205,7 @@ void MainEngine::EditorFrame()
     RenderManager::Instance()->RenderEditor();
     Autosave();
     InputManager::Instance()->EndFrame();
+    Scene::Instance()->DeleteRequestedSpaces();
 }
 
 void MainEngine::PumpInput()

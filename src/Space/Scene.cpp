@@ -300,6 +300,8 @@ void Scene::DeleteSpaces(std::vector<Space*>& spaces)
     for (Space* space : spaces)
     {
         Editor::ForgetSpace(space);
+        // A freed space's address may come back for a new one, which no old request may reach.
+        mSpacesToDelete.erase(std::remove(mSpacesToDelete.begin(), mSpacesToDelete.end(), space), mSpacesToDelete.end());
         space->Shutdown();
         mSpacesAwaitingLineMesh.erase(std::remove(mSpacesAwaitingLineMesh.begin(), mSpacesAwaitingLineMesh.end(), space),
                                       mSpacesAwaitingLineMesh.end());
@@ -462,6 +464,7 @@ void Scene::Shutdown()
 
 void Scene::EndFrame()
 {
+    DeleteRequestedSpaces();
     for (Space* space : mSpaces)
         space->EndFrame();
     if (!mLevelChangeRequested)
@@ -613,6 +616,27 @@ void Scene::DeleteSpace(const std::string& spaceName)
         return;
     std::vector<Space*> doomed{*it};
     mSpaces.erase(it);
+    DeleteSpaces(doomed);
+}
+
+void Scene::RequestSpaceDeletion(Space* space)
+{
+    if (space && std::find(mSpacesToDelete.begin(), mSpacesToDelete.end(), space) == mSpacesToDelete.end())
+        mSpacesToDelete.push_back(space);
+}
+
+void Scene::DeleteRequestedSpaces()
+{
+    std::vector<Space*> doomed;
+    for (Space* space : mSpacesToDelete)
+    {
+        auto it = std::find(mSpaces.begin(), mSpaces.end(), space);
+        if (it == mSpaces.end())
+            continue; // gone with its level already
+        mSpaces.erase(it);
+        doomed.push_back(space);
+    }
+    mSpacesToDelete.clear();
     DeleteSpaces(doomed);
 }
 

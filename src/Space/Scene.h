@@ -70,6 +70,10 @@ public:
     Space* GetMainSpace();
     Space* FindSpace(const std::string& spaceName) const;
     void DeleteSpace(const std::string& spaceName);
+    // That very space is deleted at the frame's end (its systems and the editor may still hold it).
+    void RequestSpaceDeletion(Space* space);
+    // The frame's end, after the render: the requested spaces go (the forget hook runs first).
+    void DeleteRequestedSpaces();
     const std::vector<Space*>& GetSpaces() const { return mSpaces; }
     Space* GetFirstSpace() const { return mSpaces.empty() ? nullptr : mSpaces.front(); }
 
@@ -100,6 +104,7 @@ public:
     // Own meshes of drawables destroyed while GL work was put off; deleted by the loading loop.
     std::vector<Mesh*> mMeshesToDelete;
     std::vector<Space*> mSpaces;
+    std::vector<Space*> mSpacesToDelete;
     std::vector<std::string> mAllTags;
     Resource<Level>* mCurrentLevel = nullptr;
     Resource<Level>* mNextLevel = nullptr;
