@@ -170,7 +170,7 @@ TEST(InteractableComp, TouchPressLeaveSequences)
         SteppedEngine engine("Props.lvl", P::Level({P::Player(kAway), Chest("Chest", c.fields), Rock()}));
         ASSERT_TRUE(engine.Started());
         ASSERT_TRUE(engine.PlugPad());
-        P::SetPlayerState("PlayerIdle")->AddState(new State("PlayerInteract"));
+        P::SetPlayerState("PlayerIdle");
         for (size_t i = 0; i < c.beats.size(); ++i)
         {
             const Beat& beat = c.beats[i];
@@ -197,7 +197,7 @@ TEST(InteractableComp, ASharedTargetIsDestroyedOnce)
 {
     SteppedEngine engine("Props.lvl", P::Level({P::Player(kAway), Chest("Chest", kRockTarget), Chest("Chest2", kRockTarget), Rock()}));
     ASSERT_TRUE(engine.Started());
-    P::SetPlayerState("PlayerIdle")->AddState(new State("PlayerInteract"));
+    P::SetPlayerState("PlayerIdle");
     MovePlayer({0, 0});
     engine.Step(3);
     engine.KeyDown(SDL_SCANCODE_E);
