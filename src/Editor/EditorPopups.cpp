@@ -113,6 +113,11 @@ const char* PolicyName(int32_t policy)
     return kPolicyNames[CollisionPolicy::Resolve - CollisionPolicy::Ignore];
 }
 
+void ChoosePolicy(int32_t idA, int32_t idB, int32_t policy)
+{
+    CollisionTable::Instance()->mPolicies[idA | idB] = policy;
+}
+
 bool PolicyCell(int32_t idA, int32_t idB)
 {
     CollisionTable* table = CollisionTable::Instance();
@@ -125,7 +130,7 @@ bool PolicyCell(int32_t idA, int32_t idB)
             const bool selected = policy == stored;
             if (ImGui::Selectable(PolicyName(policy), selected))
             {
-                table->mPolicies[idA | idB] = policy;
+                ChoosePolicy(idA, idB, policy);
                 chosen = true;
             }
             if (selected)

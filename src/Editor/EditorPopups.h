@@ -30,6 +30,8 @@ int32_t ResolutionIndex(const glm::vec2& size);
 std::string ResolutionPreview(int32_t index, const glm::vec2& size);
 // A stored policy's name; any other value works as Resolve and shows so.
 const char* PolicyName(int32_t policy);
+// Stores the policy chosen in the cell (A, B) under A | B, so (B, A) shows it too.
+void ChoosePolicy(int32_t idA, int32_t idB, int32_t policy);
 // The collision table cell (A, B): a combo on the policy under A | B, shared with (B, A). True when
 // an entry was chosen.
 bool PolicyCell(int32_t idA, int32_t idB);
