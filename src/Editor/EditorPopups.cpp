@@ -246,12 +246,8 @@ void ShowCollisionGroupsMenu()
         return;
     Menus* menus = Menus::Instance();
     CollisionTable* table = CollisionTable::Instance();
-    ImGui::InputText("NewCollisionGroup", menus->mNewCollisionGroup, sizeof(menus->mNewCollisionGroup));
-    if (ImGui::Button("CreateCollisionGroup") && menus->mNewCollisionGroup[0])
-    {
-        table->CreateGroup(menus->mNewCollisionGroup);
-        ClearBuffer64(menus->mNewCollisionGroup);
-    }
+    TextFieldWithCreate("NewCollisionGroup", menus->mNewCollisionGroup, "CreateCollisionGroup",
+                        [table](const char* text) { table->CreateGroup(text); });
     ImGui::PushID("Delete Collision Group");
     if (ImGui::CollapsingHeader("Delete Collision Group"))
     {
@@ -326,12 +322,7 @@ void ShowTagsManagement(const std::vector<std::string>& levelTags)
         return;
     Menus* menus = Menus::Instance();
     Scene* scene = Scene::Instance();
-    ImGui::InputText("Register new tag", menus->mNewLevelTag, sizeof(menus->mNewLevelTag));
-    if (ImGui::Button("CreateTag") && menus->mNewLevelTag[0])
-    {
-        scene->AddTag(menus->mNewLevelTag);
-        ClearBuffer64(menus->mNewLevelTag);
-    }
+    TextFieldWithCreate("Register new tag", menus->mNewLevelTag, "CreateTag", [scene](const char* text) { scene->AddTag(text); });
     ImGui::PushID("Delete tag");
     if (ImGui::CollapsingHeader("Remove Tag"))
     {

@@ -665,12 +665,7 @@ bool Menus::ShowObjectTagsMenu(GameObject* object)
 {
     if (!object || !ImGui::BeginPopupModal("Game Object Tags Menu"))
         return false;
-    ImGui::InputText("NewTag", mNewObjectTag, sizeof(mNewObjectTag));
-    if (ImGui::Button("CreateTag") && mNewObjectTag[0])
-    {
-        object->AddTag(mNewObjectTag);
-        ClearBuffer64(mNewObjectTag);
-    }
+    TextFieldWithCreate("NewTag", mNewObjectTag, "CreateTag", [object](const char* text) { object->AddTag(text); });
     ImGui::NewLine();
     if (ImGui::CollapsingHeader("My Tags"))
         for (const std::string& tag : object->GetTags())

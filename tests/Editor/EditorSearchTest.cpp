@@ -36,10 +36,19 @@ protected:
 
     // Opens the window's collapsing header (its open state, as a click leaves it) for the next frames.
     static void OpenHeader(ImGuiWindow* window, ImGuiID header) { window->StateStorage.SetInt(header, 1); }
-    static ImGuiWindow* Shown(const char* name)
+    // Sets the window's open flag and moves the shown window clear of the others; null when it is
+    // not shown.
+    ImGuiWindow* Open(bool& flag, const char* name)
     {
+        flag = true;
+        Frames(2);
         ImGuiWindow* window = ImGui::FindWindowByName(name);
-        return window && window->WasActive ? window : nullptr;
+        if (!window || !window->WasActive)
+            return nullptr;
+        ImGui::SetWindowPos(name, ImVec2(700, 40));
+        ImGui::SetWindowSize(name, ImVec2(400, 300));
+        Frames(2);
+        return window;
     }
 };
 
@@ -53,13 +62,8 @@ TEST_F(EditorSearchTest, ArchetypesMenuPlacesCopiesAtTheViewCentre)
     EditorCamera* camera = RenderManager::Instance()->GetEditorCamera();
     camera->mPosition = glm::vec3(100.0f, -40.0f, EditorCamera::kDefaultZ);
     Space* other = Scene::Instance()->GetOrCreateSpace("Other");
-    Menus::Instance()->mArchetypesMenuOpen = true;
-    Frames(2);
-    ImGuiWindow* window = Shown("Archetypes Menu");
+    ImGuiWindow* window = Open(Menus::Instance()->mArchetypesMenuOpen, "Archetypes Menu");
     ASSERT_NE(window, nullptr);
-    ImGui::SetWindowPos("Archetypes Menu", ImVec2(700, 40));
-    ImGui::SetWindowSize("Archetypes Menu", ImVec2(400, 200));
-    Frames(2);
     ASSERT_TRUE(ClickItem(window, ImHashStr("Other", 0, window->GetID(other))));
     EXPECT_EQ(Editor::Instance()->mArchetypeTarget, other);
     ASSERT_TRUE(ClickItem(window, window->GetID(path.c_str())));
@@ -95,13 +99,8 @@ TEST_F(EditorSearchTest, SearchByTagFollowsTheSpaceListAndPicksOnlyWithoutASelec
     crate->AddTag("box");
     barrel->AddTag("box");
     Menus* menus = Menus::Instance();
-    menus->mSearchByTagOpen = true;
-    Frames(2);
-    ImGuiWindow* window = Shown("Search By Tag");
+    ImGuiWindow* window = Open(menus->mSearchByTagOpen, "Search By Tag");
     ASSERT_NE(window, nullptr);
-    ImGui::SetWindowPos("Search By Tag", ImVec2(700, 40));
-    ImGui::SetWindowSize("Search By Tag", ImVec2(400, 300));
-    Frames(2);
     ASSERT_TRUE(ClickItem(window, ImHashStr("Main", 0, window->GetID(Main()))));
     EXPECT_EQ(menus->mTagSearchSpace, Main());
     const ImGuiID scope = window->GetID("SearchByTag");
@@ -138,13 +137,9 @@ TEST_F(EditorSearchTest, ArchetypeSearchPicksWhileItsHeaderIsOpen)
     EXPECT_EQ(Menus::ArchetypeLabel("./data/Archetypes/Crate.archetype"), "Crate");
     EXPECT_EQ(Menus::ArchetypeLabel("Loose"), "Loose");
 
-    menus->mSearchByArchetypeOpen = true;
     menus->mArchetypeSearchSpace = Main();
-    Frames(2);
-    ImGuiWindow* window = Shown("Search By Archetype");
+    ImGuiWindow* window = Open(menus->mSearchByArchetypeOpen, "Search By Archetype");
     ASSERT_NE(window, nullptr);
-    ImGui::SetWindowPos("Search By Archetype", ImVec2(700, 40));
-    ImGui::SetWindowSize("Search By Archetype", ImVec2(400, 300));
     const ImGuiID scope = window->GetID("SearchByArchetype");
     OpenHeader(window, ImHashStr("ArchetypeToSearch", 0, scope));
     Frames(2);
