@@ -1,6 +1,7 @@
 #include "Editor/EditorPopups.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -77,6 +78,34 @@ void ResolutionsCombo(Settings& settings)
         ImGui::EndCombo();
     }
     ImGui::PopID();
+}
+
+// In an id scope, a collapsing header with one selectable per name: choosing one hands it to
+// remove and ends the list for that frame. names is a copy, as the removal changes the list.
+void RemovalList(const char* scope, const char* header, const std::vector<std::string> names,
+                 const std::function<void(const std::string&)>& remove)
+{
+    ImGui::PushID(scope);
+    if (ImGui::CollapsingHeader(header))
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            ImGui::PushID(static_cast<int>(i));
+            const bool chosen = ImGui::Selectable(names[i].c_str());
+            ImGui::PopID();
+            if (chosen)
+            {
+                remove(names[i]);
+                break;
+            }
+        }
+    ImGui::PopID();
+}
+
+void EndPopupWithClose()
+{
+    if (ImGui::Button("Close"))
+        ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
 }
 
 void LanguageChoice()
@@ -235,9 +264,7 @@ void ShowEditorCameraMenu()
     }
     ImGui::Columns(1);
     CameraRotateVelocityField();
-    if (ImGui::Button("Close"))
-        ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    EndPopupWithClose();
 }
 
 void ShowCollisionGroupsMenu()
@@ -248,26 +275,12 @@ void ShowCollisionGroupsMenu()
     CollisionTable* table = CollisionTable::Instance();
     TextFieldWithCreate("NewCollisionGroup", menus->mNewCollisionGroup, "CreateCollisionGroup",
                         [table](const char* text) { table->CreateGroup(text); });
-    ImGui::PushID("Delete Collision Group");
-    if (ImGui::CollapsingHeader("Delete Collision Group"))
-    {
-        const std::map<int32_t, std::string> groups = table->mGroupNames;
-        for (const auto& [id, groupName] : groups)
-        {
-            ImGui::PushID(id);
-            const bool chosen = ImGui::Selectable(groupName.c_str());
-            ImGui::PopID();
-            if (chosen)
-            {
-                table->DeleteGroup(groupName);
-                break;
-            }
-        }
-    }
-    ImGui::PopID();
-    if (ImGui::Button("Close"))
-        ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    std::vector<std::string> names;
+    for (const auto& [id, groupName] : table->mGroupNames)
+        names.push_back(groupName);
+    RemovalList("Delete Collision Group", "Delete Collision Group", names,
+                [table](const std::string& groupName) { table->DeleteGroup(groupName); });
+    EndPopupWithClose();
 }
 
 void ShowCollisionTableMenu()
@@ -311,9 +324,7 @@ void ShowCollisionTableMenu()
     ImGui::PopItemWidth();
     ImGui::Columns(1);
     ImGui::PopID();
-    if (ImGui::Button("Close"))
-        ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    EndPopupWithClose();
 }
 
 void ShowTagsManagement(const std::vector<std::string>& levelTags)
@@ -323,22 +334,8 @@ void ShowTagsManagement(const std::vector<std::string>& levelTags)
     Menus* menus = Menus::Instance();
     Scene* scene = Scene::Instance();
     TextFieldWithCreate("Register new tag", menus->mNewLevelTag, "CreateTag", [scene](const char* text) { scene->AddTag(text); });
-    ImGui::PushID("Delete tag");
-    if (ImGui::CollapsingHeader("Remove Tag"))
-    {
-        // A copy: the list may be the scene's own, which the removal changes.
-        const std::vector<std::string> tags = levelTags;
-        for (const std::string& tag : tags)
-            if (ImGui::Selectable(tag.c_str()))
-            {
-                scene->RemoveTag(tag);
-                break;
-            }
-    }
-    ImGui::PopID();
-    if (ImGui::Button("Close"))
-        ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    RemovalList("Delete tag", "Remove Tag", levelTags, [scene](const std::string& tag) { scene->RemoveTag(tag); });
+    EndPopupWithClose();
 }
 
 void ShowSoundAdjust()

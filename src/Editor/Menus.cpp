@@ -1,6 +1,7 @@
 #include "Editor/Menus.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <SDL.h>
 #include <glm/vec4.hpp>
@@ -510,6 +511,25 @@ void ListFound(const std::vector<GameObject*>& found, Space* outlineSpace, bool 
         ImGui::PopID();
     }
 }
+// A space-bound search whose chooser is a collapsing header: while the window's flag is set, its
+// head, then (with a chosen space) the chooser inside the id scope and header, and the found objects.
+void HeaderSearchWindow(const char* title, bool& open, Space*& space, const char* scope, const char* header,
+                        const std::function<void(Space*)>& chooser,
+                        const std::function<const std::vector<GameObject*>&()>& found, bool pickEveryFrame)
+{
+    if (!open)
+        return;
+    ImGui::Begin(title);
+    if (SearchHead(open, space))
+    {
+        ImGui::PushID(scope);
+        if (ImGui::CollapsingHeader(header))
+            chooser(space);
+        ImGui::PopID();
+        ListFound(found(), space, pickEveryFrame);
+    }
+    ImGui::End();
+}
 } // namespace
 
 std::string Menus::ArchetypeLabel(const std::string& path)
@@ -540,23 +560,16 @@ void Menus::ShowSearchByUid()
 
 void Menus::ShowSearchByTag()
 {
-    if (!mSearchByTagOpen)
-        return;
-    ImGui::Begin("Search By Tag");
-    if (SearchHead(mSearchByTagOpen, mTagSearchSpace))
-    {
-        ImGui::PushID("SearchByTag");
-        if (ImGui::CollapsingHeader("TagToSearch"))
-        {
+    static const std::vector<GameObject*> kNone;
+    HeaderSearchWindow(
+        "Search By Tag", mSearchByTagOpen, mTagSearchSpace, "SearchByTag", "TagToSearch",
+        [this](Space* space) {
             const std::vector<std::string> tags = Scene::Instance()->GetAllTags();
             for (const std::string& tag : tags)
                 if (ImGui::Selectable(tag.c_str()))
-                    mTagResults = mTagSearchSpace->FindObjectsByTag(tag);
-        }
-        ImGui::PopID();
-        ListFound(mTagResults ? *mTagResults : std::vector<GameObject*>(), mTagSearchSpace, false);
-    }
-    ImGui::End();
+                    mTagResults = space->FindObjectsByTag(tag);
+        },
+        [this]() -> const std::vector<GameObject*>& { return mTagResults ? *mTagResults : kNone; }, false);
 }
 
 void Menus::ShowSearchByComponent()
@@ -591,45 +604,34 @@ void Menus::ShowSearchByComponent()
 
 void Menus::ShowSearchByArchetype()
 {
-    if (!mSearchByArchetypeOpen)
-        return;
-    ImGui::Begin("Search By Archetype");
-    if (SearchHead(mSearchByArchetypeOpen, mArchetypeSearchSpace))
-    {
-        ImGui::PushID("SearchByArchetype");
-        if (ImGui::CollapsingHeader("ArchetypeToSearch"))
+    HeaderSearchWindow(
+        "Search By Archetype", mSearchByArchetypeOpen, mArchetypeSearchSpace, "SearchByArchetype", "ArchetypeToSearch",
+        [this](Space* space) {
             for (const auto& [path, resource] : ResourceManager::Instance()->Resources(4))
             {
                 const std::string label = ArchetypeLabel(path);
                 if (ImGui::Selectable(label.c_str()))
-                    mArchetypeResults = mArchetypeSearchSpace->FindObjectsByArchetype(label.c_str());
+                    mArchetypeResults = space->FindObjectsByArchetype(label.c_str());
             }
-        ImGui::PopID();
-        ListFound(mArchetypeResults, mArchetypeSearchSpace, true);
-    }
-    ImGui::End();
+        },
+        [this]() -> const std::vector<GameObject*>& { return mArchetypeResults; }, true);
 }
 
 void Menus::ShowSearchByCollisionGroup()
 {
-    if (!mSearchByCollisionGroupOpen)
-        return;
-    ImGui::Begin("Search By Collision Group");
-    if (SearchHead(mSearchByCollisionGroupOpen, mCollisionGroupSearchSpace))
-    {
-        ImGui::PushID("SearchByCollisionGroup");
-        if (ImGui::CollapsingHeader("CollisionGroupToSearch"))
+    HeaderSearchWindow(
+        "Search By Collision Group", mSearchByCollisionGroupOpen, mCollisionGroupSearchSpace, "SearchByCollisionGroup",
+        "CollisionGroupToSearch",
+        [this](Space* space) {
             for (const auto& [id, groupName] : CollisionTable::Instance()->mGroupNames)
             {
                 ImGui::PushID(id);
                 if (ImGui::Selectable(groupName.c_str()))
-                    mCollisionGroupResults = mCollisionGroupSearchSpace->FindObjectsByCollisionGroup(groupName.c_str());
+                    mCollisionGroupResults = space->FindObjectsByCollisionGroup(groupName.c_str());
                 ImGui::PopID();
             }
-        ImGui::PopID();
-        ListFound(mCollisionGroupResults, mCollisionGroupSearchSpace, true);
-    }
-    ImGui::End();
+        },
+        [this]() -> const std::vector<GameObject*>& { return mCollisionGroupResults; }, true);
 }
 
 void Menus::ShowArchetypesMenu()
