@@ -9,6 +9,7 @@
 #include "Game/Player/Cheats.h"
 #include "Game/Player/Health.h"
 #include "Physics/RigidBody.h"
+#include "Support/InspectorFrames.h"
 #include "Support/PlayerRig.h"
 
 namespace
@@ -132,4 +133,16 @@ TEST(CheatsTest, JsonAndAnOwnerWithoutHealth)
     rig.Step(1, {{SDL_SCANCODE_LCTRL, SDL_SCANCODE_I}});
     EXPECT_TRUE(loose->Inmortal);
     EXPECT_TRUE(PlayerRig::PlayerHealth()->can_get_damaged) << "the player's health is not its";
+}
+
+TEST(CheatsTest, InspectorCheckBoxAppliesToTheHealth)
+{
+    Cheats cheats;
+    Health health;
+    cheats.mHealthComponent = &health;
+    InspectorFrames inspector([&cheats] { return cheats.Edit(); }); // "Inmotal" is the only item
+    EXPECT_FALSE(inspector.Frame());
+    EXPECT_TRUE(inspector.ClickLastItem());
+    EXPECT_TRUE(cheats.Inmortal);
+    EXPECT_FALSE(health.can_get_damaged);
 }

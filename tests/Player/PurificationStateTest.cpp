@@ -92,7 +92,7 @@ struct Options
     std::string machine = "BasicEnemyMachine";
     float x = 150.0f;
     bool archetypes = true;
-    PlayerRig::Edit edit;
+    PlayerRig::Edit edit{};
 };
 
 // The player rig with a beaten enemy standing on the floor, its machine holding the state.
