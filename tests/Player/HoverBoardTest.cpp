@@ -30,8 +30,8 @@ using json = nlohmann::json;
 constexpr int kVolumeGroup = 128;
 constexpr float kGravity = -900.0f;
 const glm::vec3 kRespawn{-100.0f, 200.0f, 0.0f};
-const InputFrame kRise{{SDL_SCANCODE_W}};
-const InputFrame kDive{{SDL_SCANCODE_S}};
+const InputFrame kRise{{SDL_SCANCODE_W}, {}, {}};
+const InputFrame kDive{{SDL_SCANCODE_S}, {}, {}};
 
 json Trigger(bool mode, bool resetY)
 {

@@ -57,14 +57,14 @@ InputFrame KeyAnswer(int index)
 {
     switch (index)
     {
-    case 0: return {{SDL_SCANCODE_SPACE}};
-    case 1: return {{SDL_SCANCODE_LSHIFT}};
-    case 2: return {{}, {SDL_BUTTON_LEFT}};
-    case 3: return {{}, {SDL_BUTTON_RIGHT}};
-    case 4: return {{SDL_SCANCODE_W}};
-    case 5: return {{SDL_SCANCODE_S}};
-    case 6: return {{SDL_SCANCODE_A}};
-    default: return {{SDL_SCANCODE_D}};
+    case 0: return {{SDL_SCANCODE_SPACE}, {}, {}};
+    case 1: return {{SDL_SCANCODE_LSHIFT}, {}, {}};
+    case 2: return {{}, {SDL_BUTTON_LEFT}, {}};
+    case 3: return {{}, {SDL_BUTTON_RIGHT}, {}};
+    case 4: return {{SDL_SCANCODE_W}, {}, {}};
+    case 5: return {{SDL_SCANCODE_S}, {}, {}};
+    case 6: return {{SDL_SCANCODE_A}, {}, {}};
+    default: return {{SDL_SCANCODE_D}, {}, {}};
     }
 }
 
@@ -85,7 +85,7 @@ InputFrame PadAnswer(int index)
     return input;
 }
 
-const InputFrame kInteract{{SDL_SCANCODE_E}};
+const InputFrame kInteract{{SDL_SCANCODE_E}, {}, {}};
 
 struct Options
 {

@@ -22,9 +22,9 @@ class TransformComponent;
 // controller) and sets the controller's sticks.
 struct InputFrame
 {
-    std::vector<SDL_Scancode> keys{};
-    std::vector<Uint8> mouse{}; // SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT
-    std::vector<SDL_GameControllerButton> pad{};
+    std::vector<SDL_Scancode> keys;
+    std::vector<Uint8> mouse; // SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT
+    std::vector<SDL_GameControllerButton> pad;
     Sint16 leftX = 0;
     Sint16 leftY = 0; // SDL's sign: down is positive
 };
