@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/StateMachine.h"
+#include "Game/Player/PurificationState.h"
 
 // States of the basic enemy.
 class BasicEnemyMachine : public StateMachine
@@ -7,5 +8,5 @@ class BasicEnemyMachine : public StateMachine
     VORLUNE_TYPE(BasicEnemyMachine, "StateMachine")
 
 public:
-    BasicEnemyMachine() : StateMachine("BasicEnemyMachine") {}
+    BasicEnemyMachine() : StateMachine("BasicEnemyMachine") { AddState(new PurificationState); }
 };
