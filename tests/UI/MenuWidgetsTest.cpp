@@ -21,47 +21,16 @@
 #include "Space/Space.h"
 #include "Support/InspectorFrames.h"
 #include "Support/SteppedEngine.h"
+#include "UiLevel.h"
 
 namespace
 {
-uint32_t gUid = 100;
-
-nlohmann::json Transform(float x, float y, float w, float h, float z = 0.0f)
-{
-    return {{"_type", "TransformComponent"},
-            {"name", "TransformComponent"},
-            {"enabled", true},
-            {"mUID", gUid++},
-            {"world_transform", {{"Position", {x, y, z}}, {"Scale", {w, h}}, {"Orientation", 0.0}}}};
-}
-
-nlohmann::json Component(const char* type, nlohmann::json extra = nlohmann::json::object())
-{
-    extra["_type"] = type;
-    extra["name"] = type;
-    extra["enabled"] = true;
-    extra["mUID"] = gUid++;
-    return extra;
-}
-
-nlohmann::json Object(const std::string& objectName, uint32_t spaceId, std::vector<nlohmann::json> components)
-{
-    return {{"_type", "GameObject"}, {"name", objectName},  {"enabled", true},
-            {"mUID", gUid++},        {"spaceId", spaceId},  {"ArchetypeName", ""},
-            {"deleted", false},      {"components", components}};
-}
-
-// The camera shows 640 × 360 world units in the 1280 × 720 window: world = pixels from centre / 2.
-nlohmann::json CameraObject(uint32_t spaceId)
-{
-    return Object("Camera", spaceId,
-                  {Transform(0, 0, 1, 1),
-                   Component("CameraComponent", {{"Camera",
-                                                  {{"ClearColor", {0.0, 0.0, 0.0, 1.0}},
-                                                   {"ShouldClear", spaceId == 1},
-                                                   {"ViewRectangle", {640.0, 360.0}},
-                                                   {"Viewport", {1.0, 0.0, 0.0, 1.0}}}}})});
-}
+using UiLevel::CameraObject;
+using UiLevel::Component;
+using UiLevel::Level;
+using UiLevel::Object;
+using UiLevel::Space;
+using UiLevel::Transform;
 
 nlohmann::json Button(const std::string& objectName, uint32_t spaceId, float x, float y, int action,
                       nlohmann::json extra = nlohmann::json::object())
@@ -69,16 +38,6 @@ nlohmann::json Button(const std::string& objectName, uint32_t spaceId, float x, 
     extra["my_action"] = action;
     return Object(objectName, spaceId,
                   {Transform(x, y, 80, 40), Component("Renderable"), Component("SelectableComp", extra)});
-}
-
-nlohmann::json Space(const std::string& spaceName, uint32_t uid, bool enabled, std::vector<nlohmann::json> objects)
-{
-    return {{"name", spaceName}, {"mUID", uid}, {"enabled", enabled}, {"Order", uid - 1}, {"objects", objects}};
-}
-
-std::string Level(std::vector<nlohmann::json> spaces)
-{
-    return nlohmann::json({{"name", ""}, {"enabled", true}, {"mUID", 4294967295u}, {"spaces", spaces}}).dump(4);
 }
 
 int Action(MenuAction action)
