@@ -80,7 +80,7 @@ void ExpectEverySpriteHasItsTexture()
 
 // The main menu as shipped draws its title and buttons, and its settings' volume bars show their
 // number.
-TEST(ShippedLevelsTest, MainMenuDrawsItsButtonsAndNumbers)
+TEST(ShippedScreensTest, MainMenuDrawsItsButtonsAndNumbers)
 {
     SteppedEngine engine("MainMenu.lvl", GameFile("data/Levels/MainMenu.lvl"), ShippedData());
     ASSERT_TRUE(engine.Started());
@@ -101,7 +101,7 @@ TEST(ShippedLevelsTest, MainMenuDrawsItsButtonsAndNumbers)
 
 // The gameplay level as shipped: the HUD's bar is drawn and follows the player's health, and the
 // first tutorial sign types its first line, in English, with its figure dashing.
-TEST(ShippedLevelsTest, DefaultLevelShowsTheLifeBarAndATutorial)
+TEST(ShippedScreensTest, DefaultLevelShowsTheLifeBarAndATutorial)
 {
     SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData());
     ASSERT_TRUE(engine.Started());
