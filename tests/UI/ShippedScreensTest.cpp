@@ -74,8 +74,13 @@ void ExpectEverySpriteHasItsTexture()
     for (Space* space : Scene::Instance()->GetSpaces())
         for (GameObject* object : space->GetObjects())
             for (IComp* component : object->GetComponents())
-                if (auto* sprite = dynamic_cast<Renderable*>(component); sprite && typeid(*sprite) == typeid(Renderable))
+            {
+                auto* sprite = dynamic_cast<Renderable*>(component);
+                if (sprite && typeid(*sprite) == typeid(Renderable))
+                {
                     EXPECT_NE(sprite->GetTexture(), nullptr) << space->GetName() << " " << object->GetName();
+                }
+            }
 }
 
 // The main menu as shipped draws its title and buttons, and its settings' volume bars show their
