@@ -18,6 +18,7 @@
 #include "Game/UI/DialogComponent.h"
 #include "Game/UI/DialogSystem.h"
 #include "Graphics/FontAtlas.h"
+#include "Graphics/GLThread.h"
 #include "Graphics/Mesh.h"
 #include "Graphics/Renderable.h"
 #include "Graphics/SkeletonRenderable.h"
@@ -438,6 +439,29 @@ TEST(DialogComponentTest, TextMeshIsDeferredWhileGLWorkIsNotAllowed)
         dialog->Shutdown();
         EXPECT_EQ(std::count(list.begin(), list.end(), text), 0);
     }
+}
+
+// Through the game's level switch the sign is started on the loading worker: its empty text gets
+// its mesh once the load is over, off every waiting list, and it types as before.
+TEST(DialogComponentTest, ASignStartedBehindTheLoadingScreenTypesAfterTheLoad)
+{
+    DialogLevel level({{{"Hi", "Pad"}}, Dialogs({0})});
+    ASSERT_TRUE(level.Started());
+    const size_t violations = GLThreadViolations();
+    Scene::Instance()->RequestLevel("./data/Levels/Dialog.lvl");
+    Scene::Instance()->mLevelChangeRequested = true;
+    level.Frame('.');
+    ASSERT_NE(DialogLevel::Sign(), nullptr);
+    auto* text = DialogLevel::Sign()->GetComponent<TextRenderable>();
+    ASSERT_NE(text->mMesh, nullptr);
+    EXPECT_TRUE(text->mMesh->mVertices.empty()) << "built from the emptied text";
+    EXPECT_TRUE(Menus::Instance()->mDeferredRenderables.empty());
+    EXPECT_TRUE(Scene::Instance()->mTextAwaitingMesh.empty());
+    EXPECT_EQ(GLThreadViolations(), violations);
+    for (char press : std::string("E......"))
+        level.Frame(press);
+    EXPECT_EQ(DialogLevel::Text(), "Hi");
+    EXPECT_EQ(text->mMesh->mVertices.size(), 12u) << "two letters";
 }
 
 // File keys: "TotalDialogs" past the ids there, null lists and non-numbers read what is there with
