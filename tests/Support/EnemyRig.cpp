@@ -97,11 +97,22 @@ json EnemyRig::PlayerHitbox(const std::string& objectName, uint32_t uid, float x
 
 json EnemyRig::Debris(const std::string& archetypeName)
 {
-    json object = Object(archetypeName, 0,
-                         {Transform(1, 0, 0, 20, 20), Body(2, 1.0f, -1000.0f), Component("Renderable", 3)});
+    // A static body: the burst's force stays in its accumulator for a test to read.
+    json object = Object(archetypeName, 0, {Transform(1, 0, 0, 20, 20), Body(2, 0.0f, 0.0f), Component("Renderable", 3)});
     object["ArchetypeName"] = archetypeName;
     object["spaceId"] = 0;
     return object;
+}
+
+void EnemyRig::PlaceInLevel(json& level, const std::string& objectName, const glm::vec2& position)
+{
+    json* object = PlayerRig::FindObject(level, objectName);
+    json* transform = object ? PlayerRig::FindComponent(*object, "TransformComponent") : nullptr;
+    if (!transform)
+        return;
+    json& at = (*transform)["world_transform"]["Position"];
+    at[0] = position.x;
+    at[1] = position.y;
 }
 
 SteppedEngine::Extras EnemyRig::Files()

@@ -51,8 +51,10 @@ public:
     // A still, non-pushing "Hitbox" object of the player's side.
     static json PlayerHitbox(const std::string& objectName, uint32_t uid, float x, float y, float w, float h,
                              const json& hitbox);
-    // A debris piece: sprite and falling body, no collider.
+    // A debris piece: sprite and a static body (the burst's force stays readable), no collider.
     static json Debris(const std::string& archetypeName);
+    // Moves an object of the level JSON before the level is written.
+    static void PlaceInLevel(json& level, const std::string& objectName, const glm::vec2& position);
     // The basic skeleton, and every debris archetype listed to load at start.
     static SteppedEngine::Extras Files();
 
