@@ -31,10 +31,9 @@ public:
     // A basic enemy's size; it stands on the floor at y = kFloorTop + kBasicHeight / 2.
     static constexpr float kBasicWidth = 60.0f;
     static constexpr float kBasicHeight = 80.0f;
-    // Collision groups of the game's table.
-    static constexpr int kDefaultGroup = 1, kPlayerGroup = 2, kPlatformGroup = 8, kWallGroup = 32, kEnemyGroup = 64;
+    static constexpr int kDefaultGroup = PlayerRig::kDefaultGroup, kEnemyGroup = PlayerRig::kEnemyGroup;
 
-    // Level JSON pieces, in the level file's own layout.
+    // Level JSON pieces for the first space (the player rig's, with an ignored box).
     static json Component(const std::string& type, uint32_t uid, json fields = json::object());
     static json Transform(uint32_t uid, float x, float y, float w, float h, float z = 0.0f);
     static json Body(uint32_t uid, float invMass, float gravityY);
