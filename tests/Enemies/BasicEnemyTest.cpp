@@ -518,3 +518,139 @@ TEST(BasicEnemyTest, DestroyedPlatformsAndArenasAreLetGo)
     rig.Step(60);
     EXPECT_EQ(EnemyRig::Find("Basic"), nullptr);
 }
+
+namespace
+{
+void RemoveComponent(json& level, const std::string& objectName, const std::string& type)
+{
+    json& components = (*PlayerRig::FindObject(level, objectName))["components"];
+    for (auto it = components.begin(); it != components.end(); ++it)
+        if ((*it)["_type"] == type)
+        {
+            components.erase(it);
+            return;
+        }
+}
+} // namespace
+
+// Whatever an enemy or its level lacks, nothing crashes: it does what it can and waits for the
+// rest.
+TEST(BasicEnemyTest, MissingPartsAreWaitedForOrSkipped)
+{
+    struct Case
+    {
+        const char* name;
+        PlayerRig::Edit edit;
+        SteppedEngine::Extras more;
+        std::function<void(EnemyRig&)> check;
+    };
+    // The player noticed but unseen (behind the enemy, within its detection box).
+    const auto playerBehind = [](json& level) { EnemyRig::PlaceInLevel(level, "Player", {500.0f, kPlayerY}); };
+    SteppedEngine::Extras bareDebris;
+    for (const char* piece : {"BasicArms", "BasicBody", "BasicHead", "BasicLegs"})
+        bareDebris.files.push_back({std::string("data/Archetypes/") + piece + ".archetype",
+                                    PlayerRig::Archetype(piece, {EnemyRig::Transform(1, 0, 0, 20, 20)}).dump(4)});
+    const Case cases[] = {
+        {"no rays: never at a ledge, patrols on",
+         [&](json& level) {
+             playerBehind(level);
+             RemoveComponent(level, "Basic", "RayCaster");
+         },
+         {},
+         [](EnemyRig& rig) {
+             ASSERT_GT(StepUntil(rig, "Basic", "DoPath", 5), 0);
+             const float x = EnemyRig::PositionOf("Basic").x;
+             rig.Step(30);
+             EXPECT_FALSE(EnemyRig::Basic("Basic")->IsAtLedge());
+             EXPECT_LT(EnemyRig::PositionOf("Basic").x, x);
+         }},
+        {"no Health: hurt but never beaten",
+         [](json& level) { RemoveComponent(level, "Basic", "Health"); },
+         {},
+         [](EnemyRig& rig) {
+             Touch(rig, "Sword", "Basic");
+             Withdraw(rig, "Sword");
+             EXPECT_EQ(EnemyRig::StateOf("Basic"), "Reset");
+             rig.Step(3);
+             EXPECT_NE(EnemyRig::StateOf("Basic"), "Reset");
+             EXPECT_NE(EnemyRig::StateOf("Basic"), "Die");
+         }},
+        {"no player: the chase waits",
+         [](json& level) { PlayerRig::RemoveObject(level, "Player"); },
+         {},
+         [](EnemyRig& rig) {
+             EnemyRig::Basic("Basic")->ChangeState("GoToPlayer");
+             rig.Step();
+             const float x = EnemyRig::PositionOf("Basic").x;
+             rig.Step(20);
+             EXPECT_EQ(EnemyRig::StateOf("Basic"), "GoToPlayer");
+             EXPECT_FLOAT_EQ(EnemyRig::PositionOf("Basic").x, x);
+         }},
+        {"player without a collider: never noticed, patrol only patrols",
+         [&](json& level) {
+             playerBehind(level);
+             RemoveComponent(level, "Player", "Collider");
+         },
+         {},
+         [](EnemyRig& rig) {
+             rig.Step(30);
+             EXPECT_EQ(EnemyRig::StateOf("Basic"), "DeChill");
+             EnemyRig::Basic("Basic")->ChangeState("DoPath");
+             rig.Step();
+             const float x = EnemyRig::PositionOf("Basic").x;
+             rig.Step(20);
+             EXPECT_EQ(EnemyRig::StateOf("Basic"), "DoPath");
+             EXPECT_LT(EnemyRig::PositionOf("Basic").x, x);
+         }},
+        {"debris without body or sprite: spawned all the same",
+         nullptr,
+         bareDebris,
+         [](EnemyRig& rig) {
+             Touch(rig, "Sword", "Basic");
+             Withdraw(rig, "Sword");
+             rig.Step(60);
+             EXPECT_EQ(EnemyRig::Find("Basic"), nullptr);
+             EXPECT_EQ(EnemyRig::Spawned("BasicHead").size(), 1u);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EnemyRig rig({Enemy("Basic", 1000, 300.0f), Sword("Sword", 1200, {{"Damage", 30.0}})},
+                     [&](json& level) {
+                         PlayerFarLeft(level);
+                         if (c.edit)
+                             c.edit(level);
+                     },
+                     c.more);
+        ASSERT_TRUE(rig.Started());
+        c.check(rig);
+    }
+}
+
+// The roll against the player's health: a full-health player never purifies; at 50 a roll of
+// 1 to 49 purifies, the state named by the same draw of the generator.
+TEST(BasicEnemyTest, PurificationRollFollowsThePlayersHealth)
+{
+    struct Case
+    {
+        float playerHealth;
+        unsigned seed;
+    };
+    for (const Case c : {Case{100.0f, 1}, Case{99.5f, 2}, Case{50.0f, 3}, Case{50.0f, 4}, Case{50.0f, 5}, Case{3.0f, 6}})
+    {
+        SCOPED_TRACE(testing::Message() << c.playerHealth << " seed " << c.seed);
+        EnemyRig rig({Enemy("Basic", 1000, 300.0f), Sword("Sword", 1200, {{"Damage", 30.0}})}, PlayerFarLeft);
+        ASSERT_TRUE(rig.Started());
+        PlayerRig::PlayerHealth()->mHealth = c.playerHealth;
+        const int threshold = c.playerHealth > 10.0f ? 100 - static_cast<int>(c.playerHealth) : 90;
+        Touch(rig, "Sword", "Basic");
+        // The roll is made in the next frame's "Reset" Enter, the one draw of that frame's logic.
+        Random::Seed(c.seed);
+        const int roll = Random::Next() % 100 + 1;
+        Random::Seed(c.seed);
+        Withdraw(rig, "Sword");
+        rig.Step();
+        EXPECT_EQ(EnemyRig::StateOf("Basic"), roll < threshold ? "PurificationState" : "Die") << "roll " << roll;
+    }
+}

@@ -118,7 +118,16 @@ SteppedEngine::Extras EnemyRig::Files()
     return extras;
 }
 
-EnemyRig::EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit)
+namespace
+{
+SteppedEngine::Extras Joined(SteppedEngine::Extras first, const SteppedEngine::Extras& more)
+{
+    first.Append(more);
+    return first;
+}
+} // namespace
+
+EnemyRig::EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit, const SteppedEngine::Extras& more)
     : mRig(
           [&](json& level) {
               PlayerRig::RemoveObject(level, "Enemy");
@@ -128,7 +137,7 @@ EnemyRig::EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit
               if (edit)
                   edit(level);
           },
-          Files())
+          Joined(Files(), more))
 {
 }
 
