@@ -204,8 +204,8 @@ MovementMachine::MovementMachine() : StateMachine(kName)
 
 MovementMachine::~MovementMachine()
 {
-    if (mDamageFlash)
-        mDamageFlash->DetachMachine(this);
+    // A brain that is cleared deletes its machines without their Shutdown.
+    LeavePlay();
 }
 
 void MovementMachine::FillAttackTable()
@@ -475,14 +475,19 @@ void MovementMachine::Update()
 
 void MovementMachine::Shutdown()
 {
+    LeavePlay();
+    DeleteStates();
+}
+
+void MovementMachine::LeavePlay()
+{
     // The states go without their Exit: what an Exit would undo for the next level is undone here.
-    if (mCurrentState && mCurrentState == FindState("PlayerPurification"))
+    if (mCurrentState && mCurrentState == FindState("PlayerPurification") && PhysicSystem::Exists())
         PhysicSystem::Instance()->mSlowMotion = false;
     mMaxXVelocityOffset = 0.0f;
     if (mDamageFlash)
         mDamageFlash->DetachMachine(this);
     mDamageFlash = nullptr;
-    DeleteStates();
 }
 
 void MovementMachine::RechargeDash()

@@ -214,6 +214,9 @@ public:
     Laser* mCallBeamLasers[kCallBeams] = {};
 
 private:
+    // Undoes for the next level what the current state's Exit would have undone, and unhooks the
+    // damage flash.
+    void LeavePlay();
     void FillAttackTable();
     void SetUpAnimations();
     void MakeAttackHitbox();
