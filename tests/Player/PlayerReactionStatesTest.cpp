@@ -326,3 +326,69 @@ TEST(PlayerReactionStatesTest, CallBeamsAreMadeOnce)
     Scene::Instance()->ToJson(saved);
     EXPECT_EQ(saved.dump().find("\"ArchetypeName\":\"Laser\""), std::string::npos);
 }
+
+// A player without Health, skeleton, rays, particles or sound, and with no attack hitbox, laser
+// or dash bars (no archetypes), still moves, fights, calls, slams and takes hits: each step that
+// needs a missing part is skipped.
+TEST(PlayerReactionStatesTest, MissingPartsSkipTheirSteps)
+{
+    PlayerRig rig(
+        [](nlohmann::json& level) {
+            nlohmann::json* player = PlayerRig::FindObject(level, "Player");
+            nlohmann::json& components = (*player)["components"];
+            for (const char* type : {"Health", "SkeletonRenderable", "RayCaster", "ParticleEmitter", "ParticleClustersOwner",
+                                     "SoundEmiter"})
+                for (auto it = components.begin(); it != components.end(); ++it)
+                    if ((*it)["_type"] == type)
+                    {
+                        components.erase(it);
+                        break;
+                    }
+        },
+        false);
+    ASSERT_TRUE(rig.Started());
+    MovementMachine* machine = PlayerRig::Machine();
+    ASSERT_EQ(machine->mHealthComponent, nullptr);
+    ASSERT_EQ(machine->mAttackHitboxObject, nullptr);
+    const InputFrame light = InputFrame::Mouse({SDL_BUTTON_LEFT});
+    const InputFrame heavy = InputFrame::Mouse({SDL_BUTTON_RIGHT});
+    const InputFrame none{};
+    rig.Step(20);
+    // Without rays there is no ground to jump from.
+    rig.RunScript({{1, InputFrame::Keys({SDL_SCANCODE_SPACE}), "PlayerIdle"}, {10, none, "PlayerIdle"},
+                   {1, InputFrame::Keys({SDL_SCANCODE_LSHIFT}), "PlayerIdle"}, {1, none, "PlayerDashingFast"},
+                   {80, none, "PlayerIdle"}});
+    machine->mAirborne = true;
+    machine->ChangeState("PlayerJumping");
+    rig.RunScript({{1, none, "PlayerJumping"}, {120, none, "PlayerIdle"}});
+    // Light, light, heavy: the three steps, without a hitbox to place.
+    std::vector<std::string> seen;
+    const std::vector<std::pair<int, InputFrame>> presses = {{1, light}, {6, none}, {1, light}, {24, none},
+                                                             {1, heavy}, {100, none}};
+    for (const auto& [frames, input] : presses)
+        for (int i = 0; i < frames; ++i)
+        {
+            rig.Step(1, input);
+            if (seen.empty() || seen.back() != PlayerRig::StateName())
+                seen.push_back(PlayerRig::StateName());
+        }
+    EXPECT_EQ(seen, (std::vector<std::string>{"PlayerIdle", "PlayerAttack1", "PlayerAttack2", "PlayerAttack3", "PlayerIdle"}));
+    machine->TakeHit(SteppedEngine::Find("Enemy"));
+    rig.RunScript({{1, none, "PlayerDamaged"}, {90, none, "PlayerIdle"}});
+    EXPECT_EQ(SteppedEngine::ConsoleLinesWith("Could no find Laser.archetype").size(), 1u) << "the machine's own";
+    PlayerRig::Meter()->mValue = PlayerRig::Meter()->mTarget = 99.0f;
+    rig.RunScript({{1, InputFrame::Keys({SDL_SCANCODE_Q}), "PlayerIdle"}, {1, none, "TheCall"}, {200, none, "PlayerIdle"}});
+    PlayerRig::Meter()->mValue = PlayerRig::Meter()->mTarget = 99.0f;
+    rig.RunScript({{1, InputFrame::Keys({SDL_SCANCODE_Q}), "PlayerIdle"}, {1, none, "TheCall"}, {200, none, "PlayerIdle"}});
+    EXPECT_EQ(SteppedEngine::ConsoleLinesWith("Could no find Laser.archetype").size(), 2u) << "and once for the beams";
+    machine->mAirborne = true;
+    machine->ChangeState("PlayerGroundSlam");
+    rig.RunScript({{1, none, "PlayerGroundSlam"}, {150, none, "PlayerIdle"}});
+    for (const char* state : {"PlayerPurification", "PlayerPurificationRecover", "PlayerUpwardsAttack", "PlayerShoot"})
+    {
+        machine->ChangeState(state);
+        rig.RunScript({{1, none, state}});
+    }
+    machine->ChangeState("PlayerIdle");
+    rig.RunScript({{2, none, "PlayerIdle"}});
+}

@@ -294,6 +294,7 @@ void MovementMachine::Initialize()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     DestroyMadeObjects();
     mMaxXVelocityOffset = 0.0f;
+    mCallBeamsMissing = false;
     for (int i = 0; i < kCallBeams; ++i)
     {
         mCallBeams[i] = nullptr;
@@ -756,9 +757,15 @@ GameObject* MovementMachine::CallBeam(int index)
         return nullptr;
     if (!mCallBeams[index])
     {
+        // Tried once per level: a missing archetype is reported once, not once per beam and call.
+        if (mCallBeamsMissing)
+            return nullptr;
         GameObject* beam = MakeRunTimeInstance("Laser", mOwner ? mOwner->GetSpace() : nullptr);
         if (!beam)
+        {
+            mCallBeamsMissing = true;
             return nullptr;
+        }
         Remember(beam);
         mCallBeams[index] = beam;
         mCallBeamLasers[index] = beam->GetComponent<Laser>();

@@ -212,6 +212,7 @@ public:
     float mMaxXVelocityOffset = 0.0f; // run time only
     GameObject* mCallBeams[kCallBeams] = {};
     Laser* mCallBeamLasers[kCallBeams] = {};
+    bool mCallBeamsMissing = false; // the "Laser" archetype could not be loaded this level
 
 private:
     // Undoes for the next level what the current state's Exit would have undone, and unhooks the
