@@ -246,9 +246,13 @@ TEST(Arena, EndsAtOnceWithNothingToFightAndToleratesWhatIsMissing)
         EXPECT_EQ(triggerGone, c.objects[1]["components"][1].contains("Triggerer"));
         EXPECT_FALSE(Enabled(left));
         if (!c.line.empty())
+        {
             EXPECT_FALSE(SteppedEngine::ConsoleLinesWith(c.line).empty());
+        }
         if (!c.assertion.empty())
+        {
             EXPECT_EQ(assertions.sExpressions, std::vector<std::string>{c.assertion});
+        }
     }
 }
 
@@ -280,12 +284,14 @@ TEST(Arena, ManagerJson)
 }
 
 // Inspector-side calls: a null enemy is reported and not listed; RemoveEnemy takes the first
-// occurrence out and ignores what is not listed.
+// occurrence out and ignores what is not listed; a basic enemy gets the arena link, which the
+// arena's shutdown clears again.
 TEST(Arena, AddAndRemoveEnemies)
 {
+    Json basic = A::Enemy("E2", 502);
+    basic["components"].push_back(P::Brain({"BasicEnemyMachine"}));
     SteppedEngine engine("Arena.lvl",
-                         ArenaLevelText({Trigger({0, 0, 20}, 100, 100), Manager({{"E1", 501}}), A::Enemy("E1", 501),
-                                         A::Enemy("E2", 502)}),
+                         ArenaLevelText({Trigger({0, 0, 20}, 100, 100), Manager({{"E1", 501}}), A::Enemy("E1", 501), basic}),
                          A::Archetypes());
     ASSERT_TRUE(engine.Started());
     AssertionRecorder assertions;
@@ -300,4 +306,11 @@ TEST(Arena, AddAndRemoveEnemies)
     manager->RemoveEnemy(e1);
     manager->RemoveEnemy(A::Find("Player"));
     EXPECT_EQ(manager->GetEnemies(), (std::vector<GameObject*>{e2, e1}));
+
+    StateMachine* machine = ArenaManager::FindLinkedMachine(e2);
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(ArenaManager::GetArenaLink(machine), manager);
+    EXPECT_EQ(ArenaManager::FindLinkedMachine(e1), nullptr);
+    manager->Shutdown();
+    EXPECT_EQ(ArenaManager::GetArenaLink(machine), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "Engine/Console.h"
 #include "Engine/StateMachine.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Enemies/BasicEnemyMachine.h"
 #include "Game/ArenaManager/TriggerArena.h"
 #include "Game/Player/Health.h"
 #include "Space/Space.h"
@@ -218,13 +219,20 @@ StateMachine* ArenaManager::FindLinkedMachine(const GameObject* enemy)
     return nullptr;
 }
 
-bool ArenaManager::SetArenaLink(StateMachine*, ArenaManager*)
+bool ArenaManager::SetArenaLink(StateMachine* machine, ArenaManager* arena)
 {
+    if (auto* basic = dynamic_cast<BasicEnemyMachine*>(machine))
+    {
+        basic->SetArena(arena);
+        return true;
+    }
     return false;
 }
 
-ArenaManager* ArenaManager::GetArenaLink(const StateMachine*)
+ArenaManager* ArenaManager::GetArenaLink(const StateMachine* machine)
 {
+    if (const auto* basic = dynamic_cast<const BasicEnemyMachine*>(machine))
+        return basic->mArena.Get();
     return nullptr;
 }
 
