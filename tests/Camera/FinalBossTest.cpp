@@ -10,6 +10,8 @@
 #include "Core/GameObject.h"
 #include "Engine/State.h"
 #include "Engine/TransformComponent.h"
+#include "Game/ArenaManager/ArenaManager.h"
+#include "Game/ArenaManager/TriggerArena.h"
 #include "Game/Camera/CameraMachine.h"
 #include "Game/FinalBoss/FinalBossManager.h"
 #include "Game/FinalBoss/Phase.h"
@@ -20,6 +22,7 @@
 #include "Game/Player/Health.h"
 #include "Graphics/MaskRenderable.h"
 #include "Physics/Collider.h"
+#include "Platform/FileSystem.h"
 #include "Platform/Random.h"
 #include "PropsLevel.h"
 #include "Space/Scene.h"
@@ -592,4 +595,45 @@ TEST(FinalBoss, JsonReplacesAndIsBounded)
     EXPECT_EQ(bad.GetFloorSpawnerPositions(), (std::vector<glm::vec3>{{1, 2, 3}}));
     EXPECT_EQ(SteppedEngine::ConsoleLinesWith("\"phase1\" names no phase kind").size(), 1u);
     EXPECT_EQ(SteppedEngine::ConsoleLinesWith("\"basic_wave0\" has no numeric").size(), 1u);
+}
+
+// The shipped levels: the final arena builds its four phases on three platforms and the player,
+// standing in the centre block, starts the fight; the default level's arena stands with its locks.
+TEST(FinalBoss, ShippedLevelsBuildTheirArenas)
+{
+    auto shipped = [](const std::string& levelFile) {
+        SteppedEngine::Extras extras;
+        for (const char* archetype : {"ArenaBlock", "Plattform", "Spike", "Exclamation", "Rock", "LaserCool"})
+        {
+            const std::string path = std::string("data/Archetypes/") + archetype + ".archetype";
+            extras.gameFiles.push_back(path);
+            extras.resources.push_back("./" + path);
+        }
+        std::string text;
+        EXPECT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/Levels/" + levelFile, text));
+        return std::make_unique<SteppedEngine>(levelFile, text, extras);
+    };
+    {
+        auto engine = shipped("FinalArena.lvl");
+        ASSERT_TRUE(engine->Started());
+        engine->Step(3);
+        FinalBossManager* manager = A::Find("FinalBoss")->GetComponent<FinalBossManager>();
+        ASSERT_EQ(manager->mPhases.size(), 4u);
+        EXPECT_EQ(A::OfArchetype("Plattform").size(), 3u);
+        EXPECT_EQ(A::OfArchetype("Spike").size(), 3u);
+        EXPECT_EQ(A::OfArchetype("LaserCool").size(), 3u);
+        EXPECT_EQ(A::OfArchetype("Rock").size(), 5u);
+        EXPECT_TRUE(manager->mFightStarted);
+        EXPECT_NE(manager->mLeftLiquid, nullptr);
+        EXPECT_NE(manager->mRightLiquid, nullptr);
+    }
+    {
+        auto engine = shipped("Default.lvl");
+        ASSERT_TRUE(engine->Started());
+        engine->Step(2);
+        auto* trigger = A::Find("ArenaTrigger")->GetComponent<TriggerArena>();
+        EXPECT_EQ(A::PositionOf(trigger->GetLeftLock()), glm::vec3(340, 0, 0));
+        EXPECT_EQ(A::PositionOf(trigger->GetRightLock()), glm::vec3(1460, 0, 0));
+        EXPECT_EQ(A::Find("ArenaManager")->GetComponent<ArenaManager>()->GetEnemies().size(), 2u);
+    }
 }
