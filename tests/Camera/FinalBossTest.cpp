@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,10 @@ const std::vector<glm::vec3> kFloor = {{-300, -100, 0}, {300, -100, 0}};
 class BossFight
 {
 public:
-    explicit BossFight(const Json& keys, bool withLiquids = true, bool withCamera = true)
+    // Changes the level's objects and the extra files before the engine starts.
+    using Edit = std::function<void(std::vector<Json>& objects, SteppedEngine::Extras& extras)>;
+
+    explicit BossFight(const Json& keys, bool withLiquids = true, bool withCamera = true, const Edit& edit = {})
     {
         std::vector<Json> objects = {A::Player(kAway, 30.0f),
                                      P::Object("Boss", {P::Transform(kCentre, {10, 10}), keys})};
@@ -93,6 +97,8 @@ public:
         }
         SteppedEngine::Extras extras = A::Archetypes(true, true);
         extras.files.push_back({"data/Levels/Credits.lvl", P::Level({P::Object("Credits", {P::Transform({0, 0, 0}, {1, 1})})})});
+        if (edit)
+            edit(objects, extras);
         mEngine = std::make_unique<SteppedEngine>("BossArena.lvl", P::Level(objects), extras);
         mEngine->Step(1, kFrame);
     }
@@ -635,5 +641,62 @@ TEST(FinalBoss, ShippedLevelsBuildTheirArenas)
         EXPECT_EQ(A::PositionOf(trigger->GetLeftLock()), glm::vec3(340, 0, 0));
         EXPECT_EQ(A::PositionOf(trigger->GetRightLock()), glm::vec3(1460, 0, 0));
         EXPECT_EQ(A::Find("ArenaManager")->GetComponent<ArenaManager>()->GetEnemies().size(), 2u);
+    }
+}
+
+// What the fight lacks costs a console line and that piece alone: an enemy archetype that cannot
+// be made is left out, a turret without its machine is placed without a rebuild, a player
+// without Health is not healed, a missing lock archetype leaves nothing to start the fight.
+TEST(FinalBoss, MissingPiecesAreLeftOut)
+{
+    auto drop = [](const std::string& name) {
+        return [name](std::vector<Json>&, SteppedEngine::Extras& extras) {
+            std::erase_if(extras.files, [&](const auto& file) { return file.first.find("/" + name + ".") != std::string::npos; });
+            std::erase_if(extras.resources, [&](const std::string& path) { return path.find("/" + name + ".") != std::string::npos; });
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        BossFight::Edit edit;
+        std::string line;
+        bool credits;
+    };
+    const std::vector<Case> cases = {
+        {"no basic archetype", drop("Basic_Enemy"), "\"Basic_Enemy\" could not be made", true},
+        {"turret without machine",
+         [](std::vector<Json>&, SteppedEngine::Extras& extras) {
+             std::erase_if(extras.files, [](const auto& file) { return file.first.find("Turret_Enemy") != std::string::npos; });
+             A::AddArchetype(extras, "Turret_Enemy",
+                             {P::Transform({0, 0, 0}, {10, 10}), P::Component("Health", {{"mHealth", 0.0}})}, false);
+         },
+         "placed without a rebuild",
+         true},
+        {"player without Health",
+         [](std::vector<Json>& objects, SteppedEngine::Extras&) { objects[0]["components"].erase(3); },
+         "with a Health to heal",
+         true},
+        {"no lock archetype", drop("ArenaBlock"), "the fight cannot start", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Json phase = PhaseOf("Basic Phase");
+        AddWaves(phase, "basic", {0});
+        AddWaves(phase, "turret", {0});
+        BossFight fight(BossKeys({phase}, kPlatforms, kFloor), false, true, c.edit);
+        ASSERT_TRUE(fight.Started());
+        BossFight::Touch();
+        // Whatever stands is beaten as soon as it is placed.
+        const int frames = fight.StepUntil(
+            [] {
+                for (const char* kind : {"Basic_Enemy", "Turret_Enemy"})
+                    for (GameObject* enemy : BossFight::Enabled(kind))
+                        BossFight::Kill(enemy);
+                return CreditsRequested();
+            },
+            200);
+        EXPECT_EQ(frames > 0, c.credits);
+        EXPECT_FALSE(SteppedEngine::ConsoleLinesWith(c.line).empty());
     }
 }

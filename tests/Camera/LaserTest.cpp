@@ -9,6 +9,7 @@
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/Laser.h"
 #include "PropsLevel.h"
+#include "Support/InspectorFrames.h"
 #include "Support/SteppedEngine.h"
 
 namespace
@@ -184,4 +185,17 @@ TEST(Laser, FireBeforeInitializeFindsItsTransform)
     laser->Fire();
     EXPECT_EQ(glm::vec2(transform->GetWorldScale()), glm::vec2(0, 0));
     EXPECT_EQ(laser->mFirePosition, glm::vec3(5, 6, 7));
+}
+
+// The inspector answers an edit only once one has ended, not in every frame it is shown, so the
+// editor's journal does not take a snapshot per frame.
+TEST(Laser, InspectorReportsOnlyEndedEdits)
+{
+    Laser laser;
+    InspectorFrames frames([&] { return laser.Edit(); });
+    EXPECT_FALSE(frames.Frame());
+    EXPECT_FALSE(frames.Frame());
+    EXPECT_TRUE(frames.TypeIntoLastItem("0.75"));
+    EXPECT_FLOAT_EQ(laser.fadeTime, 0.75f);
+    EXPECT_FALSE(frames.Frame());
 }

@@ -94,6 +94,12 @@ GameObject* Phase::Spawn(const char* archetypeName, const glm::vec3& position) c
 GameObject* Phase::SpawnFromFile(const char* archetypeName) const
 {
     GameObject* object = GetSpace() ? LoadAndInstantiateArchetype(archetypeName, GetSpace()) : nullptr;
+    // An unreadable file gives an empty copy, which has nowhere to stand.
+    if (object && !object->GetComponent<TransformComponent>())
+    {
+        GetSpace()->DestroyObject(object);
+        object = nullptr;
+    }
     if (!object)
         Console::Instance()->Print("%s: the archetype \"%s\" could not be made; it is left out.\n", mName.c_str(),
                                    archetypeName);
