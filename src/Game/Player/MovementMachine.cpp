@@ -110,30 +110,6 @@ double FrameTime()
     return FRC::Instance()->GetDeltaTime();
 }
 
-// The beam's tuning and Fire, once the beam component offers them; until then the object is only
-// placed and enabled.
-template <class L>
-void StartBeam(L* laser, bool facing, const glm::vec2* size, bool unanchored)
-{
-    if (!laser)
-        return;
-    if constexpr (requires { laser->maxScalex = 1.0f; laser->maxScaley = 1.0f; })
-        if (size)
-        {
-            laser->maxScalex = size->x;
-            laser->maxScaley = size->y;
-        }
-    if constexpr (requires { laser->facing = true; laser->anchored = true; })
-    {
-        laser->facing = facing;
-        if (unanchored)
-            laser->anchored = false;
-    }
-    laser->SetEnabled(true);
-    if constexpr (requires { laser->Fire(); })
-        laser->Fire();
-}
-
 // An archetype instance made at run time: read from its file, but never written back with the
 // level (a checkpoint snapshot or an editor save would otherwise store it and the next load would
 // add another copy).
@@ -748,7 +724,18 @@ void MovementMachine::FireBeam(GameObject* beamObject, Laser* laser, const glm::
             transform->SetWorldAngle(*angle);
     }
     beamObject->SetEnabled(true);
-    StartBeam(laser, mFacingRight, size, unanchored);
+    if (!laser)
+        return;
+    if (size)
+    {
+        laser->maxScalex = size->x;
+        laser->maxScaley = size->y;
+    }
+    laser->facing = mFacingRight;
+    if (unanchored)
+        laser->anchored = false;
+    laser->SetEnabled(true);
+    laser->Fire();
 }
 
 GameObject* MovementMachine::CallBeam(int index)
