@@ -8,6 +8,7 @@
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/CameraMachine.h"
+#include "Game/Camera/Laser.h"
 #include "Game/Player/AttackRecord.h"
 #include "Game/Player/Hitbox.h"
 #include "Game/Player/MovementMachine.h"
@@ -191,9 +192,13 @@ TEST(PlayerAttackStatesTest, LaserOncePerBlasterStep)
     EXPECT_EQ(PlayerRig::Animation(), "Tavik_Blaster_Combo");
     ASSERT_TRUE(laser->IsEnabled()) << "fired in the step's first frame";
     const glm::vec3 player = PlayerRig::PlayerPosition();
-    const glm::vec3 beam = laser->GetComponent<TransformComponent>()->GetWorldPosition();
-    EXPECT_NEAR(beam.y, player.y + 75.0f, 1.0f);
-    EXPECT_NEAR(beam.x, player.x + 50.0f, 8.0f);
+    // Fired from beside the player (the beam then grows from there towards the facing).
+    auto* beam = laser->GetComponent<Laser>();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_TRUE(beam->growing);
+    EXPECT_TRUE(beam->facing);
+    EXPECT_NEAR(beam->mFirePosition.y, player.y + 75.0f, 1.0f);
+    EXPECT_NEAR(beam->mFirePosition.x, player.x + 50.0f, 8.0f);
     // Switched off again, it stays off for the rest of the step: no second shot.
     laser->SetEnabled(false);
     int inStep = 0;

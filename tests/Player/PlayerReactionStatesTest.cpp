@@ -11,6 +11,7 @@
 #include "Game/Camera/CameraEffect.h"
 #include "Game/Camera/CameraMachine.h"
 #include "Game/Camera/CameraPurificationState.h"
+#include "Game/Camera/Laser.h"
 #include "Game/Player/CallBars.h"
 #include "Game/Player/DmgParticleComponent.h"
 #include "Game/Player/Health.h"
@@ -316,6 +317,11 @@ TEST(PlayerReactionStatesTest, CallBeamsAreMadeOnce)
             auto* transform = object->GetComponent<TransformComponent>();
             EXPECT_NEAR(transform->GetWorldAngle(), beam * 2 * 0.3926875f, 1e-5f);
             EXPECT_NEAR(transform->GetWorldPosition().z, PlayerRig::PlayerPosition().z + 10.0f, 1e-3f);
+            Laser* laser = machine->CallBeamLaser(beam);
+            ASSERT_NE(laser, nullptr);
+            EXPECT_FLOAT_EQ(laser->maxScalex, 800.0f);
+            EXPECT_FLOAT_EQ(laser->maxScaley, 50.0f);
+            EXPECT_FALSE(laser->anchored);
         }
         rig.Step(100, kQ);
         rig.Step(1);

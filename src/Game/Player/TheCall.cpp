@@ -105,7 +105,8 @@ void TheCall::Blast()
         {
             const float angle = static_cast<float>(k) * kBeamStep;
             const int beam = k / 2;
-            m->FireBeam(m->CallBeam(beam), m->CallBeamLaser(beam), origin, &angle, &size, true);
+            GameObject* object = m->CallBeam(beam); // made first: its laser is looked up after
+            m->FireBeam(object, m->CallBeamLaser(beam), origin, &angle, &size, true);
         }
     }
     mHitDone = true;
