@@ -376,6 +376,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spinegen: could not write the basic enemy\n");
         return 1;
     }
+    // The player plays its stand-in in the shipped levels too.
+    const std::string tavik = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Tavik";
+    if (!FileSystem::CreateDirectories(tavik) || !WriteTavik(tavik))
+    {
+        std::fprintf(stderr, "spinegen: could not write the player\n");
+        return 1;
+    }
     std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character to %s\n", folder.c_str(), boy.c_str());
     return 0;
 }
