@@ -703,6 +703,20 @@ void MovementMachine::CutInputBuffer(size_t count)
         mInputBuffer.resize(count);
 }
 
+void MovementMachine::TurnToHeldSide(size_t keep)
+{
+    if (IsLeftHeld())
+    {
+        mFacingRight = false;
+        CutInputBuffer(keep);
+    }
+    if (IsRightHeld())
+    {
+        mFacingRight = true;
+        CutInputBuffer(keep);
+    }
+}
+
 void MovementMachine::ResetAttackHitboxScale()
 {
     // Local = 1 / the parent's world scale (0 where that is 0), as SetWorldScale derives it.

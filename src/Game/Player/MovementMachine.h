@@ -114,6 +114,9 @@ public:
     void LeaveCombo(const char* stateName);
     // Keeps the first count presses.
     void CutInputBuffer(size_t count);
+    // A held direction turns the player (right wins) and keeps that many presses.
+    static constexpr size_t kKeepBuffer = static_cast<size_t>(-1);
+    void TurnToHeldSide(size_t keep);
     // The transform of the attack hitbox back to a world scale of 1, and the object disabled.
     void ResetAttackHitboxScale();
 

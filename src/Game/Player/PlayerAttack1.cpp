@@ -7,45 +7,23 @@
 
 void PlayerAttack1::Enter()
 {
+    if (!BeginStep())
+        return;
     MovementMachine* m = mMachine;
-    mRecord = nullptr;
-    if (!m)
-        return;
-    if (m->mInputBuffer.empty())
-    {
-        m->LeaveCombo("PlayerIdle");
-        return;
-    }
-    mTimeInState = 0.0f;
-    ++m->mComboStep;
-    m->mComboTimer = 0.0f;
     mRecordIndex = m->mInputBuffer.front() == 1 ? 0 : 7;
     mRecord = m->GetRecord(mRecordIndex);
     if (mRecord && !mRecord->mAnimation.empty())
         m->PlayAnimation(mRecord->mAnimation.c_str(), !m->mAirborne);
-    if (IsLeftHeld())
-    {
-        m->mFacingRight = false;
-        m->CutInputBuffer(1);
-    }
-    if (IsRightHeld())
-    {
-        m->mFacingRight = true;
-        m->CutInputBuffer(1);
-    }
+    m->TurnToHeldSide(1);
 }
 
 void PlayerAttack1::Update()
 {
+    const AttackRecord* record = Playing();
+    if (!record)
+        return;
     MovementMachine* m = mMachine;
-    if (!m)
-        return;
-    if (!mRecord)
-    {
-        m->ChangeState("PlayerIdle");
-        return;
-    }
-    const AttackRecord& r = *mRecord;
+    const AttackRecord& r = *record;
     const float t = mTimeInState;
     const float s = m->FacingSign();
     const bool inAir = m->mAirborne;
@@ -111,11 +89,7 @@ void PlayerAttack1::Update()
 
 void PlayerAttack1::Exit()
 {
-    if (!mMachine)
-        return;
-    if (mRecord)
-        mMachine->mLastRecord = mRecordIndex;
-    mMachine->DisableAttackHitbox();
-    if (mMachine->mAirborne)
+    EndStep();
+    if (mMachine && mMachine->mAirborne)
         mMachine->mVelocityX = mMachine->mLastVelocityX;
 }

@@ -12,40 +12,21 @@ constexpr int kLaserRecord = 5; // PointBlankNormal3
 
 void PlayerAttack2::Enter()
 {
-    MovementMachine* m = mMachine;
     mLaserArmed = mLaserFired = false;
-    mRecord = nullptr;
-    if (!m)
-        return;
-    if (m->mInputBuffer.empty())
+    const bool empty = mMachine && mMachine->mInputBuffer.empty();
+    if (!BeginStep())
     {
-        m->LeaveCombo("PlayerIdle");
-        m->mSkipAttackUpdate = true;
+        if (empty)
+            mMachine->mSkipAttackUpdate = true;
         return;
     }
-    mTimeInState = 0.0f;
-    ++m->mComboStep;
-    m->mComboTimer = 0.0f;
-    mRecord = m->FollowUp(1, mRecordIndex);
-    if (!mRecord)
-    {
-        // No step to play (no last record or no follow-up): the combo ends here.
-        m->LeaveCombo("PlayerIdle");
+    if (!TakeFollowUp(1))
         return;
-    }
+    MovementMachine* m = mMachine;
     mLaserArmed = mRecordIndex == kLaserRecord && m->mLaserObject && m->mLaser;
     if (!mRecord->mAnimation.empty())
         m->PlayAnimation(mRecord->mAnimation.c_str(), false);
-    if (IsLeftHeld())
-    {
-        m->mFacingRight = false;
-        m->CutInputBuffer(2);
-    }
-    if (IsRightHeld())
-    {
-        m->mFacingRight = true;
-        m->CutInputBuffer(2);
-    }
+    m->TurnToHeldSide(2);
 }
 
 void PlayerAttack2::Update()
@@ -58,12 +39,10 @@ void PlayerAttack2::Update()
         m->mSkipAttackUpdate = false;
         return;
     }
-    if (!mRecord)
-    {
-        m->ChangeState("PlayerIdle");
+    const AttackRecord* record = Playing();
+    if (!record)
         return;
-    }
-    const AttackRecord& r = *mRecord;
+    const AttackRecord& r = *record;
     const float t = mTimeInState;
     const float s = m->FacingSign();
     const bool onGround = !m->mAirborne;
@@ -102,13 +81,7 @@ void PlayerAttack2::Update()
 
 void PlayerAttack2::Exit()
 {
-    if (!mMachine)
-        return;
-    if (mRecord)
-    {
-        mMachine->mLastRecord = mRecordIndex;
-        if (mRecord->mNextLight == AttackRecord::kNone)
-            mMachine->ResetCombo();
-    }
-    mMachine->DisableAttackHitbox();
+    if (mMachine && mRecord && mRecord->mNextLight == AttackRecord::kNone)
+        mMachine->ResetCombo();
+    EndStep();
 }

@@ -11,29 +11,13 @@ constexpr int kAlternatingRecord = 3; // HeavyNormal3 swaps between the two heav
 
 void PlayerAttack3::Enter()
 {
+    if (!BeginStep())
+        return;
     MovementMachine* m = mMachine;
-    mRecord = nullptr;
-    if (!m)
-        return;
-    if (m->mInputBuffer.empty())
-    {
-        m->LeaveCombo("PlayerIdle");
-        return;
-    }
     mRestart = false;
-    mTimeInState = 0.0f;
-    ++m->mComboStep;
-    m->mComboTimer = 0.0f;
-    if (IsLeftHeld())
-        m->mFacingRight = false;
-    if (IsRightHeld())
-        m->mFacingRight = true;
-    mRecord = m->FollowUp(2, mRecordIndex);
-    if (!mRecord)
-    {
-        m->LeaveCombo("PlayerIdle");
+    m->TurnToHeldSide(MovementMachine::kKeepBuffer);
+    if (!TakeFollowUp(2))
         return;
-    }
     if (!m->mAirborne)
         m->mVelocityX = m->FacingSign() * mRecord->Displacement.x;
     if (!m->mSkeleton)
@@ -49,15 +33,11 @@ void PlayerAttack3::Enter()
 
 void PlayerAttack3::Update()
 {
+    const AttackRecord* record = Playing();
+    if (!record)
+        return;
     MovementMachine* m = mMachine;
-    if (!m)
-        return;
-    if (!mRecord)
-    {
-        m->ChangeState("PlayerIdle");
-        return;
-    }
-    const AttackRecord& r = *mRecord;
+    const AttackRecord& r = *record;
     const float t = mTimeInState;
     const bool onGround = !m->mAirborne;
 
@@ -99,7 +79,5 @@ void PlayerAttack3::Exit()
         return;
     if (mMachine->mInputBuffer.empty() || mMachine->mInputBuffer.front() == 2)
         mMachine->ResetCombo();
-    if (mRecord)
-        mMachine->mLastRecord = mRecordIndex;
-    mMachine->DisableAttackHitbox();
+    EndStep();
 }
