@@ -28,6 +28,7 @@
 #include "Platform/Random.h"
 #include "Platform/UserFolders.h"
 #include "Space/Scene.h"
+#include "Space/SnapshotWriter.h"
 #include "Space/Space.h"
 
 namespace
@@ -337,6 +338,8 @@ void MainEngine::StopPlaying()
 
 void MainEngine::RemoveCheckpointFolder() const
 {
+    // A snapshot still being written would come back after the removal (or fail half-way).
+    SnapshotWriter::Instance().WaitAll();
     // RemoveFolderTree refuses "", the working directory, home and Documents themselves.
     if (!mCheckpointFolder.empty() && FileSystem::Exists(mCheckpointFolder))
         FileSystem::RemoveFolderTree(mCheckpointFolder);

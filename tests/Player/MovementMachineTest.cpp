@@ -323,7 +323,8 @@ TEST(MovementMachineTest, ComboExpiryDeathAndTheDashAttack)
     rig.Step(1);
     EXPECT_TRUE(machine->mInputBuffer.empty());
     EXPECT_FLOAT_EQ(machine->mComboTimer, 0.6f);
-    EXPECT_FLOAT_EQ(machine->mInputCooldown, 0.25f);
+    // PlayerIdle has already moved the player once since: one frame of the cooldown has run.
+    EXPECT_FLOAT_EQ(machine->mInputCooldown, 0.25f - 1.0f / 60.0f);
     EXPECT_EQ(machine->mComboStep, 0);
 
     machine->mDashAttackTimer = 1.0f;
@@ -467,10 +468,10 @@ TEST(MovementMachineTest, AnimationsAtStartAndOnLanding)
     EXPECT_FALSE(machine->mAirborne);
     EXPECT_EQ(machine->mGround, floor);
 
-    // Not while another state runs.
-    skeleton->SetAnimation("Tavik_Jump/Tavik_Jump_Down4", false);
-    machine->ChangeState("PlayerJumping");
+    // Not while another state runs (one that does nothing on a landing of its own).
+    machine->ChangeState("PlayerShielding");
     rig.Step(1);
+    skeleton->SetAnimation("Tavik_Jump/Tavik_Jump_Down4", false);
     machine->OnCollisionStarted(floor);
     EXPECT_EQ(PlayerRig::Animation(), "Tavik_Jump/Tavik_Jump_Down4");
 }

@@ -66,12 +66,22 @@ json RayEntry(const std::string& rayName, uint32_t uid, float x, float orientati
             {"mOrientation", orientation}, {"DrawInGame", false}};
 }
 
+// The particle files the player's states and the checkpoints load.
+constexpr const char* kEffects[] = {"DustPart",  "DashPart",  "DamagePart2", "CallWrong",   "CallLoad",
+                                    "CallEnd",   "GroundSlam", "BlasterPart", "Checkpoint_good"};
+
 constexpr float kDown = -1.5707963f;
 constexpr float kLeft = 3.1415927f;
 
 constexpr int kDefaultGroup = PlayerRig::kDefaultGroup, kPlayerGroup = PlayerRig::kPlayerGroup,
               kPlatformGroup = PlayerRig::kPlatformGroup, kWallGroup = PlayerRig::kWallGroup,
               kEnemyGroup = PlayerRig::kEnemyGroup;
+
+// The dust and the dash burst: the two emitters the player's cluster is sure to hold.
+json Clusters()
+{
+    return {{"Total emitters: ", 2}, {"Emitter_0", json::object()}, {"Emitter_1", json::object()}};
+}
 
 json PlayerObject()
 {
@@ -84,8 +94,8 @@ json PlayerObject()
     return Object("Player", 100, 1,
                   {Transform(101, 0, -40, 40, 80), Body(102, 1.0f, -900.0f), Box(103, kPlayerGroup),
                    Component("RayCaster", 104, {{"rays", rays}}), Component("SkeletonRenderable", 105, {{"mSpineData", PlayerRig::kSkeleton}}), brain, health,
-                   Component("ParticleEmitter", 107), Component("ParticleClustersOwner", 108),
-                   Component("SoundEmiter", 109), Component("DmgParticleComponent", 110)},
+                   Component("ParticleEmitter", 107), Component("ParticleClustersOwner", 108, Clusters()),
+                   Component("SoundEmiter", 109), Component("DmgParticleComponent", 110), Component("Renderable", 111)},
                   {"Player"});
 }
 
@@ -295,6 +305,8 @@ PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<js
     extras.files.push_back({"data/Animations/Tavik/Tavik.anim", ReadFixture("spine/tavik.anim")});
     extras.resources.push_back(kSkeleton);
     extras.gameFiles.insert(extras.gameFiles.end(), {"data/CollisionGroups.txt", "data/CollisionTable.txt"});
+    for (const char* effect : kEffects)
+        extras.gameFiles.push_back(std::string("data/Particles/") + effect + ".json");
     mEngine = std::make_unique<SteppedEngine>(kLevelFile, level.dump(4), extras);
     if (!mEngine->Started())
         return;
@@ -368,7 +380,9 @@ void PlayerRig::RunScript(const std::vector<ScriptRow>& rows)
         Step(row.frames, row.input);
         EXPECT_EQ(StateName(), row.state) << "script row " << i;
         if (!row.animation.empty())
+        {
             EXPECT_EQ(Animation(), row.animation) << "script row " << i;
+        }
     }
 }
 

@@ -27,12 +27,33 @@ struct InputFrame
     std::vector<SDL_GameControllerButton> pad;
     Sint16 leftX = 0;
     Sint16 leftY = 0; // SDL's sign: down is positive
+
+    // Keys held, with mouse buttons held.
+    static InputFrame Keys(std::vector<SDL_Scancode> held, std::vector<Uint8> buttons = {})
+    {
+        InputFrame frame;
+        frame.keys = std::move(held);
+        frame.mouse = std::move(buttons);
+        return frame;
+    }
+    static InputFrame Mouse(std::vector<Uint8> buttons) { return Keys({}, std::move(buttons)); }
+    static InputFrame Pad(std::vector<SDL_GameControllerButton> buttons)
+    {
+        InputFrame frame;
+        frame.pad = std::move(buttons);
+        return frame;
+    }
 };
 
 // A row of a player script: hold the input for that many frames, then the player is in the state
 // and, when given, plays the animation on track 0.
 struct ScriptRow
 {
+    ScriptRow(int rowFrames, InputFrame rowInput, std::string rowState, std::string rowAnimation = "")
+        : frames(rowFrames), input(std::move(rowInput)), state(std::move(rowState)), animation(std::move(rowAnimation))
+    {
+    }
+
     int frames;
     InputFrame input;
     std::string state;
@@ -41,8 +62,10 @@ struct ScriptRow
 
 // The player fixture level in the stepped engine: "Player" with every component of its machine,
 // "Camera" with its camera machine, a "Platform" floor and a ledge, a "Wall", an "Enemy" dummy and
-// the "HUD" space with its "CallBars"; the "Hitbox", "DashBar" and "Laser" archetypes and the
-// player's skeleton (every "Tavik_..." animation, kAnimationSeconds each) beside it.
+// the "HUD" space with its "CallBars"; the "Hitbox", "DashBar" and "Laser" archetypes, the
+// player's skeleton (every "Tavik_..." animation, kAnimationSeconds each) and the game's particle
+// files of the player and the checkpoints beside it. The player's cluster holds two emitters, and
+// a plain Renderable shows its damage flash.
 // Positions: the floor's top is at y = -80, the player (40 x 80) stands on it at (0, -40).
 class PlayerRig
 {

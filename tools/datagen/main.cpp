@@ -1,7 +1,7 @@
 // Writes the game's generated default data: the fall-back texture, the particle sprite, the
 // shipped levels' sprites, the menus' textures, the purification prompts' key caps, the wavs the
-// sounds are encoded from (the fall-back sound, the logos sting, the two main-menu tracks and the
-// enemy's growls), and the font text is baked from (DejaVu
+// sounds are encoded from (the fall-back sound, the dash, the logos sting, the two main-menu tracks
+// and the enemy's growls), and the font text is baked from (DejaVu
 // Sans Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +61,28 @@ bool WriteBlipWav(const std::string& path)
 {
     return FileSystem::WriteFileAtomic(path, WavEncoder::Sine(880.0, 0.25, 48000, 1, 8000.0 / 32767.0, true));
 }
+// A fifth-of-a-second whoosh for the dash: noise through a low-pass whose cutoff falls, with a
+// quick attack and a fast decay (a fixed seed, so every run writes the same file).
+bool WriteDashWav(const std::string& path)
+{
+    const int rate = 48000;
+    const size_t count = size_t(rate * 0.2);
+    std::vector<int16_t> samples(count);
+    uint32_t seed = 12345u;
+    double low = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = double(seed >> 8) / double(1u << 24) * 2.0 - 1.0;
+        const double t = double(i) / rate;
+        const double cutoff = 0.35 * std::exp(-8.0 * t) + 0.02;
+        low += cutoff * (noise - low);
+        const double envelope = std::min(1.0, t / 0.015) * std::exp(-14.0 * t);
+        samples[i] = int16_t(std::lround(std::clamp(low * envelope * 2.5, -1.0, 1.0) * 20000.0));
+    }
+    return FileSystem::WriteFileAtomic(path, WavEncoder::Encode(samples, rate, 1));
+}
+
 // Condensed: at 48 px all of Latin-1 fits the 512 x 256 atlas.
 bool CopyFont(const std::string& path)
 {
@@ -138,6 +160,7 @@ int main(int argc, char** argv)
     ok = WriteMenuTextures(data) && ok;
     ok = WritePromptTextures(data) && ok;
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
+    ok = WriteDashWav(data + "/Sounds/dash.wav") && ok;
     ok = WriteSpriteTextures(data) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_b.wav", MenuTheme(5), 96.0, 32.0) && ok;

@@ -77,6 +77,22 @@ void JsonFields::WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& 
     j[key] = {static_cast<double>(value.x), static_cast<double>(value.y)};
 }
 
+void JsonFields::ReadVec3(const nlohmann::json& j, const char* key, glm::vec3& field, const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    if (!value->is_array() || value->size() < 3 || !(*value)[0].is_number() || !(*value)[1].is_number() ||
+        !(*value)[2].is_number())
+        return Report(owner, key, "an array of three numbers");
+    field = {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
+}
+
+void JsonFields::WriteVec3(nlohmann::json& j, const char* key, const glm::vec3& value)
+{
+    j[key] = {static_cast<double>(value.x), static_cast<double>(value.y), static_cast<double>(value.z)};
+}
+
 void JsonFields::ReadReference(const nlohmann::json& j, const char* key, GameObject** slot, Space* space,
                                const char* owner)
 {

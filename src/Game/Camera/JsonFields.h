@@ -2,6 +2,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 class GameObject;
@@ -21,6 +22,9 @@ public:
     static void ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& field, const char* owner);
     // [x, y] written as doubles.
     static void WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value);
+    // [x, y, z]; extra elements are ignored.
+    static void ReadVec3(const nlohmann::json& j, const char* key, glm::vec3& field, const char* owner);
+    static void WriteVec3(nlohmann::json& j, const char* key, const glm::vec3& value);
     // An object reference {"Name": string, "UID": unsigned}, entered as a pending reference of the
     // space (filled once the level has loaded). Without both, one line and the slot is left alone.
     static void ReadReference(const nlohmann::json& j, const char* key, GameObject** slot, Space* space,

@@ -1,11 +1,12 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "Engine/LogicComponent.h"
 
+class Collider;
 class GameObject;
 class TransformComponent;
 
@@ -22,13 +23,16 @@ public:
     void FromJson(const nlohmann::json& j) override;
     // Takes the next number of the run and finds the player ("Player" in the first space).
     void Initialize() override;
-    // Reaches the checkpoint on the first overlap of the two objects' boxes.
+    // Reaches the checkpoint on the first overlap of its box with the player's collision box; the
+    // glow goes out 2 s after.
     void Update() override;
     IComp* CloneComponent() const override;
 
-    // Marks the checkpoint reached and posts the snapshot write (main thread, once per checkpoint).
+    // Lights up, heals the player, snapshots the scene (built here, written by a pool task) and
+    // marks the checkpoint reached (main thread, once per checkpoint).
     void Reach();
-    // Asks for the last reached checkpoint's snapshot, or the current level, as the next level.
+    // Asks for the last reached checkpoint's snapshot, once its write is over, or the current
+    // level, as the next level. A snapshot that does not open falls back to the current level.
     static void Respawn();
 
     bool activated = false;
@@ -38,11 +42,13 @@ public:
     static int32_t sCounter;
     static bool sReached;
     static int32_t sLastNumber;
-    // Snapshot writes not finished yet; a respawn waits for them.
-    static std::atomic<int32_t> sPendingWrites;
+    float mActiveTime = 0.0f; // seconds since activation
 
 private:
     GameObject* mPlayer = nullptr;
     TransformComponent* mTransform = nullptr;
     TransformComponent* mPlayerTransform = nullptr;
+    Collider* mPlayerCollider = nullptr;
+    // The snapshot last reported as not opening: a respawn asked every frame says so once.
+    static std::string sReportedMissing;
 };

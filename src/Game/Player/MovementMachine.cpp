@@ -1,10 +1,12 @@
 #include "Game/Player/MovementMachine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <cstdlib>
 #include <string>
 
+#include <SDL2/SDL.h>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
@@ -53,6 +55,7 @@
 #include "Physics/Ray.h"
 #include "Physics/RayCast.h"
 #include "Physics/RayCaster.h"
+#include "Physics/PhysicSystem.h"
 #include "Physics/RigidBody.h"
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
@@ -105,29 +108,6 @@ float* RecordField(AttackRecord& record, int key)
 double FrameTime()
 {
     return FRC::Instance()->GetDeltaTime();
-}
-
-// The damage flash and the emitters' switch are used once those components offer them; until
-// then the step is skipped, as it is without the component.
-template <class D>
-void TriggerFlash(D* flash, int mode)
-{
-    if constexpr (requires { flash->Trigger(mode); })
-        flash->Trigger(mode);
-}
-
-template <class D>
-void ResetFlash(D* flash)
-{
-    if constexpr (requires { flash->ResetColor(); })
-        flash->ResetColor();
-}
-
-template <class E>
-void Deactivate(E* emitter)
-{
-    if constexpr (requires { emitter->ActiveSystem = false; })
-        emitter->ActiveSystem = false;
 }
 
 // An archetype instance made at run time: read from its file, but never written back with the
@@ -204,7 +184,11 @@ MovementMachine::MovementMachine() : StateMachine(kName)
     FillAttackTable();
 }
 
-MovementMachine::~MovementMachine() = default;
+MovementMachine::~MovementMachine()
+{
+    // A brain that is cleared deletes its machines without their Shutdown.
+    LeavePlay();
+}
 
 void MovementMachine::FillAttackTable()
 {
@@ -291,6 +275,13 @@ void MovementMachine::Initialize()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     DestroyMadeObjects();
+    mMaxXVelocityOffset = 0.0f;
+    mCallBeamsMissing = false;
+    for (int i = 0; i < kCallBeams; ++i)
+    {
+        mCallBeams[i] = nullptr;
+        mCallBeamLasers[i] = nullptr;
+    }
 
     GameObject* owner = mOwner;
     mTransform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
@@ -312,11 +303,11 @@ void MovementMachine::Initialize()
     MakeAttackHitbox();
 
     if (mParticles)
-        Deactivate(mParticles);
+        mParticles->ActiveSystem = false;
     if (mParticleClusters)
         for (ParticleEmitter* emitter : mParticleClusters->GetEmitters())
             if (emitter)
-                Deactivate(emitter);
+                emitter->ActiveSystem = false;
 
     Space* space = owner ? owner->GetSpace() : nullptr;
     mCameraMachine = FindCameraMachine(space ? space->FindObjectByName("Camera") : nullptr);
@@ -453,7 +444,7 @@ void MovementMachine::Update()
     if (!mInGas)
     {
         if (mDamageFlash)
-            ResetFlash(mDamageFlash);
+            mDamageFlash->ResetColor();
         mGasFlashOn = false;
     }
     mInGas = false;
@@ -462,7 +453,19 @@ void MovementMachine::Update()
 
 void MovementMachine::Shutdown()
 {
+    LeavePlay();
     DeleteStates();
+}
+
+void MovementMachine::LeavePlay()
+{
+    // The states go without their Exit: what an Exit would undo for the next level is undone here.
+    if (mCurrentState && mCurrentState == FindState("PlayerPurification") && PhysicSystem::Exists())
+        PhysicSystem::Instance()->mSlowMotion = false;
+    mMaxXVelocityOffset = 0.0f;
+    if (mDamageFlash)
+        mDamageFlash->DetachMachine(this);
+    mDamageFlash = nullptr;
 }
 
 void MovementMachine::RechargeDash()
@@ -519,7 +522,7 @@ bool MovementMachine::CheckGround(GameObject* platform)
 
 void MovementMachine::AccelerateX(float a)
 {
-    mVelocityX = std::clamp(mVelocityX + a * static_cast<float>(FrameTime()), -MaxXVelocity, MaxXVelocity);
+    mVelocityX = std::clamp(mVelocityX + a * static_cast<float>(FrameTime()), -MaxSpeed(), MaxSpeed());
 }
 
 void MovementMachine::ApplyVelocity()
@@ -589,6 +592,190 @@ void MovementMachine::UpdateDamageBlink()
 }
 
 // ---------------------------------------------------------------------------------------------------
+// What the states share
+
+bool MovementMachine::IsCallPressed()
+{
+    const InputManager* input = InputManager::Instance();
+    return input->IsKeyPressed(SDL_SCANCODE_Q) || input->IsPadButtonHeld(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+}
+
+void MovementMachine::PlayAnimation(const char* animationName, bool loop)
+{
+    if (mSkeleton)
+        mSkeleton->SetAnimation(animationName, loop);
+}
+
+void MovementMachine::PlayUnlessCurrent(const char* animationName, bool loop)
+{
+    if (mSkeleton && !IsAnimation(animationName))
+        mSkeleton->SetAnimation(animationName, loop);
+}
+
+bool MovementMachine::IsAnimation(const char* animationName) const
+{
+    return mSkeleton && mSkeleton->GetCurrentAnimationName() == animationName;
+}
+
+float MovementMachine::AnimationLength() const
+{
+    return mSkeleton ? mSkeleton->GetAnimationTimeLeft() : -1.0f;
+}
+
+float MovementMachine::VerticalVelocity() const
+{
+    return mRigidBody ? mRigidBody->Velocity.y : 0.0f;
+}
+
+void MovementMachine::SetVerticalVelocity(float value)
+{
+    if (mRigidBody)
+        mRigidBody->Velocity.y = value;
+}
+
+void MovementMachine::StopBodyHorizontal()
+{
+    if (mRigidBody)
+        mRigidBody->Velocity.x = 0.0f;
+}
+
+ParticleEmitter* MovementMachine::ClusterEmitter(size_t index) const
+{
+    if (!mParticleClusters || index >= mParticleClusters->GetEmitters().size())
+        return nullptr;
+    return mParticleClusters->GetEmitters()[index];
+}
+
+bool MovementMachine::LoadEffect(ParticleEmitter* emitter, const char* path, bool activate)
+{
+    if (!emitter || !FileSystem::Exists(path))
+        return false;
+    if (activate)
+        emitter->ActiveSystem = true;
+    LoadParticleSystem(emitter, path);
+    return true;
+}
+
+glm::vec3 MovementMachine::AttackHitboxCentre(const AttackRecord& record) const
+{
+    if (!mTransform)
+        return glm::vec3(0.0f);
+    const float s = FacingSign();
+    const glm::vec3& position = mTransform->GetWorldPosition();
+    const float height = mTransform->GetWorldScale().y;
+    return {position.x + 50.0f * s + s * record.Scale.x / 2.0f, position.y + height / 2.0f + 50.0f, 0.0f};
+}
+
+double MovementMachine::LungeVelocity(const AttackRecord& record, double t) const
+{
+    const double wave = std::sin(1.57 * static_cast<double>(record.Displacement.y) * t + 4.71);
+    return static_cast<double>(FacingSign()) * static_cast<double>(record.Displacement.x) * wave * wave;
+}
+
+void MovementMachine::HitWithRecord(const AttackRecord& record)
+{
+    ActivateAttackHitbox(AttackHitboxCentre(record), record.Scale, record.Damage, record.Knockback);
+}
+
+void MovementMachine::DisableAttackHitbox()
+{
+    if (mAttackHitboxObject)
+        mAttackHitboxObject->SetEnabled(false);
+}
+
+AttackRecord* MovementMachine::FollowUp(size_t press, int& index)
+{
+    const AttackRecord* last = GetRecord(mLastRecord);
+    if (!last || press >= mInputBuffer.size())
+        return nullptr;
+    index = mInputBuffer[press] == 1 ? last->mNextLight : last->mNextHeavy;
+    return GetRecord(index);
+}
+
+void MovementMachine::LeaveCombo(const char* stateName)
+{
+    ResetCombo();
+    ChangeState(stateName);
+}
+
+void MovementMachine::CutInputBuffer(size_t count)
+{
+    if (mInputBuffer.size() > count)
+        mInputBuffer.resize(count);
+}
+
+void MovementMachine::TurnToHeldSide(size_t keep)
+{
+    if (IsLeftHeld())
+    {
+        mFacingRight = false;
+        CutInputBuffer(keep);
+    }
+    if (IsRightHeld())
+    {
+        mFacingRight = true;
+        CutInputBuffer(keep);
+    }
+}
+
+void MovementMachine::ResetAttackHitboxScale()
+{
+    // Local = 1 / the parent's world scale (0 where that is 0), as SetWorldScale derives it.
+    if (mAttackHitboxTransform)
+        mAttackHitboxTransform->SetWorldScale({1.0f, 1.0f});
+    if (mAttackHitboxObject)
+        mAttackHitboxObject->SetEnabled(false);
+}
+
+void MovementMachine::FireBeam(GameObject* beamObject, Laser* laser, const glm::vec3& position, const float* angle,
+                               const glm::vec2* size, bool unanchored)
+{
+    if (!beamObject)
+        return;
+    if (auto* transform = beamObject->GetComponent<TransformComponent>())
+    {
+        transform->SetWorldPosition(position);
+        if (angle)
+            transform->SetWorldAngle(*angle);
+    }
+    beamObject->SetEnabled(true);
+    if (!laser)
+        return;
+    if (size)
+    {
+        laser->maxScalex = size->x;
+        laser->maxScaley = size->y;
+    }
+    laser->facing = mFacingRight;
+    if (unanchored)
+        laser->anchored = false;
+    laser->SetEnabled(true);
+    laser->Fire();
+}
+
+GameObject* MovementMachine::CallBeam(int index)
+{
+    if (index < 0 || index >= kCallBeams)
+        return nullptr;
+    if (!mCallBeams[index])
+    {
+        // Tried once per level: a missing archetype is reported once, not once per beam and call.
+        if (mCallBeamsMissing)
+            return nullptr;
+        GameObject* beam = MakeRunTimeInstance("Laser", mOwner ? mOwner->GetSpace() : nullptr);
+        if (!beam)
+        {
+            mCallBeamsMissing = true;
+            return nullptr;
+        }
+        Remember(beam);
+        mCallBeams[index] = beam;
+        mCallBeamLasers[index] = beam->GetComponent<Laser>();
+    }
+    return mCallBeams[index];
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Collisions and hits
 
 void MovementMachine::OnCollisionStarted(GameObject* other)
@@ -606,7 +793,7 @@ void MovementMachine::OnCollisionStarted(GameObject* other)
     if (IsGas(other) && !mGasFlashOn)
     {
         if (mDamageFlash)
-            TriggerFlash(mDamageFlash, 1);
+            mDamageFlash->Trigger(DmgParticleComponent::kGas);
         mGasFlashOn = true;
         mInGas = true;
     }

@@ -77,6 +77,59 @@ public:
     void StartDamageBlink();
     void UpdateDamageBlink();
 
+    // The horizontal speed limit in play: MaxXVelocity with the jump's lowering, which saving,
+    // cloning and the inspector never see.
+    float MaxSpeed() const { return MaxXVelocity + mMaxXVelocityOffset; }
+    float FacingSign() const { return mFacingRight ? 1.0f : -1.0f; }
+    // Q pressed, or the pad's left shoulder held.
+    static bool IsCallPressed();
+
+    // Track 0 of the skeleton; every call does nothing without one.
+    void PlayAnimation(const char* animationName, bool loop);
+    void PlayUnlessCurrent(const char* animationName, bool loop);
+    bool IsAnimation(const char* animationName) const;
+    // End minus start of track 0's animation; -1 when nothing plays.
+    float AnimationLength() const;
+    // The player's body's vertical velocity (0 without a body) and its setters.
+    float VerticalVelocity() const;
+    void SetVerticalVelocity(float value);
+    void StopBodyHorizontal();
+    // The cluster's emitter at that index; null when the cluster lacks it.
+    ParticleEmitter* ClusterEmitter(size_t index) const;
+    // Switches the emitter on (or leaves its flag) and loads the file; false and nothing changed
+    // when the emitter or the file is missing.
+    static bool LoadEffect(ParticleEmitter* emitter, const char* path, bool activate);
+
+    // Centre of the attack hitbox for a record: in front of the player at chest height.
+    glm::vec3 AttackHitboxCentre(const AttackRecord& record) const;
+    // The lunge's speed t seconds into a step (double precision, as the timeline is tuned).
+    double LungeVelocity(const AttackRecord& record, double t) const;
+    // The attack hitbox switched on for a record's hit, at the record's place in front.
+    void HitWithRecord(const AttackRecord& record);
+    void DisableAttackHitbox();
+    // The follow-up of the last record by the buffered press at that position: its index (out)
+    // and record; null when there is no such press, no last record or no follow-up.
+    AttackRecord* FollowUp(size_t press, int& index);
+    // Ends the combo for another state.
+    void LeaveCombo(const char* stateName);
+    // Keeps the first count presses.
+    void CutInputBuffer(size_t count);
+    // A held direction turns the player (right wins) and keeps that many presses.
+    static constexpr size_t kKeepBuffer = static_cast<size_t>(-1);
+    void TurnToHeldSide(size_t keep);
+    // The transform of the attack hitbox back to a world scale of 1, and the object disabled.
+    void ResetAttackHitboxScale();
+
+    // Puts a beam's object at the position (and angle, when given), enables it and fires the beam
+    // facing the player's way; size, when given, is its full size, and unanchored clears its anchor.
+    void FireBeam(GameObject* beamObject, Laser* laser, const glm::vec3& position, const float* angle,
+                  const glm::vec2* size, bool unanchored);
+    // The Call's beams: made once per level from the "Laser" archetype, never saved; null when
+    // the archetype cannot be loaded.
+    static constexpr int kCallBeams = 8;
+    GameObject* CallBeam(int index);
+    Laser* CallBeamLaser(int index) const { return index >= 0 && index < kCallBeams ? mCallBeamLasers[index] : nullptr; }
+
     // 0 nothing, 1 a light press, 2 a heavy press (only into a buffer that has begun).
     int BufferAttackInput();
     // Requests the attack state the buffer calls for, or resets the combo.
@@ -159,8 +212,15 @@ public:
     CallBars* mCallBars = nullptr;
     Laser* mLaser = nullptr;
     GameObject* mLaserObject = nullptr;
+    float mMaxXVelocityOffset = 0.0f; // run time only
+    GameObject* mCallBeams[kCallBeams] = {};
+    Laser* mCallBeamLasers[kCallBeams] = {};
+    bool mCallBeamsMissing = false; // the "Laser" archetype could not be loaded this level
 
 private:
+    // Undoes for the next level what the current state's Exit would have undone, and unhooks the
+    // damage flash.
+    void LeavePlay();
     void FillAttackTable();
     void SetUpAnimations();
     void MakeAttackHitbox();

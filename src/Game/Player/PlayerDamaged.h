@@ -1,11 +1,16 @@
 #pragma once
-#include "Engine/State.h"
+#include "Game/Player/PlayerState.h"
 
-// A state of the player's movement machine: knocked back by an accepted hit.
-class PlayerDamaged : public State
+// A state of the player's movement machine: the reaction to a hit (damage, knock-back, blink, shake, flash).
+class PlayerDamaged : public PlayerState
 {
     VORLUNE_TYPE(PlayerDamaged, "State")
 
 public:
-    PlayerDamaged() : State("PlayerDamaged") {}
+    PlayerDamaged() : PlayerState("PlayerDamaged") {}
+
+    void Enter() override;
+    void Update() override;
+    // The blink ends and the player is immune for a moment.
+    void Exit() override;
 };

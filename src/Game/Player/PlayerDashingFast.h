@@ -1,11 +1,18 @@
 #pragma once
-#include "Engine/State.h"
+#include "Game/Player/PlayerState.h"
 
-// A state of the player's movement machine: the fast part of a dash.
-class PlayerDashingFast : public State
+// A state of the player's movement machine: the dash burst, one frame at full speed.
+class PlayerDashingFast : public PlayerState
 {
     VORLUNE_TYPE(PlayerDashingFast, "State")
 
 public:
-    PlayerDashingFast() : State("PlayerDashingFast") {}
+    PlayerDashingFast() : PlayerState("PlayerDashingFast") {}
+
+    static constexpr float kDashSpeed = 1900.0f;
+    static constexpr const char* kSound = "./data/Sounds/dash.mp3";
+
+    void Enter() override;
+    void Update() override;
+    void Exit() override {}
 };

@@ -1,11 +1,18 @@
 #pragma once
-#include "Engine/State.h"
+#include "Game/Player/PlayerState.h"
 
-// A state of the player's movement machine: dying and the respawn.
-class PlayerDie : public State
+// A state of the player's movement machine: death, then the respawn at the last checkpoint.
+class PlayerDie : public PlayerState
 {
     VORLUNE_TYPE(PlayerDie, "State")
 
 public:
-    PlayerDie() : State("PlayerDie") {}
+    PlayerDie() : PlayerState("PlayerDie") {}
+
+    static constexpr float kRespawnDelay = 2.5f;
+
+    void Enter() override;
+    // Asks for the respawn on every update once the delay is over, until the level is replaced.
+    void Update() override;
+    void Exit() override {}
 };

@@ -1,11 +1,18 @@
 #pragma once
-#include "Engine/State.h"
+#include "Game/Player/PlayerState.h"
 
-// A state of the player's movement machine: interacting with an object in reach.
-class PlayerInteract : public State
+// A state of the player's movement machine: the short pose of using an interactable object.
+class PlayerInteract : public PlayerState
 {
     VORLUNE_TYPE(PlayerInteract, "State")
 
 public:
-    PlayerInteract() : State("PlayerInteract") {}
+    PlayerInteract() : PlayerState("PlayerInteract") {}
+
+    static constexpr float kLength = 0.9f;
+
+    void Enter() override;
+    void Update() override;
+    void Exit() override {}
+    void OnCollisionStarted(GameObject* /*other*/) override {}
 };

@@ -1,11 +1,27 @@
 #pragma once
-#include "Engine/State.h"
+#include "Game/Player/PlayerState.h"
 
-// A state of the player's movement machine: in the air after a jump or a fall, with the second jump.
-class PlayerJumping : public State
+// A state of the player's movement machine: take-off, rise, peak and fall, with one mid-air jump.
+class PlayerJumping : public PlayerState
 {
     VORLUNE_TYPE(PlayerJumping, "State")
 
 public:
-    PlayerJumping() : State("PlayerJumping") {}
+    PlayerJumping() : PlayerState("PlayerJumping") {}
+
+    static constexpr float kAirSpeedCut = 100.0f; // the speed limit is this much lower in the air
+
+    void Enter() override;
+    void Update() override;
+    // The speed limit is restored whatever follows.
+    void Exit() override;
+    // Landing on a platform.
+    void OnCollisionStarted(GameObject* other) override;
+    // The take-off animation and the jump speed into the body.
+    void StartJumpAnticipation();
+
+    bool mSecondJumpUsed = false;
+    float mPhaseEnd = 0.0f; // state time when the take-off or peak animation ends
+    bool mRisingStarted = false;
+    bool mPeakStarted = false;
 };

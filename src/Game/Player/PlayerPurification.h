@@ -1,11 +1,25 @@
 #pragma once
-#include "Engine/State.h"
+#include <glm/vec3.hpp>
 
-// A state of the player's movement machine: purifying a beaten enemy (slow motion while it lasts).
-class PlayerPurification : public State
+#include "Game/Player/PlayerState.h"
+
+class CameraComponent;
+
+// A state of the player's movement machine: the player's side of a purification (slow motion, camera zoom).
+class PlayerPurification : public PlayerState
 {
     VORLUNE_TYPE(PlayerPurification, "State")
 
 public:
-    PlayerPurification() : State("PlayerPurification") {}
+    PlayerPurification() : PlayerState("PlayerPurification") {}
+
+    void Enter() override;
+    void Update() override;
+    // Normal speed, the camera back, and a little health.
+    void Exit() override;
+
+    CameraComponent* mCameraComponent = nullptr;
+    glm::vec3 mSavedCameraPosition{0.0f};
+    float mFirstLength = 0.0f;
+    float mPlaying = 0.0f;
 };

@@ -1,11 +1,15 @@
 #pragma once
-#include "Engine/State.h"
+#include "Game/Player/PlayerState.h"
 
-// A state of the player's movement machine: holding the shield.
-class PlayerShielding : public State
+// A state of the player's movement machine: the shield pose (built, never asked for).
+class PlayerShielding : public PlayerState
 {
     VORLUNE_TYPE(PlayerShielding, "State")
 
 public:
-    PlayerShielding() : State("PlayerShielding") {}
+    PlayerShielding() : PlayerState("PlayerShielding") {}
+
+    void Enter() override;
+    void Update() override;
+    void Exit() override {}
 };
