@@ -500,7 +500,7 @@ TEST(BasicEnemyTest, DestroyedPlatformsAndArenasAreLetGo)
 
     GameObject* arenaObject = EnemyRig::Find("Arena");
     auto* manager = arenaObject->GetComponent<ArenaManager>();
-    manager->mEnemies.push_back(EnemyRig::Find("Basic"));
+    manager->mEnemies.emplace_back(EnemyRig::Find("Basic"));
     machine->SetArena(manager);
     EXPECT_EQ(machine->mArena.Get(), manager);
 
