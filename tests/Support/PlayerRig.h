@@ -112,8 +112,8 @@ public:
     static std::vector<GameObject*> ObjectsOfArchetype(const std::string& spaceName, const std::string& archetypeName);
 
 private:
-    PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more,
-              const std::vector<nlohmann::json>& archetypes);
+    PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<nlohmann::json>& archetypes,
+              const SteppedEngine::Extras& more);
     void SendChanges(const InputFrame& input);
 
     std::unique_ptr<SteppedEngine> mEngine;
