@@ -700,3 +700,34 @@ TEST(FinalBoss, MissingPiecesAreLeftOut)
         EXPECT_FALSE(SteppedEngine::ConsoleLinesWith(c.line).empty());
     }
 }
+
+// Built for three platforms: with a fourth, a spike chosen there runs its cycle without a marker.
+TEST(FinalBoss, SpikeBeyondTheThirdPlatformHasNoMarker)
+{
+    std::vector<glm::vec3> platforms = kPlatforms;
+    platforms.push_back({400, 0, 3});
+    BossFight fight(BossKeys({PhaseOf("Plattforms Phase", {{"number_between_spikes", 0.0}})}, platforms, kFloor), false);
+    ASSERT_TRUE(fight.Started());
+    auto* p = dynamic_cast<Phase_Plattforms*>(BossFight::PhaseAt(0));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->mSpikes.size(), 4u);
+    EXPECT_EQ(p->mSpikeMarkers.size(), 3u);
+    unsigned seed = 1;
+    for (;; ++seed)
+    {
+        Random::Seed(seed);
+        if (Random::Next() % 4 == 3)
+            break;
+    }
+    Random::Seed(seed);
+    while (!p->mCycleRunning)
+        p->Update();
+    EXPECT_EQ(p->mChosenPlatform, 3);
+    EXPECT_TRUE(BossFight::Enabled("Exclamation").empty());
+    while (p->mWarning)
+        p->Update();
+    EXPECT_TRUE(A::OfArchetype("Spike")[3]->IsEnabled());
+    while (p->mCycleRunning)
+        p->Update();
+    EXPECT_EQ(A::PositionOf(A::OfArchetype("Spike")[3]), platforms[3]);
+}

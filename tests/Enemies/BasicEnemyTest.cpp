@@ -489,7 +489,9 @@ TEST(BasicEnemyTest, PatrolTurnsAtTheLedge)
 // against again, and an arena that has ended is not called when the enemy dies.
 TEST(BasicEnemyTest, DestroyedPlatformsAndArenasAreLetGo)
 {
-    json arena = EnemyRig::Object("Arena", 1500, {EnemyRig::Component("ArenaManager", 1501)});
+    // The arena lists the enemy, or it would end in its first frame.
+    const json listed = {{"Enemies", {{"Count", 1}, {"EnemyName", {"Basic"}}, {"EnemyUID", {1000}}}}};
+    json arena = EnemyRig::Object("Arena", 1500, {EnemyRig::Component("ArenaManager", 1501, listed)});
     EnemyRig rig({Enemy("Basic", 1000, 300.0f), Sword("Sword", 1200, {{"Damage", 30.0}}), arena},
                  [](json& level) { EnemyRig::PlaceInLevel(level, "Player", {0.0f, kPlayerY}); });
     ASSERT_TRUE(rig.Started());
@@ -500,7 +502,7 @@ TEST(BasicEnemyTest, DestroyedPlatformsAndArenasAreLetGo)
 
     GameObject* arenaObject = EnemyRig::Find("Arena");
     auto* manager = arenaObject->GetComponent<ArenaManager>();
-    manager->mEnemies.emplace_back(EnemyRig::Find("Basic"));
+    ASSERT_EQ(manager->GetEnemies(), std::vector<GameObject*>{EnemyRig::Find("Basic")});
     machine->SetArena(manager);
     EXPECT_EQ(machine->mArena.Get(), manager);
 

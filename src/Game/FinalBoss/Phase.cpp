@@ -83,6 +83,19 @@ void Phase::MoveTo(const HeldObject& held, const glm::vec3& position) const
         transform->SetWorldPosition(position);
 }
 
+void Phase::SetAllEnabled(const std::vector<HeldObject>& objects, bool enabled) const
+{
+    for (const HeldObject& object : objects)
+        SetEnabled(object, enabled);
+}
+
+void Phase::DestroyAll(std::vector<HeldObject>& objects) const
+{
+    for (HeldObject& object : objects)
+        object.DestroyIn(GetSpace());
+    objects.clear();
+}
+
 GameObject* Phase::Spawn(const char* archetypeName, const glm::vec3& position) const
 {
     GameObject* object = GetSpace() ? InstantiateArchetype(archetypeName, GetSpace(), position) : nullptr;
@@ -303,9 +316,7 @@ void Phase::Cleanup()
             enemy.object.DestroyIn(space);
         list->clear();
     }
-    for (HeldObject& marker : mMarkers)
-        marker.DestroyIn(space);
-    mMarkers.clear();
+    DestroyAll(mMarkers);
     mMarkersInUse = 0;
     mInitialized = false;
 }

@@ -90,6 +90,9 @@ protected:
     GameObject* Get(const HeldObject& held) const;
     void SetEnabled(const HeldObject& held, bool enabled) const;
     void MoveTo(const HeldObject& held, const glm::vec3& position) const;
+    void SetAllEnabled(const std::vector<HeldObject>& objects, bool enabled) const;
+    // Destroys what the manager's space still holds of them and empties the list.
+    void DestroyAll(std::vector<HeldObject>& objects) const;
     // A copy of a held archetype at a place (null, with a console line naming the phase, when not held).
     GameObject* Spawn(const char* archetypeName, const glm::vec3& position) const;
     // A copy of an archetype read from its file (null, with a console line, when it cannot be made).

@@ -73,16 +73,13 @@ void Phase_FallingRocks::Update()
 
 void Phase_FallingRocks::End()
 {
-    for (const HeldObject& rock : mRocks)
-        SetEnabled(rock, false);
+    SetAllEnabled(mRocks, false);
 }
 
 void Phase_FallingRocks::Cleanup()
 {
     Phase::Cleanup();
-    for (HeldObject& rock : mRocks)
-        rock.DestroyIn(GetSpace());
-    mRocks.clear();
+    DestroyAll(mRocks);
 }
 
 void Phase_FallingRocks::ToJson(nlohmann::json& j) const

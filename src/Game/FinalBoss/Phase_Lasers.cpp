@@ -59,11 +59,7 @@ void Phase_Lasers::Initialize()
         }
     // The patterns name beams 0 to 2: without all three the hazard stays off.
     if (mBeams.size() != kBeamCount)
-    {
-        for (HeldObject& beam : mBeams)
-            beam.DestroyIn(GetSpace());
-        mBeams.clear();
-    }
+        DestroyAll(mBeams);
 }
 
 std::vector<size_t> Phase_Lasers::PatternBeams() const
@@ -187,20 +183,15 @@ void Phase_Lasers::UpdateBeams()
 
 void Phase_Lasers::End()
 {
-    for (std::vector<HeldObject>* list : {&mBeams, &mBeamMarkers})
-        for (const HeldObject& object : *list)
-            SetEnabled(object, false);
+    SetAllEnabled(mBeams, false);
+    SetAllEnabled(mBeamMarkers, false);
 }
 
 void Phase_Lasers::Cleanup()
 {
     Phase::Cleanup();
-    for (std::vector<HeldObject>* list : {&mBeams, &mBeamMarkers})
-    {
-        for (HeldObject& object : *list)
-            object.DestroyIn(GetSpace());
-        list->clear();
-    }
+    DestroyAll(mBeams);
+    DestroyAll(mBeamMarkers);
 }
 
 void Phase_Lasers::ToJson(nlohmann::json& j) const

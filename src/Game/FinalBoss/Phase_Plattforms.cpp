@@ -47,36 +47,25 @@ void Phase_Plattforms::Initialize()
         }
     // A spike that could not be made would shift the numbering: the hazard needs all of them.
     if (mSpikes.size() != platforms)
-    {
-        for (HeldObject& spike : mSpikes)
-            spike.DestroyIn(GetSpace());
-        mSpikes.clear();
-    }
+        DestroyAll(mSpikes);
 }
 
 void Phase_Plattforms::Start()
 {
-    for (const HeldObject& spike : mSpikes)
-        SetEnabled(spike, true);
+    SetAllEnabled(mSpikes, true);
 }
 
 void Phase_Plattforms::End()
 {
-    for (const HeldObject& spike : mSpikes)
-        SetEnabled(spike, false);
-    for (const HeldObject& marker : mSpikeMarkers)
-        SetEnabled(marker, false);
+    SetAllEnabled(mSpikes, false);
+    SetAllEnabled(mSpikeMarkers, false);
 }
 
 void Phase_Plattforms::Cleanup()
 {
     Phase::Cleanup();
-    for (std::vector<HeldObject>* list : {&mSpikes, &mSpikeMarkers})
-    {
-        for (HeldObject& object : *list)
-            object.DestroyIn(GetSpace());
-        list->clear();
-    }
+    DestroyAll(mSpikes);
+    DestroyAll(mSpikeMarkers);
 }
 
 void Phase_Plattforms::Update()
