@@ -53,8 +53,9 @@ public:
     // Length of every animation of the player's test skeleton.
     static constexpr float kAnimationSeconds = 0.5f;
 
-    // edit changes the fixture level before it is written; the archetype files can be left out.
-    explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true);
+    // edit changes the fixture level before it is written; the archetype files can be left out;
+    // more: further files and resources (enemy archetypes and skeletons, for instance).
+    explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true, const SteppedEngine::Extras& more = {});
     ~PlayerRig();
     PlayerRig(const PlayerRig&) = delete;
     PlayerRig& operator=(const PlayerRig&) = delete;

@@ -4,6 +4,8 @@
 // character.*: a few boxes on bones of every transform mode, a rotated region, a weighted mesh and a
 // linked mesh in a second skin, and animations with every timeline and curve kind.
 // chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
+// <Kind>/<Kind>.* under the data folder: the charger, the turret (with its head bone), the basic
+// enemy and the training dummy, each a box with every animation its states play.
 // tavik.*: the player's stand-in: one box on one bone and every animation the player plays, each
 // kTavikSeconds long.
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 #include <string>
+#include <iterator>
 #include <vector>
 
 #include "Platform/FileSystem.h"
@@ -298,29 +301,78 @@ const char* const kTavikAnimations[] = {
     "Tavik_Walk"};
 constexpr double kTavikSeconds = 0.5;
 
-bool WriteTavik(const std::string& folder)
+// Every animation name each enemy kind and the training dummy play.
+const std::vector<const char*> kChargerAnimations = {"Charger_Idle_01", "Charger_Idle_02",   "Charger_Walk",
+                                                     "Charger_Run",     "Charger_Attack",    "Charger_Damage_01",
+                                                     "Charger_Damage_02", "Charger_Death"};
+const std::vector<const char*> kTurretAnimations = {"Turret_Idle", "Turret_Attack", "Turret_Damage", "Turret_Death_01",
+                                                    "Turret_Death_02"};
+const std::vector<const char*> kBasicAnimations = {"Basic_Walk",   "Basic_Idle01", "Basic_Idle02",
+                                                   "Basic_Attack", "Basic_Damage", "Basic_Death"};
+const std::vector<const char*> kDecoyAnimations = {"Decoy_Idle", "Decoy_Damage", "Decoy_Run_Loop", "Decoy_Run_Recovery",
+                                                   "Decoy_Death"};
+constexpr double kEnemySeconds = 0.5;
+
+// One box on one bone (and, when named, a head bone on it), each animation that long. Written as
+// <base>.json/.atlas/.png with <base>.anim naming them under ./data/Animations/<animFolder>/.
+bool WriteBoxCharacter(const std::string& folder, const std::string& base, const std::string& animFolder,
+                       const std::vector<const char*>& names, double seconds, const char* headBone, const uint8_t* colour)
 {
     using Json = nlohmann::ordered_json;
     Json animations = Json::object();
-    for (const char* animation : kTavikAnimations)
+    for (const char* animation : names)
         animations[animation] = {
-            {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", kTavikSeconds}, {"angle", 2}}})}}}}}};
+            {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", seconds}, {"angle", 2}}})}}}}}};
+    Json bones = Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}});
+    if (headBone)
+        bones.push_back({{"name", headBone}, {"parent", "body"}, {"y", 3000}});
     Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
-                     {"bones", Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}})},
+                     {"bones", bones},
                      {"slots", Json::array({{{"name", "body"}, {"bone", "body"}, {"attachment", "body"}}})},
                      {"skins", Json::array({{{"name", "default"},
                                              {"attachments", {{"body", {{"body", {{"width", 4000}, {"height", 8000}}}}}}}}})},
                      {"animations", animations}};
     Image page(16, 16);
-    page.fill(0, 0, 8, 16, Purple);
-    return WritePng(folder + "/tavik.png", page) &&
-           FileSystem::WriteFileAtomic(folder + "/tavik.atlas",
-                                       "\ntavik.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
+    page.fill(0, 0, 8, 16, colour);
+    const std::string prefix = folder + "/" + base;
+    return WritePng(prefix + ".png", page) &&
+           FileSystem::WriteFileAtomic(prefix + ".atlas",
+                                       "\n" + base + ".png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
                                        "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 8, 16\n"
                                        "  orig: 8, 16\n  offset: 0, 0\n  index: -1\n") &&
-           WriteJson(folder + "/tavik.json", skeleton) &&
-           FileSystem::WriteFileAtomic(folder + "/tavik.anim", "./data/Animations/Tavik/tavik.json\n"
-                                                               "./data/Animations/Tavik/tavik.atlas\n");
+           WriteJson(prefix + ".json", skeleton) &&
+           FileSystem::WriteFileAtomic(prefix + ".anim", "./data/Animations/" + animFolder + "/" + base + ".json\n" +
+                                                             "./data/Animations/" + animFolder + "/" + base + ".atlas\n");
+}
+
+bool WriteTavik(const std::string& folder)
+{
+    const std::vector<const char*> names(std::begin(kTavikAnimations), std::end(kTavikAnimations));
+    return WriteBoxCharacter(folder, "tavik", "Tavik", names, kTavikSeconds, nullptr, Purple);
+}
+
+// The enemies' and the dummy's skeletons, under a folder of each kind's own name.
+bool WriteEnemies(const std::string& data)
+{
+    struct Kind
+    {
+        const char* folder;
+        const std::vector<const char*>* names;
+        const char* headBone;
+        const uint8_t* colour;
+    };
+    const Kind kinds[] = {{"ChargerEnemy", &kChargerAnimations, nullptr, Orange},
+                          {"TurretEnemy", &kTurretAnimations, "Flower_Back_Piece", Green},
+                          {"BasicEnemy", &kBasicAnimations, nullptr, Red},
+                          {"Decoy", &kDecoyAnimations, nullptr, Yellow}};
+    for (const Kind& kind : kinds)
+    {
+        const std::string folder = data + "/Animations/" + kind.folder;
+        if (!FileSystem::CreateDirectories(folder) ||
+            !WriteBoxCharacter(folder, kind.folder, kind.folder, *kind.names, kEnemySeconds, kind.headBone, kind.colour))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -338,6 +390,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spinegen: could not write to %s\n", boy.c_str());
         return 1;
     }
-    std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character to %s\n", folder.c_str(), boy.c_str());
+    if (!WriteEnemies(argc > 2 ? argv[2] : "data"))
+    {
+        std::fprintf(stderr, "spinegen: could not write the enemies' skeletons\n");
+        return 1;
+    }
+    std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character and the enemies to %s\n",
+                folder.c_str(), boy.c_str());
     return 0;
 }

@@ -54,6 +54,7 @@ public:
     float mTriggerX = 0.0f;
     bool mDeathStarted = false;
     bool mRemoved = false;
+    bool mWalkingBack = false;
 
 private:
     GameObject* LastPusher() const;
