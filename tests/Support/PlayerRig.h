@@ -53,9 +53,10 @@ public:
     // Length of every animation of the player's test skeleton.
     static constexpr float kAnimationSeconds = 0.5f;
 
-    // edit changes the fixture level before it is written; the archetype files can be left out;
-    // more: further files and resources (enemy archetypes and skeletons, for instance).
-    explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true, const SteppedEngine::Extras& more = {});
+    // edit changes the fixture level before it is written; the archetype files can be left out.
+    explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true);
+    // The same with further files and resources (an enemy's skeleton, its debris archetypes).
+    PlayerRig(const Edit& edit, const SteppedEngine::Extras& more);
     ~PlayerRig();
     PlayerRig(const PlayerRig&) = delete;
     PlayerRig& operator=(const PlayerRig&) = delete;
@@ -91,6 +92,7 @@ public:
     static std::vector<GameObject*> ObjectsOfArchetype(const std::string& spaceName, const std::string& archetypeName);
 
 private:
+    PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more);
     void SendChanges(const InputFrame& input);
 
     std::unique_ptr<SteppedEngine> mEngine;

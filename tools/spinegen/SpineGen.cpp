@@ -4,16 +4,18 @@
 // character.*: a few boxes on bones of every transform mode, a rotated region, a weighted mesh and a
 // linked mesh in a second skin, and animations with every timeline and curve kind.
 // chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
-// <Kind>/<Kind>.* under the data folder: the charger, the turret (with its head bone), the basic
-// enemy and the training dummy, each a box with every animation its states play.
 // tavik.*: the player's stand-in: one box on one bone and every animation the player plays, each
 // kTavikSeconds long.
+// <Kind>/<Kind>.* in the data folder: the charger, the turret (with its head bone) and the
+// training dummy, each a box with every animation its states play.
+// basic.*: the basic enemy's stand-in, the same box with every Basic_* animation (also written to
+// the data folder's Animations/Basic, which the game's enemy archetype reads).
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 #include <string>
-#include <iterator>
 #include <vector>
 
 #include "Platform/FileSystem.h"
@@ -301,28 +303,23 @@ const char* const kTavikAnimations[] = {
     "Tavik_Walk"};
 constexpr double kTavikSeconds = 0.5;
 
-// Every animation name each enemy kind and the training dummy play.
-const std::vector<const char*> kChargerAnimations = {"Charger_Idle_01", "Charger_Idle_02",   "Charger_Walk",
-                                                     "Charger_Run",     "Charger_Attack",    "Charger_Damage_01",
-                                                     "Charger_Damage_02", "Charger_Death"};
-const std::vector<const char*> kTurretAnimations = {"Turret_Idle", "Turret_Attack", "Turret_Damage", "Turret_Death_01",
-                                                    "Turret_Death_02"};
-const std::vector<const char*> kBasicAnimations = {"Basic_Walk",   "Basic_Idle01", "Basic_Idle02",
-                                                   "Basic_Attack", "Basic_Damage", "Basic_Death"};
-const std::vector<const char*> kDecoyAnimations = {"Decoy_Idle", "Decoy_Damage", "Decoy_Run_Loop", "Decoy_Run_Recovery",
-                                                   "Decoy_Death"};
-constexpr double kEnemySeconds = 0.5;
+struct TimedAnimation
+{
+    const char* name;
+    double seconds;
+};
 
-// One box on one bone (and, when named, a head bone on it), each animation that long. Written as
-// <base>.json/.atlas/.png with <base>.anim naming them under ./data/Animations/<animFolder>/.
-bool WriteBoxCharacter(const std::string& folder, const std::string& base, const std::string& animFolder,
-                       const std::vector<const char*>& names, double seconds, const char* headBone, const uint8_t* colour)
+// One box on one bone, the animations turning it slightly over their lengths; stem names the
+// files, animFolder the folder of the ".anim" paths under data/Animations; a head bone, when
+// named, hangs on the body.
+bool WriteBoxCharacter(const std::string& folder, const std::string& stem, const std::string& animFolder,
+                       const std::vector<TimedAnimation>& list, const uint8_t* colour, const char* headBone = nullptr)
 {
     using Json = nlohmann::ordered_json;
     Json animations = Json::object();
-    for (const char* animation : names)
-        animations[animation] = {
-            {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", seconds}, {"angle", 2}}})}}}}}};
+    for (const TimedAnimation& animation : list)
+        animations[animation.name] = {
+            {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", animation.seconds}, {"angle", 2}}})}}}}}};
     Json bones = Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}});
     if (headBone)
         bones.push_back({{"name", headBone}, {"parent", "body"}, {"y", 3000}});
@@ -334,42 +331,71 @@ bool WriteBoxCharacter(const std::string& folder, const std::string& base, const
                      {"animations", animations}};
     Image page(16, 16);
     page.fill(0, 0, 8, 16, colour);
-    const std::string prefix = folder + "/" + base;
-    return WritePng(prefix + ".png", page) &&
-           FileSystem::WriteFileAtomic(prefix + ".atlas",
-                                       "\n" + base + ".png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
+    const std::string data = "./data/Animations/" + animFolder + "/" + stem;
+    return WritePng(folder + "/" + stem + ".png", page) &&
+           FileSystem::WriteFileAtomic(folder + "/" + stem + ".atlas",
+                                       "\n" + stem + ".png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
                                        "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 8, 16\n"
                                        "  orig: 8, 16\n  offset: 0, 0\n  index: -1\n") &&
-           WriteJson(prefix + ".json", skeleton) &&
-           FileSystem::WriteFileAtomic(prefix + ".anim", "./data/Animations/" + animFolder + "/" + base + ".json\n" +
-                                                             "./data/Animations/" + animFolder + "/" + base + ".atlas\n");
+           WriteJson(folder + "/" + stem + ".json", skeleton) &&
+           FileSystem::WriteFileAtomic(folder + "/" + stem + ".anim", data + ".json\n" + data + ".atlas\n");
 }
 
 bool WriteTavik(const std::string& folder)
 {
-    const std::vector<const char*> names(std::begin(kTavikAnimations), std::end(kTavikAnimations));
-    return WriteBoxCharacter(folder, "tavik", "Tavik", names, kTavikSeconds, nullptr, Purple);
+    std::vector<TimedAnimation> list;
+    for (const char* animation : kTavikAnimations)
+        list.push_back({animation, kTavikSeconds});
+    return WriteBoxCharacter(folder, "tavik", "Tavik", list, Purple);
 }
 
-// The enemies' and the dummy's skeletons, under a folder of each kind's own name.
+// The basic enemy: every animation its states play; the death lasts longer than the rest, so a
+// test tells the two apart.
+constexpr double kBasicSeconds = 0.5;
+constexpr double kBasicDeathSeconds = 0.75;
+const std::vector<TimedAnimation> kBasicAnimations = {
+    {"Basic_Attack", kBasicSeconds}, {"Basic_Damage", kBasicSeconds}, {"Basic_Death", kBasicDeathSeconds},
+    {"Basic_Idle01", kBasicSeconds}, {"Basic_Idle02", kBasicSeconds}, {"Basic_Walk", kBasicSeconds}};
+
+bool WriteBasicEnemy(const std::string& folder)
+{
+    return WriteBoxCharacter(folder, "basic", "Basic", kBasicAnimations, Orange);
+}
+
+// The charger, the turret (with its head bone) and the training dummy: every animation each plays,
+// 0.5 s each, under a folder of the kind's own name in the data folder.
+constexpr double kEnemySeconds = 0.5;
+std::vector<TimedAnimation> Timed(std::initializer_list<const char*> names)
+{
+    std::vector<TimedAnimation> list;
+    for (const char* name : names)
+        list.push_back({name, kEnemySeconds});
+    return list;
+}
+
 bool WriteEnemies(const std::string& data)
 {
     struct Kind
     {
         const char* folder;
-        const std::vector<const char*>* names;
+        std::vector<TimedAnimation> animations;
         const char* headBone;
         const uint8_t* colour;
     };
-    const Kind kinds[] = {{"ChargerEnemy", &kChargerAnimations, nullptr, Orange},
-                          {"TurretEnemy", &kTurretAnimations, "Flower_Back_Piece", Green},
-                          {"BasicEnemy", &kBasicAnimations, nullptr, Red},
-                          {"Decoy", &kDecoyAnimations, nullptr, Yellow}};
+    const Kind kinds[] = {
+        {"ChargerEnemy",
+         Timed({"Charger_Idle_01", "Charger_Idle_02", "Charger_Walk", "Charger_Run", "Charger_Attack",
+                "Charger_Damage_01", "Charger_Damage_02", "Charger_Death"}),
+         nullptr, Blue},
+        {"TurretEnemy", Timed({"Turret_Idle", "Turret_Attack", "Turret_Damage", "Turret_Death_01", "Turret_Death_02"}),
+         "Flower_Back_Piece", Green},
+        {"Decoy", Timed({"Decoy_Idle", "Decoy_Damage", "Decoy_Run_Loop", "Decoy_Run_Recovery", "Decoy_Death"}), nullptr,
+         Yellow}};
     for (const Kind& kind : kinds)
     {
         const std::string folder = data + "/Animations/" + kind.folder;
         if (!FileSystem::CreateDirectories(folder) ||
-            !WriteBoxCharacter(folder, kind.folder, kind.folder, *kind.names, kEnemySeconds, kind.headBone, kind.colour))
+            !WriteBoxCharacter(folder, kind.folder, kind.folder, kind.animations, kind.colour, kind.headBone))
             return false;
     }
     return true;
@@ -390,12 +416,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spinegen: could not write to %s\n", boy.c_str());
         return 1;
     }
+    const std::string basic = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Basic";
+    if (!WriteBasicEnemy(folder) || !FileSystem::CreateDirectories(basic) || !WriteBasicEnemy(basic))
+    {
+        std::fprintf(stderr, "spinegen: could not write the basic enemy\n");
+        return 1;
+    }
     if (!WriteEnemies(argc > 2 ? argv[2] : "data"))
     {
         std::fprintf(stderr, "spinegen: could not write the enemies' skeletons\n");
         return 1;
     }
-    std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character and the enemies to %s\n",
-                folder.c_str(), boy.c_str());
+    std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character to %s\n", folder.c_str(), boy.c_str());
     return 0;
 }

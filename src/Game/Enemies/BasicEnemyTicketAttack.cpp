@@ -1,32 +1,19 @@
 #include "Game/Enemies/BasicEnemyTicketAttack.h"
 
-#include "Audio/SoundEmiter.h"
 #include "Game/Enemies/BasicEnemyTicketMachine.h"
 #include "Game/Enemies/BasicTicketer.h"
 
-void BasicEnemyTicketAttack::Enter()
+void BasicEnemyTicketAttack::Rest()
 {
-    PlayUnlessPlaying("Basic_Idle01", true);
-    mTimeInState = 0.0f;
-    if (!mTicketed)
+    auto* member = dynamic_cast<BasicEnemyTicketMachine*>(mEnemy);
+    if (!member)
         return;
-    mTicketed->mDirection = mTicketed->mFacingRight ? 1.0f : -1.0f;
-    if (mTicketed->mSound)
+    if (mTimeInState < member->mAttackCooldown)
     {
-        mTicketed->mSound->SetSound("./data/Sounds/attack_grrr.mp3");
-        mTicketed->mSound->Play();
-    }
-}
-
-void BasicEnemyTicketAttack::Update()
-{
-    if (!mTicketed)
-        return;
-    if (mTimeInState < mTicketed->mAttackCooldown)
-    {
-        if (mTicketed->mHasTicket && mTicketed->mTicketer)
-            mTicketed->mTicketer->ReleaseTicket(false);
+        if (member->mHasTicket && member->mTicketer)
+            member->mTicketer->ReleaseTicket(false);
         return;
     }
-    mTicketed->ChangeState("GoToPlayer");
+    mBackStep = true;
+    member->ChangeState("GoToPlayer");
 }

@@ -1,15 +1,14 @@
 #pragma once
-#include "Game/Enemies/BasicEnemyTicketState.h"
+#include "Game/Enemies/BasicEnemyAttack.h"
 
 // The basic enemy's back-step, shake and lunge; in the rest after the lunge the ticket goes back
 // to the group, and once the cooldown is over the enemy approaches again.
-class BasicEnemyTicketAttack : public BasicEnemyTicketState
+class BasicEnemyTicketAttack : public BasicEnemyAttack
 {
-    VORLUNE_TYPE(BasicEnemyTicketAttack, "BasicEnemyTicketState")
+    VORLUNE_TYPE(BasicEnemyTicketAttack, "State")
 
 public:
-    BasicEnemyTicketAttack() : BasicEnemyTicketState("Attack") {}
+    BasicEnemyTicketAttack() : BasicEnemyAttack() {}
 
-    void Enter() override;
-    void Update() override;
+    void Rest() override;
 };

@@ -1,18 +1,16 @@
 #pragma once
-#include "Game/Enemies/BasicEnemyTicketState.h"
+#include "Game/Enemies/BasicEnemyDie.h"
 
-// The death animation, then the debris and the object destroyed; no reward.
-class BasicEnemyTicketDie : public BasicEnemyTicketState
+// The basic enemy's death without a reward: the debris all at the enemy's position, unflipped;
+// there is no arena to leave.
+class BasicEnemyTicketDie : public BasicEnemyDie
 {
-    VORLUNE_TYPE(BasicEnemyTicketDie, "BasicEnemyTicketState")
+    VORLUNE_TYPE(BasicEnemyTicketDie, "State")
 
 public:
-    BasicEnemyTicketDie() : BasicEnemyTicketState("Die") {}
+    BasicEnemyTicketDie() : BasicEnemyDie() {}
 
-    void Initialize() override;
-    void Enter() override;
-    void Update() override;
-
-    float mElapsed = 0.0f;
-    float mDeathLength = 0.0f;
+protected:
+    void Reward() override {}
+    void Finish() override;
 };

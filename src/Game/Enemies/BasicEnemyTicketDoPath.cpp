@@ -2,33 +2,31 @@
 
 #include <cmath>
 
-#include "Engine/TransformComponent.h"
 #include "Game/Enemies/BasicEnemyTicketMachine.h"
-#include "Graphics/Renderable.h"
 
 void BasicEnemyTicketDoPath::Enter()
 {
-    PlayUnlessPlaying("Basic_Walk", true);
-    if (!mTicketed || !mTicketed->mTransform)
+    if (!mTicketed)
         return;
-    const float x = mTicketed->mTransform->GetWorldPosition().x;
-    if (mTicketed->mSpawnPosition.x > x && !mTicketed->mFacingRight)
-        Face(true);
-    else if (mTicketed->mSpawnPosition.x < x && mTicketed->mFacingRight)
-        Face(false);
-    mTicketed->mDirection = mTicketed->mFacingRight ? 1.0f : -1.0f;
-    if (mTicketed->mRenderable)
-        mTicketed->mRenderable->SetFlipX(mTicketed->mFacingRight);
+    mTicketed->PlayUnlessPlaying("Basic_Walk");
+    if (!mTicketed->mTransform)
+        return;
+    const float x = mTicketed->X();
+    if ((mTicketed->mSpawnPosition.x > x && !mTicketed->mFacingRight) ||
+        (mTicketed->mSpawnPosition.x < x && mTicketed->mFacingRight))
+        mTicketed->TurnAround();
+    mTicketed->mDirection = mTicketed->DirectionFromFacing();
+    mTicketed->ShowFacing();
 }
 
 void BasicEnemyTicketDoPath::Update()
 {
     if (!mTicketed || !mTicketed->mTransform)
         return;
-    MoveX(mTicketed->mMoveSpeed * FrameTime() * mTicketed->mDirection);
-    if (std::fabs(mTicketed->mTransform->GetWorldPosition().x - mTicketed->mSpawnPosition.x) < 50.0f)
+    mTicketed->MoveByKeepingZ(mTicketed->mMoveSpeed * FrameTime() * mTicketed->mDirection);
+    if (std::fabs(mTicketed->X() - mTicketed->mSpawnPosition.x) < 50.0f)
         mTicketed->ChangeState("Idle");
-    DrawSleepRange();
-    if (PlayerWithinSleepRange())
+    mTicketed->DrawSleepRange();
+    if (mTicketed->PlayerWithinSleepRange())
         mTicketed->WakeGroup();
 }

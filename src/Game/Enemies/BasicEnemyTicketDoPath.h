@@ -4,7 +4,7 @@
 // Walking home; asleep again within 50 of the spawn x.
 class BasicEnemyTicketDoPath : public BasicEnemyTicketState
 {
-    VORLUNE_TYPE(BasicEnemyTicketDoPath, "BasicEnemyTicketState")
+    VORLUNE_TYPE(BasicEnemyTicketDoPath, "State")
 
 public:
     BasicEnemyTicketDoPath() : BasicEnemyTicketState("DoPath") {}

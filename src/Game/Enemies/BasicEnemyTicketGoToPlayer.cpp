@@ -2,38 +2,36 @@
 
 #include <cmath>
 
-#include <glm/geometric.hpp>
-
-#include "Engine/TransformComponent.h"
 #include "Game/Enemies/BasicEnemyTicketMachine.h"
 #include "Game/Enemies/BasicTicketer.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Physics/Collider.h"
 
 void BasicEnemyTicketGoToPlayer::Enter()
 {
-    PlayUnlessPlaying("Basic_Walk", true);
+    if (mTicketed)
+        mTicketed->PlayUnlessPlaying("Basic_Walk");
 }
 
 void BasicEnemyTicketGoToPlayer::Update()
 {
-    if (!mTicketed || !mTicketed->mTransform || !mTicketed->mPlayerCollider)
+    if (!mTicketed || !mTicketed->HasPlayerParts())
         return;
-    DrawAttackBox();
-    const bool in = PlayerInAttackBox();
-    const float x = mTicketed->mTransform->GetWorldPosition().x;
-    const glm::vec2 d = glm::vec2(mTicketed->mPlayerCollider->GetTransform().GetWorldPosition()) -
-                        glm::vec2(mTicketed->mTransform->GetWorldPosition());
-    const float length = glm::length(d);
+    mTicketed->DrawAttackBox();
+    const bool in = mTicketed->PlayerInRangeBox(mTicketed->mAttackRange);
+    const float x = mTicketed->X();
+    const glm::vec2 d = EnemyRules::Centre(*mTicketed->mPlayerCollider) - glm::vec2(x, EnemyRules::Centre(*mTicketed->mCollider).y);
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
     const float c = length > 0.0f ? d.x / length : 0.0f;
     if ((c < 0.0f && mTicketed->mFacingRight) || (c > 0.0f && !mTicketed->mFacingRight))
         mTicketed->TurnAround();
     const float step = mTicketed->mChaseSpeed * FrameTime() * c;
     if (in)
     {
-        PlayUnlessPlaying("Basic_Idle01", true);
+        mTicketed->PlayUnlessPlaying("Basic_Idle01");
         BasicTicketer* group = mTicketed->mTicketer;
         if (!group)
-            mTicketed->ChangeState("Attack"); // alone, it needs nobody's ticket
+            mTicketed->ChangeState("Attack"); // alone it needs nobody's ticket
         else if (!group->mTicketTaken)
         {
             group->GiveTicket(mTicketed);
@@ -44,14 +42,10 @@ void BasicEnemyTicketGoToPlayer::Update()
     }
     else
     {
-        PlayUnlessPlaying("Basic_Walk", true);
+        mTicketed->PlayUnlessPlaying("Basic_Walk");
         if (!mTicketed->IsBlockedByGroupMember())
-            MoveX(step);
+            mTicketed->MoveBy(step);
     }
     if (mTicketed->IsAtLedge())
-    {
-        glm::vec3 p = mTicketed->mTransform->GetWorldPosition();
-        p.x = x - step;
-        mTicketed->mTransform->SetWorldPosition(p);
-    }
+        mTicketed->MoveTo(x - step);
 }

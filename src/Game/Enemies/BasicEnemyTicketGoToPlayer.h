@@ -4,7 +4,7 @@
 // Approaching the player; attacks with the ticket, otherwise waits in the attack box.
 class BasicEnemyTicketGoToPlayer : public BasicEnemyTicketState
 {
-    VORLUNE_TYPE(BasicEnemyTicketGoToPlayer, "BasicEnemyTicketState")
+    VORLUNE_TYPE(BasicEnemyTicketGoToPlayer, "State")
 
 public:
     BasicEnemyTicketGoToPlayer() : BasicEnemyTicketState("GoToPlayer") {}

@@ -1,6 +1,5 @@
 #include "Game/Enemies/BasicEnemyTicketIdle.h"
 
-#include "Audio/SoundEmiter.h"
 #include "Game/Enemies/BasicEnemyTicketMachine.h"
 
 void BasicEnemyTicketIdle::Enter()
@@ -12,14 +11,10 @@ void BasicEnemyTicketIdle::Update()
 {
     if (!mTicketed)
         return;
-    PlayUnlessPlaying("Basic_Idle02", true);
-    DrawSleepRange();
-    if (!PlayerWithinSleepRange())
+    mTicketed->PlayUnlessPlaying("Basic_Idle02");
+    mTicketed->DrawSleepRange();
+    if (!mTicketed->PlayerWithinSleepRange())
         return;
-    if (mTicketed->mSound)
-    {
-        mTicketed->mSound->SetSound("./data/Sounds/detection_grrr.mp3");
-        mTicketed->mSound->Play();
-    }
+    mTicketed->Growl("./data/Sounds/detection_grrr.mp3");
     mTicketed->WakeGroup();
 }

@@ -4,7 +4,7 @@
 // Asleep at the spawn point until the player comes within the sleep range.
 class BasicEnemyTicketIdle : public BasicEnemyTicketState
 {
-    VORLUNE_TYPE(BasicEnemyTicketIdle, "BasicEnemyTicketState")
+    VORLUNE_TYPE(BasicEnemyTicketIdle, "State")
 
 public:
     BasicEnemyTicketIdle() : BasicEnemyTicketState("Idle") {}

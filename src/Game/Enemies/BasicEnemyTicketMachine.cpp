@@ -6,30 +6,23 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
-#include "Audio/SoundEmiter.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
-#include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
+#include "Engine/TransformComponent.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/BasicEnemyTicketAttack.h"
 #include "Game/Enemies/BasicEnemyTicketDie.h"
 #include "Game/Enemies/BasicEnemyTicketDoPath.h"
 #include "Game/Enemies/BasicEnemyTicketGoToPlayer.h"
 #include "Game/Enemies/BasicEnemyTicketIdle.h"
 #include "Game/Enemies/BasicEnemyTicketReset.h"
-#include "Game/Enemies/BasicEnemyTicketStunned.h"
+#include "Game/Enemies/BasicEnemyStunned.h"
 #include "Game/Enemies/BasicTicketer.h"
-#include "Game/Enemies/EnemyRules.h"
-#include "Game/Player/Health.h"
-#include "Game/Player/Hitbox.h"
-#include "Game/Player/ShotReceiver.h"
-#include "Graphics/ParticleEmitter.h"
+#include "Engine/Settings.h"
+#include "Game/Player/PurificationState.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/Collider.h"
-#include "Physics/RayCast.h"
-#include "Physics/RayCaster.h"
-#include "Physics/RigidBody.h"
-#include "Space/Scene.h"
 #include "Space/Space.h"
 
 namespace
@@ -39,7 +32,7 @@ const glm::vec4 kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 } // namespace
 
-BasicEnemyTicketMachine::BasicEnemyTicketMachine() : StateMachine(kName)
+BasicEnemyTicketMachine::BasicEnemyTicketMachine() : BasicEnemyCore(kName)
 {
     AddState(new BasicEnemyTicketIdle);
     AddState(new BasicEnemyTicketGoToPlayer);
@@ -47,8 +40,8 @@ BasicEnemyTicketMachine::BasicEnemyTicketMachine() : StateMachine(kName)
     AddState(new BasicEnemyTicketDoPath);
     AddState(new BasicEnemyTicketDie);
     AddState(new BasicEnemyTicketReset);
-    AddState(new BasicEnemyTicketStunned);
-    AddState(EnemyRules::NewPurificationState());
+    AddState(new BasicEnemyStunned);
+    AddState(new PurificationState);
     mInitialState = mCurrentState = mStates.front();
 }
 
@@ -123,92 +116,44 @@ StateMachine* BasicEnemyTicketMachine::CloneMachine()
 
 void BasicEnemyTicketMachine::Initialize()
 {
-    GameObject* owner = mOwner;
-    if (!owner)
-        return;
-    mTransform = owner->GetComponent<TransformComponent>();
-    mCollider = owner->GetComponent<Collider>();
-    Space* first = Scene::Instance()->GetFirstSpace();
-    mPlayer = first ? first->FindObjectByName("Player") : nullptr;
-    mPlayerTransform = mPlayer ? mPlayer->GetComponent<TransformComponent>() : nullptr;
-    mPlayerCollider = mPlayer ? mPlayer->GetComponent<Collider>() : nullptr;
-    mSkeleton = owner->GetComponent<SkeletonRenderable>();
-    mRenderable = mSkeleton ? static_cast<Renderable*>(mSkeleton) : owner->GetComponent<Renderable>();
-    mShotReceiver = owner->GetComponent<ShotReceiver>();
-    mHealthComponent = owner->GetComponent<Health>();
-    mSound = owner->GetComponent<SoundEmiter>();
-    if (auto* rays = owner->GetComponent<RayCaster>())
-    {
-        mLeftRay = rays->FindRay("LeftRay");
-        mRightRay = rays->FindRay("RightRay");
-    }
-    EnemyRules::SetBasicMixes(mSkeleton);
-    if (auto* body = owner->GetComponent<RigidBody>())
-        body->gravity.y = -1000.0f;
-    mParticles = owner->GetComponent<ParticleEmitter>();
+    CachePartsAndMixes();
     StateMachine::Initialize();
 }
 
 void BasicEnemyTicketMachine::Update()
 {
-    if (mShotReceiver && mShotReceiver->IsHit())
-    {
-        mShotReceiver->SetHit(false);
-        ChangeState("Stunned");
-    }
+    HandleShot();
     StateMachine::Update();
 }
 
 void BasicEnemyTicketMachine::OnCollisionStarted(GameObject* other)
 {
-    if (!other || !mCurrentState)
-        return;
-    const std::string current = GetCurrentStateName();
-    if (other->HasTag("Hitbox") && current != "PurificationState" && current != "Die")
-    {
-        auto* hitbox = other->GetComponent<Hitbox>();
-        if (hitbox && !hitbox->Enemy)
-        {
-            mHitDamage = hitbox->Damage;
-            if (hitbox->Knocback)
-            {
-                mKnockbackTime = hitbox->KnockbackTime;
-                mHitter = other->GetUID();
-            }
-            ChangeState("Reset");
-        }
-    }
-    if (other->HasTag("Platform") && std::find(mPlatforms.begin(), mPlatforms.end(), other) == mPlatforms.end())
-        mPlatforms.push_back(other);
-    if (mCurrentState)
-        mCurrentState->OnCollisionStarted(other);
+    HandleContact(other, false);
 }
 
-GameObject* BasicEnemyTicketMachine::Hitter() const
+bool BasicEnemyTicketMachine::PlayerWithinSleepRange() const
 {
-    Space* space = mOwner ? mOwner->GetSpace() : nullptr;
-    return space && mHitter != 0xFFFFFFFFu ? space->FindObjectById(mHitter) : nullptr;
-}
-
-void BasicEnemyTicketMachine::TurnAround()
-{
-    mFacingRight = !mFacingRight;
-    if (mRenderable)
-        mRenderable->SetFlipX(mFacingRight);
-    mAttackRange.x = -mAttackRange.x;
-}
-
-bool BasicEnemyTicketMachine::IsAtLedge()
-{
-    if (!mLeftRay || !mRightRay)
+    if (!mPlayerCollider || !mCollider)
         return false;
+    const glm::vec2 d = EnemyRules::Centre(*mPlayerCollider) - EnemyRules::Centre(*mCollider);
+    return std::sqrt(d.x * d.x + d.y * d.y) < mSleepDetectionRange;
+}
+
+void BasicEnemyTicketMachine::DrawSleepRange(bool forced) const
+{
     Space* space = mOwner ? mOwner->GetSpace() : nullptr;
-    mPlatforms.erase(std::remove_if(mPlatforms.begin(), mPlatforms.end(),
-                                    [space](GameObject* object) { return !EnemyRules::IsLive(space, object); }),
-                     mPlatforms.end());
-    const bool left = RayCastClosest(mLeftRay, nullptr, nullptr, mPlatforms) != -1.0f;
-    const bool right = RayCastClosest(mRightRay, nullptr, nullptr, mPlatforms) != -1.0f;
-    return left != right;
+    if (space && mCollider && (forced || Settings::Instance()->mDebugDraw))
+        space->DrawDebugCircle(mCollider->GetTransform().GetWorldPosition(), mSleepDetectionRange, kRed);
+}
+
+void BasicEnemyTicketMachine::DrawAttackBox(bool forced) const
+{
+    Space* space = mOwner ? mOwner->GetSpace() : nullptr;
+    if (!space || !mCollider || !(forced || Settings::Instance()->mDebugDraw))
+        return;
+    const glm::vec3 c = mCollider->GetTransform().GetWorldPosition();
+    space->DrawDebugBox(glm::vec3(c.x + mAttackRange.x / 2.0f, c.y, c.z), static_cast<int32_t>(std::fabs(mAttackRange.x)),
+                        static_cast<int32_t>(mAttackRange.y), kYellow);
 }
 
 bool BasicEnemyTicketMachine::IsBlockedByGroupMember() const
@@ -284,15 +229,8 @@ bool BasicEnemyTicketMachine::Edit()
         }
         ImGui::Checkbox("ArenaMode", &mArenaMode);
         ImGui::DragInt("Purification probability", &mPurificationProb, 1.0f, 0, 0, "%d");
-        Space* space = mOwner ? mOwner->GetSpace() : nullptr;
-        if (space && mCollider)
-        {
-            const glm::vec3 c = mCollider->GetTransform().GetWorldPosition();
-            space->DrawDebugBox(glm::vec3(c.x + mAttackRange.x / 2.0f, c.y, c.z),
-                                static_cast<int32_t>(std::fabs(mAttackRange.x)), static_cast<int32_t>(mAttackRange.y),
-                                kYellow);
-            space->DrawDebugCircle(c, mSleepDetectionRange, kRed);
-        }
+        DrawAttackBox(true);
+        DrawSleepRange(true);
     }
     ImGui::End();
     return false;

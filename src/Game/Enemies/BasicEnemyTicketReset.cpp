@@ -1,92 +1,30 @@
 #include "Game/Enemies/BasicEnemyTicketReset.h"
 
-#include "Core/GameObject.h"
-#include "Engine/TransformComponent.h"
 #include "Game/Enemies/BasicEnemyTicketMachine.h"
 #include "Game/Enemies/BasicTicketer.h"
-#include "Game/Enemies/EnemyRules.h"
-#include "Game/Player/Health.h"
-#include "Game/Player/Hitbox.h"
-#include "Graphics/ParticleEmitter.h"
-#include "Graphics/Renderable.h"
 
-void BasicEnemyTicketReset::Initialize()
+void BasicEnemyTicketReset::OnBeaten()
 {
-    BasicEnemyTicketState::Initialize();
-    if (mTicketed && mTicketed->mParticles)
-        mTicketed->mParticles->ActiveSystem = false;
-}
-
-void BasicEnemyTicketReset::Enter()
-{
-    if (!mTicketed)
+    auto* member = dynamic_cast<BasicEnemyTicketMachine*>(mEnemy);
+    BasicTicketer* group = member ? member->mTicketer : nullptr;
+    if (!group)
         return;
-    if (mTicketed->mRenderable)
-    {
-        mSavedColor = mTicketed->mRenderable->GetColor();
-        mTicketed->mRenderable->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
-    }
-    PlayUnlessPlaying("Basic_Damage", false);
-    mTimeInState = 0.0f;
-    mKnockbackSpeed = 0.0f;
-    if (Health* health = mTicketed->mHealthComponent)
-    {
-        health->Damage(mTicketed->mHitDamage);
-        if (health->mHealth <= 0.0f)
-        {
-            if (GameObject* own = mOwner)
-                if (auto* hitbox = own->GetComponent<Hitbox>())
-                    own->RemoveComponent(hitbox);
-            EnemyRules::RollPurification(mTicketed, "Die");
-            if (BasicTicketer* group = mTicketed->mTicketer)
-            {
-                if (mTicketed->mHasTicket)
-                    group->ReleaseTicket(true);
-                else
-                    group->RemoveMember(mTicketed);
-                mTicketed->mTicketer = nullptr;
-            }
-            return;
-        }
-    }
-    float target = 0.0f;
-    if (mTicketed->mTransform && mTicketed->mKnockbackTime > 0.0f &&
-        EnemyRules::KnockbackTarget(mTicketed->Hitter(), mTicketed->mPlayer, mTicketed->mTransform->GetWorldPosition().x,
-                                    target))
-        mKnockbackSpeed = (target - mTicketed->mTransform->GetWorldPosition().x) / mTicketed->mKnockbackTime;
-    if (mTicketed->mParticles)
-    {
-        mTicketed->mParticles->ActiveSystem = true;
-        LoadParticleSystem(mTicketed->mParticles, "./data/Particles/EnemyDamage.json");
-    }
-}
-
-void BasicEnemyTicketReset::Update()
-{
-    if (!mTicketed)
-        return;
-    if (mTimeInState < mTicketed->mKnockbackTime)
-    {
-        MoveX(mKnockbackSpeed * FrameTime());
-        return;
-    }
-    // Without a Health the enemy cannot be beaten: it fights on.
-    if (mTicketed->mHealthComponent && mTicketed->mHealthComponent->mHealth <= 0.0f)
-        return;
-    BasicTicketer* group = mTicketed->mTicketer;
-    if (group && !mTicketed->mHasTicket && group->mActive)
-        group->TakeTicket(mTicketed);
+    if (member->mHasTicket)
+        group->ReleaseTicket(true);
     else
-        mTicketed->WakeGroup();
-    mTicketed->ChangeState("GoToPlayer");
+        group->RemoveMember(member);
+    member->mTicketer = nullptr;
 }
 
-void BasicEnemyTicketReset::Exit()
+void BasicEnemyTicketReset::OnRecovered()
 {
-    if (!mTicketed)
+    auto* member = dynamic_cast<BasicEnemyTicketMachine*>(mEnemy);
+    if (!member)
         return;
-    if (mTicketed->mRenderable)
-        mTicketed->mRenderable->SetColor(mSavedColor);
-    if (mTicketed->mParticles)
-        mTicketed->mParticles->ActiveSystem = false;
+    BasicTicketer* group = member->mTicketer;
+    if (group && group->mActive && !member->mHasTicket)
+        group->TakeTicket(member);
+    else
+        member->WakeGroup();
+    member->ChangeState("GoToPlayer");
 }

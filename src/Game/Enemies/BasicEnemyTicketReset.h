@@ -1,22 +1,16 @@
 #pragma once
-#include <glm/vec4.hpp>
+#include "Game/Enemies/BasicEnemyReset.h"
 
-#include "Game/Enemies/BasicEnemyTicketState.h"
-
-// Taking a hit: the red tint, the damage, the knock-back; the ticket is taken over once it ends.
-// A beaten member leaves its group before its death or purification.
-class BasicEnemyTicketReset : public BasicEnemyTicketState
+// The basic enemy's hurt state; a beaten member leaves its group before its death or
+// purification, and a member that recovers takes the ticket over.
+class BasicEnemyTicketReset : public BasicEnemyReset
 {
-    VORLUNE_TYPE(BasicEnemyTicketReset, "BasicEnemyTicketState")
+    VORLUNE_TYPE(BasicEnemyTicketReset, "State")
 
 public:
-    BasicEnemyTicketReset() : BasicEnemyTicketState("Reset") {}
+    BasicEnemyTicketReset() : BasicEnemyReset() {}
 
-    void Initialize() override;
-    void Enter() override;
-    void Update() override;
-    void Exit() override;
-
-    float mKnockbackSpeed = 0.0f;
-    glm::vec4 mSavedColor{1.0f, 1.0f, 1.0f, 1.0f};
+protected:
+    void OnBeaten() override;
+    void OnRecovered() override;
 };

@@ -1,7 +1,7 @@
 #include "Game/Enemies/EnemyRules.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Core/GameObject.h"
 #include "Engine/Archetype.h"
@@ -9,118 +9,165 @@
 #include "Engine/State.h"
 #include "Engine/StateMachine.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Enemies/ObjectLink.h"
 #include "Game/Player/CallBars.h"
+#include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
 #include "Game/Player/MovementMachine.h"
 #include "Game/Player/PurificationChance.h"
+#include "Game/Player/ShotReceiver.h"
 #include "Graphics/Renderable.h"
-#include "Graphics/SkeletonRenderable.h"
+#include "Physics/Collider.h"
 #include "Physics/RigidBody.h"
 #include "Platform/Random.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
-namespace EnemyRules
+namespace
 {
-State* NewPurificationState()
+bool Named(const State* state, const char* stateName)
 {
-    return new State("PurificationState");
+    return state && stateName && state->GetName() == stateName;
 }
 
-void RollPurification(StateMachine* machine, const char* deathState)
+bool IsEnd(const State* state, const char* deathState)
 {
-    const int threshold = GetPurificationChance();
-    const int r = Random::Next() % 100 + 1;
-    machine->ChangeState(r < threshold ? "PurificationState" : deathState);
+    return Named(state, EnemyRules::kPurificationState) || Named(state, deathState);
+}
+} // namespace
+
+Hitbox* EnemyRules::CountedHit(const StateMachine& machine, GameObject* other, const char* deathState,
+                               std::initializer_list<const char*> alsoIgnored)
+{
+    if (!other || !other->HasTag("Hitbox") || IsFinishing(machine, deathState))
+        return nullptr;
+    for (const char* ignored : alsoIgnored)
+        if (Named(machine.GetCurrentState(), ignored))
+            return nullptr;
+    auto* hitbox = other->GetComponent<Hitbox>();
+    if (!hitbox || hitbox->Enemy)
+        return nullptr;
+    return hitbox;
 }
 
-void SpawnDebris(GameObject* enemy, bool flip, const std::vector<std::pair<std::string, glm::vec3>>& pieces,
-                 bool copyFlip)
+bool EnemyRules::IsFinishing(const StateMachine& machine, const char* deathState)
 {
-    auto* transform = enemy ? enemy->GetComponent<TransformComponent>() : nullptr;
-    if (!transform)
+    return IsEnd(machine.GetCurrentState(), deathState) || IsEnd(machine.GetNextState(), deathState);
+}
+
+void EnemyRules::CutFirstContact(Hitbox& hitbox)
+{
+    if (hitbox.mDamageCut || hitbox.mNoDamageCut)
         return;
-    const glm::vec3 p = transform->GetWorldPosition();
-    for (const auto& [archetype, offset] : pieces)
-    {
-        GameObject* piece = InstantiateArchetype(archetype, enemy->GetSpace(), p + offset);
-        if (!piece)
-            continue;
-        if (auto* renderable = copyFlip ? piece->GetComponent<Renderable>() : nullptr)
-            renderable->SetFlipX(flip);
-        if (auto* body = piece->GetComponent<RigidBody>())
-        {
-            const float a = static_cast<float>(Random::Next() % 181) * 0.017453294f;
-            body->AddForce({std::cos(a) * 50000.0f, std::sin(a) * 50000.0f});
-        }
-    }
+    hitbox.Damage *= kFirstContactCut;
+    hitbox.mDamageCut = true;
 }
 
-void Play(SkeletonRenderable* skeleton, const char* animation, bool loop)
+void EnemyRules::StoreHit(const Hitbox& hitbox, GameObject* other, float& damage, float& knockbackTime,
+                          ObjectLink& hitter)
 {
-    if (skeleton)
-        skeleton->SetAnimation(animation, loop);
-}
-
-void PlayUnlessPlaying(SkeletonRenderable* skeleton, const char* animation, bool loop)
-{
-    if (skeleton && skeleton->GetCurrentAnimationName() != animation)
-        skeleton->SetAnimation(animation, loop);
-}
-
-void SetBasicMixes(SkeletonRenderable* skeleton)
-{
-    if (!skeleton)
+    damage = hitbox.Damage;
+    if (!hitbox.Knocback)
         return;
-    skeleton->SetMix("Basic_Idle01", "Basic_Walk", 0.5f);
-    skeleton->SetMix("Basic_Idle02", "Basic_Walk", 0.5f);
-    skeleton->SetMix("Basic_Walk", "Basic_Idle01", 0.5f);
-    skeleton->SetMix("Basic_Walk", "Basic_Idle02", 0.5f);
-    skeleton->SetMix("Basic_Attack", "Basic_Idle01", 0.2f);
-    skeleton->SetMix("Basic_Attack", "Basic_Walk", 0.2f);
-    skeleton->SetMix("Basic_Idle01", "Basic_Attack", 0.5f);
-    skeleton->SetMix("Basic_Damage", "Basic_Idle01", 0.5f);
+    knockbackTime = hitbox.KnockbackTime;
+    hitter.Set(other);
 }
 
-bool KnockbackTarget(GameObject* hitter, GameObject* player, float enemyX, float& targetX)
+bool EnemyRules::ApplyDamage(Health* health, float damage)
 {
-    auto* hitbox = hitter ? hitter->GetComponent<Hitbox>() : nullptr;
-    auto* hitterTransform = hitter ? hitter->GetComponent<TransformComponent>() : nullptr;
-    auto* playerTransform = player ? player->GetComponent<TransformComponent>() : nullptr;
-    if (!hitbox || !hitterTransform || !playerTransform)
+    if (!health)
         return false;
-    const float w = hitterTransform->GetWorldScale().x;
-    const float px = playerTransform->GetWorldPosition().x;
-    if (hitbox->mGroundSlam)
-        targetX = px + (enemyX > px ? w : -w);
-    else
-    {
-        auto* brain = player->GetComponent<BrainComponent>();
-        auto* movement = brain ? dynamic_cast<MovementMachine*>(brain->FindMachine("MovementMachine")) : nullptr;
-        // Without the player's machine the push goes the player's default way, right.
-        const bool facingRight = movement ? movement->mFacingRight : true;
-        targetX = px + (facingRight ? w + 100.0f : -w - 100.0f);
-    }
-    return true;
+    if (health->can_get_damaged && damage >= 0.0f)
+        health->mHealth -= damage;
+    return IsBeaten(health);
 }
 
-void LeaveArena(ArenaManager* /*arena*/, GameObject* /*enemy*/) {}
+bool EnemyRules::IsBeaten(const Health* health)
+{
+    return health && health->mHealth <= 0.0f;
+}
 
-void KillReward(int index)
+bool EnemyRules::RollPurification()
+{
+    const int roll = Random::Next() % 100 + 1;
+    return roll < GetPurificationChance();
+}
+
+void EnemyRules::RequestEnd(StateMachine& machine, const char* deathState)
+{
+    machine.ChangeState(RollPurification() ? kPurificationState : deathState);
+}
+
+void EnemyRules::RewardKill(int index)
 {
     Space* hud = Scene::Instance()->FindSpace("HUD");
-    GameObject* bars = hud ? hud->FindObjectByName("CallBars") : nullptr;
-    if (auto* meter = bars ? bars->GetComponent<CallBars>() : nullptr)
+    GameObject* object = hud ? hud->FindObjectByName("CallBars") : nullptr;
+    auto* meter = object ? object->GetComponent<CallBars>() : nullptr;
+    if (meter)
         meter->AddCall(index);
 }
 
-void ArmBullet(GameObject* /*bullet*/, GameObject* /*shooter*/, const glm::vec3& /*start*/) {}
-
-bool IsLive(const Space* space, const GameObject* object)
+glm::vec2 EnemyRules::DebrisForce()
 {
-    if (!space || !object)
-        return false;
-    const std::vector<GameObject*>& held = space->GetObjects();
-    return std::find(held.begin(), held.end(), object) != held.end() && !object->IsDeleted();
+    const float angle = static_cast<float>(Random::Next() % 181) * kRadiansPerDegree;
+    return kDebrisForce * glm::vec2(std::cos(angle), std::sin(angle));
 }
-} // namespace EnemyRules
+
+GameObject* EnemyRules::SpawnDebris(const char* archetypeName, Space* space, const glm::vec3& position, bool flipX)
+{
+    GameObject* piece = space ? InstantiateArchetype(archetypeName, space, position) : nullptr;
+    if (!piece)
+        return nullptr;
+    if (auto* renderable = piece->GetComponent<Renderable>())
+        renderable->SetFlipX(flipX);
+    if (auto* body = piece->GetComponent<RigidBody>())
+        body->AddForce(DebrisForce());
+    return piece;
+}
+
+bool EnemyRules::BoxesTouch(const glm::vec2& centreA, const glm::vec2& sizeA, const glm::vec2& centreB,
+                            const glm::vec2& sizeB)
+{
+    return std::fabs(centreA.x - centreB.x) <= (sizeA.x + sizeB.x) * 0.5f &&
+           std::fabs(centreA.y - centreB.y) <= (sizeA.y + sizeB.y) * 0.5f;
+}
+
+bool EnemyRules::PointInBox(const glm::vec2& point, const glm::vec2& centre, const glm::vec2& size)
+{
+    return BoxesTouch(point, glm::vec2(0.0f), centre, size);
+}
+
+glm::vec2 EnemyRules::Centre(const Collider& collider)
+{
+    return glm::vec2(collider.GetTransform().GetWorldPosition());
+}
+
+glm::vec2 EnemyRules::Size(const Collider& collider)
+{
+    return glm::vec2(collider.GetTransform().GetWorldScale());
+}
+
+bool EnemyRules::CollidersTouch(const Collider* a, const Collider* b)
+{
+    return a && b && BoxesTouch(Centre(*a), Size(*a), Centre(*b), Size(*b));
+}
+
+GameObject* EnemyRules::FindPlayer()
+{
+    Space* first = Scene::Instance()->GetFirstSpace();
+    return first ? first->FindObjectByName("Player") : nullptr;
+}
+
+MovementMachine* EnemyRules::PlayerMachine(const GameObject* player)
+{
+    auto* brain = player ? player->GetComponent<BrainComponent>() : nullptr;
+    return brain ? dynamic_cast<MovementMachine*>(brain->FindMachine("MovementMachine")) : nullptr;
+}
+
+bool EnemyRules::ConsumeShot(ShotReceiver* receiver, const StateMachine& machine, const char* deathState)
+{
+    if (!receiver || !receiver->IsHit())
+        return false;
+    receiver->SetHit(false);
+    return !IsFinishing(machine, deathState);
+}
