@@ -60,11 +60,16 @@ json Archetype(json object)
     return object;
 }
 
-const char* const kSkeletonFolders[] = {"ChargerEnemy", "TurretEnemy", "BasicEnemy", "Decoy"};
+// Folder and file stem of each kind's skeleton under data/Animations.
+const std::pair<const char*, const char*> kSkeletons[] = {
+    {"ChargerEnemy", "ChargerEnemy"}, {"TurretEnemy", "TurretEnemy"}, {"Basic", "basic"}, {"Decoy", "Decoy"}};
 
 std::string Anim(const std::string& kind)
 {
-    return "./data/Animations/" + kind + "/" + kind + ".anim";
+    for (const auto& [folder, stem] : kSkeletons)
+        if (kind == folder)
+            return std::string("./data/Animations/") + folder + "/" + stem + ".anim";
+    return {};
 }
 } // namespace
 
@@ -121,14 +126,14 @@ json PlayerHit(const std::string& objectName, uint32_t uid, float x, float y, fl
 SteppedEngine::Extras Files(json ticketMember, json chargerMember)
 {
     SteppedEngine::Extras extras;
-    for (const char* kind : kSkeletonFolders)
+    for (const auto& [folder, stem] : kSkeletons)
     {
         for (const char* extension : {".json", ".atlas", ".png", ".anim"})
-            extras.gameFiles.push_back(std::string("data/Animations/") + kind + "/" + kind + extension);
-        extras.resources.push_back(Anim(kind));
+            extras.gameFiles.push_back(std::string("data/Animations/") + folder + "/" + stem + extension);
+        extras.resources.push_back(Anim(folder));
     }
     json member = Charger("BasicEnemyTicket", 0, 0, ticketMember);
-    member["components"][4]["mSpineData"] = Anim("BasicEnemy");
+    member["components"][4]["mSpineData"] = Anim("Basic");
     member["components"][9] = Brain(9, "BasicEnemyTicketMachine", ticketMember);
     member["components"].push_back(Part("RayCaster", 10, {{"rays", json::array()}}));
     const json bullet = Object("Bullet", 0,

@@ -62,7 +62,7 @@ std::vector<json> WayBlockers(float triggerX)
 // the contact ended while the push still went on (the dummy leaves the hitbox as it is pushed).
 TEST(TutorialDummyTest, PushedAheadOfThePlayerThenWalksBackToItsStart)
 {
-    PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.5f)}), true, EnemyKinds::Files());
+    PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.5f)}), EnemyKinds::Files());
     ASSERT_TRUE(rig.Started());
     rig.Step(1);
     ASSERT_NE(Dummy(), nullptr);
@@ -96,7 +96,7 @@ TEST(TutorialDummyTest, BeatenItRemovesTheTriggerTheBarricadesAndItself)
         std::vector<json> objects = WayBlockers(row.triggerX);
         objects.push_back(EnemyKinds::Dummy(800, 100, row.deathSpeed, 2));
         objects.push_back(Pusher(0.5f, 1.5f));
-        PlayerRig rig(EnemyKinds::Place(objects), true, EnemyKinds::Files());
+        PlayerRig rig(EnemyKinds::Place(objects), EnemyKinds::Files());
         ASSERT_TRUE(rig.Started());
         rig.Step(1);
         ASSERT_NE(Dummy(), nullptr);
@@ -118,7 +118,7 @@ TEST(TutorialDummyTest, BeatenItRemovesTheTriggerTheBarricadesAndItself)
 TEST(TutorialDummyTest, MissingPiecesAndAZeroPushTimeAreHarmless)
 {
     {
-        PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.0f)}), true, EnemyKinds::Files());
+        PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.0f)}), EnemyKinds::Files());
         ASSERT_TRUE(rig.Started());
         rig.Step(10);
         EXPECT_FLOAT_EQ(X("Dummy"), 100.0f);
@@ -131,7 +131,7 @@ TEST(TutorialDummyTest, MissingPiecesAndAZeroPushTimeAreHarmless)
                 PlayerRig::FindComponent(*PlayerRig::FindObject(level, "Player"), "BrainComponent")->at("states") =
                     json::array();
             },
-            true, EnemyKinds::Files());
+            EnemyKinds::Files());
         ASSERT_TRUE(rig.Started());
         rig.Step(1);
         ASSERT_TRUE(Dummy()->mBeaten);
@@ -141,7 +141,7 @@ TEST(TutorialDummyTest, MissingPiecesAndAZeroPushTimeAreHarmless)
         EXPECT_EQ(SteppedEngine::Find("Dummy"), nullptr);
     }
     {
-        PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.5f)}), true, EnemyKinds::Files());
+        PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.5f)}), EnemyKinds::Files());
         ASSERT_TRUE(rig.Started());
         rig.Step(5);
         GameObject* pusher = SteppedEngine::Find("Pusher");

@@ -6,9 +6,9 @@
 
 #include "Audio/SoundEmiter.h"
 #include "Core/GameObject.h"
-#include "Engine/BrainComponent.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Enemies/ChargerEnemyMachine.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Game/Player/MovementMachine.h"
 #include "Physics/Collider.h"
 
@@ -63,17 +63,9 @@ void ChargerEnemyCharge::Update()
     MoveX(mSpeed * FrameTime() * mCharger->mDirection);
     if (mSpeed < mCharger->mEndVelocity)
         mSpeed += mCharger->mChargeAcceleration;
-    if (mHitDone || !own || !player)
+    if (mHitDone || !EnemyRules::CollidersTouch(own, player))
         return;
-    const glm::vec3 p = player->GetTransform().GetWorldPosition();
-    const glm::vec3 o = own->GetTransform().GetWorldPosition();
-    const glm::vec3 ps = player->GetTransform().GetWorldScale();
-    const glm::vec3 os = own->GetTransform().GetWorldScale();
-    if (std::fabs(p.x - o.x) > (os.x + ps.x) / 2.0f || std::fabs(p.y - o.y) > (os.y + ps.y) / 2.0f)
-        return;
-    GameObject* playerObject = mCharger->mPlayer;
-    auto* brain = playerObject ? playerObject->GetComponent<BrainComponent>() : nullptr;
-    if (auto* movement = brain ? dynamic_cast<MovementMachine*>(brain->FindMachine("MovementMachine")) : nullptr)
+    if (MovementMachine* movement = EnemyRules::PlayerMachine(mCharger->mPlayer))
         movement->TakeHit(mOwner);
     mHitDone = true;
 }

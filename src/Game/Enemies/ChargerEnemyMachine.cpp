@@ -19,6 +19,7 @@
 #include "Game/Enemies/ChargerEnemyStunned.h"
 #include "Game/Enemies/ChargerTicketer.h"
 #include "Game/Enemies/EnemyRules.h"
+#include "Game/Player/PurificationState.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
 #include "Graphics/ParticleEmitter.h"
@@ -65,7 +66,7 @@ ChargerEnemyMachine::ChargerEnemyMachine() : StateMachine(kName)
     AddState(new ChargerEnemyCharge);
     AddState(new ChargerEnemyStunned);
     AddState(new ChargerEnemyDie);
-    AddState(EnemyRules::NewPurificationState());
+    AddState(new PurificationState);
     mInitialState = mCurrentState = mStates.front();
 }
 
@@ -136,7 +137,12 @@ void ChargerEnemyMachine::Initialize()
 {
     GameObject* owner = mOwner;
     if (!owner)
+    {
+        StateMachine::Initialize();
+        if (mInitialState)
+            mInitialState->Enter();
         return;
+    }
     mParticles = owner->GetComponent<ParticleEmitter>();
     mTransform = owner->GetComponent<TransformComponent>();
     mCollider = owner->GetComponent<Collider>();
@@ -192,7 +198,7 @@ void ChargerEnemyMachine::PruneObstacles()
     Space* space = mOwner ? mOwner->GetSpace() : nullptr;
     for (std::vector<GameObject*>* list : {&mPlatformsInView, &mWallsInView})
         list->erase(std::remove_if(list->begin(), list->end(),
-                                   [space](GameObject* object) { return !EnemyRules::IsLive(space, object); }),
+                                   [space](GameObject* object) { return !space || !space->HoldsObject(object) || object->IsDeleted(); }),
                     list->end());
 }
 
@@ -276,9 +282,8 @@ void ChargerEnemyMachine::OnCollisionStarted(GameObject* other)
 {
     if (!mCurrentState)
         return;
-    const std::string current = GetCurrentStateName();
-    Hitbox* hitbox = other && other->HasTag("Hitbox") ? other->GetComponent<Hitbox>() : nullptr;
-    if (hitbox && !hitbox->Enemy && mHealth && current != "PurificationState" && current != "ChargerEnemyDie")
+    Hitbox* hitbox = EnemyRules::CountedHit(*this, other, "ChargerEnemyDie");
+    if (hitbox && mHealth)
     {
         if (mParticles)
         {
@@ -286,10 +291,9 @@ void ChargerEnemyMachine::OnCollisionStarted(GameObject* other)
             mParticles->ActiveSystem = true;
             mParticleTimer = 0.5f;
         }
-        mHealth->Damage(hitbox->Damage);
         mDropHitbox = true;
-        if (mHealth->mHealth <= 0.0f)
-            EnemyRules::RollPurification(this, "ChargerEnemyDie");
+        if (EnemyRules::ApplyDamage(mHealth, hitbox->Damage))
+            EnemyRules::RequestEnd(*this, "ChargerEnemyDie");
     }
     if (mCurrentState)
         mCurrentState->OnCollisionStarted(other);

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Engine/StateMachine.h"
+#include "Game/Enemies/ArenaLink.h"
 
 class ArenaManager;
 class ChargerTicketer;
@@ -57,6 +58,8 @@ public:
     void LeaveGroup();
     // The obstacle lists without objects their space has let go of.
     void PruneObstacles();
+    // Set by the arena that counts this enemy; gone with the arena.
+    void SetArena(ArenaManager* arena) { mArena.Set(arena); }
 
     TransformComponent* mPlayerTransform = nullptr;
     TransformComponent* mTransform = nullptr;
@@ -68,7 +71,7 @@ public:
     Collider* mCollider = nullptr;
     std::vector<GameObject*> mWallsInView;
     Renderable* mRenderable = nullptr;
-    ArenaManager* mArena = nullptr;
+    ArenaLink mArena;
     GameObject* mPlayer = nullptr;
     Health* mHealth = nullptr;
     float mWanderingDistance = 0.0f;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Engine/StateMachine.h"
+#include "Game/Player/PurificationState.h"
 
 class GameObject;
 
@@ -14,7 +15,7 @@ class GasEnemyMachine : public StateMachine
 public:
     static constexpr size_t kExplosionCount = 5;
 
-    GasEnemyMachine() : StateMachine("GasEnemyMachine") {}
+    GasEnemyMachine() : StateMachine("GasEnemyMachine") { AddState(new PurificationState); }
     // Shuts down first, so the states are gone before the base destructor runs.
     ~GasEnemyMachine() override;
 

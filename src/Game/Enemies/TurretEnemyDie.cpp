@@ -15,7 +15,7 @@ void TurretEnemyDie::Enter()
         PlayUnlessPlaying("Turret_Death_02", true);
     else
         PlayUnlessPlaying("Turret_Death_01", true);
-    EnemyRules::KillReward(CallBars::kHit);
+    EnemyRules::RewardKill(CallBars::kHit);
     PlayUnlessPlaying("Turret_Death", true);
     mTimeInState = 0.0f;
 }
@@ -25,13 +25,21 @@ void TurretEnemyDie::Update()
     if (!mTurret || mDone || mTimeInState <= AnimationDuration())
         return;
     auto* renderable = mOwner ? mOwner->GetComponent<Renderable>() : nullptr;
-    const float w = mTurret->mWidth;
-    const float h = mTurret->mHeight;
-    EnemyRules::SpawnDebris(mOwner, renderable && renderable->GetFlipX(),
-                            {{"TurretBase", {0.0f, 0.0f, 0.0f}},
-                             {"TurretCenter", {5.0f, 20.0f, 0.0f}},
-                             {"TurretHead", {-h, 0.0f, 0.0f}},
-                             {"TurretLeg", {-w, 0.0f, 0.0f}}});
+    const bool flipped = renderable && renderable->GetFlipX();
+    if (auto* transform = mOwner ? mOwner->GetComponent<TransformComponent>() : nullptr)
+    {
+        const glm::vec3 at = transform->GetWorldPosition();
+        const struct
+        {
+            const char* name;
+            glm::vec3 offset;
+        } pieces[] = {{"TurretBase", {0.0f, 0.0f, 0.0f}},
+                      {"TurretCenter", {5.0f, 20.0f, 0.0f}},
+                      {"TurretHead", {-mTurret->mHeight, 0.0f, 0.0f}},
+                      {"TurretLeg", {-mTurret->mWidth, 0.0f, 0.0f}}};
+        for (const auto& piece : pieces)
+            EnemyRules::SpawnDebris(piece.name, mOwner->GetSpace(), at + piece.offset, flipped);
+    }
     Exit();
 }
 
@@ -42,7 +50,7 @@ void TurretEnemyDie::Exit()
     mDone = true;
     // Destroyed through the space only: the space's own teardown shuts each bullet down once.
     mTurret->DestroyPool();
-    EnemyRules::LeaveArena(mTurret->mArena, mOwner);
+    mTurret->mArena.RemoveEnemy(mOwner);
     if (mOwner && mOwner->GetSpace())
         mOwner->GetSpace()->DestroyObject(mOwner);
 }

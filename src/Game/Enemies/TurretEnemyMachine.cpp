@@ -15,7 +15,6 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
-#include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/TurretEnemyBurst.h"
 #include "Game/Enemies/TurretEnemyCheckForPlayer.h"
 #include "Game/Enemies/TurretEnemyDie.h"
@@ -24,6 +23,7 @@
 #include "Game/Enemies/TurretEnemyShoot.h"
 #include "Game/Enemies/TurretEnemyShootCone.h"
 #include "Game/Player/Health.h"
+#include "Game/Player/PurificationState.h"
 #include "Game/Player/Hitbox.h"
 #include "Graphics/ParticleEmitter.h"
 #include "Graphics/SkeletonRenderable.h"
@@ -55,7 +55,7 @@ void AddBaseStates(TurretEnemyMachine& machine)
     AddOwned(machine, new TurretEnemyReload);
     AddOwned(machine, new TurretEnemyDie);
     AddOwned(machine, new TurretEnemyReset);
-    AddOwned(machine, EnemyRules::NewPurificationState());
+    AddOwned(machine, new PurificationState);
     if (!machine.mInitialState && !machine.mStates.empty())
         machine.mInitialState = machine.mCurrentState = machine.mStates.front();
 }
@@ -132,19 +132,20 @@ void TurretEnemyMachine::Initialize()
     }
     GameObject* owner = mOwner;
     mTransform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
+    // Stopped early, the states still get their machine, but none of them runs (mReady stays clear).
     if (!mTransform)
-        return;
+        return StateMachine::Initialize();
     Space* first = Scene::Instance()->GetFirstSpace();
     GameObject* player = first ? first->FindObjectByName("Player") : nullptr;
     mPlayerCollider = player ? player->GetComponent<Collider>() : nullptr;
     mPlayerTransform = player ? player->GetComponent<TransformComponent>() : nullptr;
     if (!mPlayerTransform)
-        return;
+        return StateMachine::Initialize();
     mTurretRotation = mTransform->GetWorldAngle();
     mSkeleton = owner->GetComponent<SkeletonRenderable>();
     mShotSound = owner->GetComponent<SoundEmiter>();
     if (!mSkeleton)
-        return;
+        return StateMachine::Initialize();
     mSkeleton->mPostAnimation = &ApplyTurretAimToSkeleton;
     const glm::vec3 own = mTransform->GetWorldPosition();
     mMuzzle = glm::vec2(own) + mShootingOffset;
@@ -155,7 +156,6 @@ void TurretEnemyMachine::Initialize()
         slot = InstantiateArchetype("Bullet", space, {mMuzzle.x, mMuzzle.y, own.z});
         if (!slot)
             continue;
-        EnemyRules::ArmBullet(slot, owner, {mMuzzle.x, mMuzzle.y, own.z});
         slot->SetEnabled(false);
     }
     mWidth = mTransform->GetWorldScale().x;
@@ -220,7 +220,7 @@ void TurretEnemyMachine::PruneObstacles()
 {
     Space* space = mOwner ? mOwner->GetSpace() : nullptr;
     mObstacles.erase(std::remove_if(mObstacles.begin(), mObstacles.end(),
-                                    [space](GameObject* object) { return !EnemyRules::IsLive(space, object); }),
+                                    [space](GameObject* object) { return !space || !space->HoldsObject(object) || object->IsDeleted(); }),
                      mObstacles.end());
 }
 
@@ -251,7 +251,7 @@ GameObject* TurretEnemyMachine::FireBullet()
         const int index = mNextBullet;
         mNextBullet = index >= static_cast<int>(kPoolSize) - 1 ? 0 : index + 1;
         GameObject* bullet = mBullets[static_cast<size_t>(index)];
-        if (!EnemyRules::IsLive(space, bullet))
+        if (!bullet || !space || !space->HoldsObject(bullet) || bullet->IsDeleted())
         {
             mBullets[static_cast<size_t>(index)] = nullptr;
             continue;
@@ -268,14 +268,9 @@ GameObject* TurretEnemyMachine::FireBullet()
 
 void TurretEnemyMachine::DestroyPool()
 {
+    Space* space = mOwner ? mOwner->GetSpace() : nullptr;
     for (GameObject*& bullet : mBullets)
-    {
-        GameObject* pooled = bullet;
-        bullet = nullptr;
-        Space* space = pooled && mOwner ? mOwner->GetSpace() : nullptr;
-        if (EnemyRules::IsLive(space, pooled))
-            space->DestroyObject(pooled);
-    }
+        DestroyHeldObject(space, bullet);
 }
 
 void TurretEnemyMachine::Update()

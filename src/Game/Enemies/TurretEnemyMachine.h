@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Engine/StateMachine.h"
+#include "Game/Enemies/ArenaLink.h"
 
 class ArenaManager;
 class Collider;
@@ -35,7 +36,7 @@ public:
     // A counted hit stores its damage and asks for "TurretEnemyReset"; never passed to the state.
     void OnCollisionStarted(GameObject* other) override;
     // Shooting states, links, the pool, range, obstacles, mixes and health. Stops early without an
-    // own transform, a player transform or a skeleton: the machine then runs no state.
+    // own transform, a player transform or a skeleton: the states get their machine but none runs.
     void Initialize() override;
     // The switch and the Tick (only after a full Initialize), then the debug circles.
     void Update() override;
@@ -56,12 +57,14 @@ public:
     // The obstacle list without objects their space has let go of.
     void PruneObstacles();
     bool IsReady() const { return mReady; }
+    // Set by the arena that counts this enemy; gone with the arena.
+    void SetArena(ArenaManager* arena) { mArena.Set(arena); }
 
     TransformComponent* mTransform = nullptr;
     TransformComponent* mPlayerTransform = nullptr;
     SkeletonRenderable* mSkeleton = nullptr;
     Collider* mPlayerCollider = nullptr;
-    ArenaManager* mArena = nullptr;
+    ArenaLink mArena;
     SoundEmiter* mShotSound = nullptr;
     float mWidth = 0.0f;
     float mHeight = 0.0f;

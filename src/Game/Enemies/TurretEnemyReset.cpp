@@ -12,12 +12,8 @@ void TurretEnemyReset::Enter()
     PlayUnlessPlaying("Turret_Damage", true);
     if (!mTurret)
         return;
-    if (auto* health = mOwner ? mOwner->GetComponent<Health>() : nullptr)
-    {
-        health->Damage(mTurret->mStoredDamage);
-        if (health->mHealth <= 0.0f)
-            EnemyRules::RollPurification(mTurret, "TurretEnemyDie");
-    }
+    if (EnemyRules::ApplyDamage(mOwner ? mOwner->GetComponent<Health>() : nullptr, mTurret->mStoredDamage))
+        EnemyRules::RequestEnd(*mTurret, "TurretEnemyDie");
     if (mTurret->mParticles)
     {
         LoadParticleSystem(mTurret->mParticles, "./data/Particles/EnemyDamage.json");

@@ -9,7 +9,9 @@
 #include "Engine/FRC.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
+#include "Game/Enemies/BasicEnemyReset.h"
 #include "Game/Enemies/EnemyRules.h"
+#include "Game/Player/MovementMachine.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
 #include "Graphics/ParticleEmitter.h"
@@ -62,12 +64,6 @@ void TutorialDummy::Initialize()
     mBeaten = false;
 }
 
-GameObject* TutorialDummy::LastPusher() const
-{
-    Space* space = mOwner ? mOwner->GetSpace() : nullptr;
-    return space && mLastPusher != 0xFFFFFFFFu ? space->FindObjectById(mLastPusher) : nullptr;
-}
-
 void TutorialDummy::PlayUnlessPlaying(const char* animation, bool loop)
 {
     if (mSkeleton && mSkeleton->GetCurrentAnimationName() != animation)
@@ -92,10 +88,18 @@ void TutorialDummy::RecomputePush()
         mPushTimer = 0.0f;
         return;
     }
-    const float x = mTransform ? mTransform->GetWorldPosition().x : 0.0f;
-    float target = 0.0f;
-    if (mTransform && EnemyRules::KnockbackTarget(LastPusher(), mPlayer, x, target))
-        mPushSpeed = (target - x) / mPushTime;
+    GameObject* pusher = mLastPusher.Get();
+    auto* hitbox = pusher ? pusher->GetComponent<Hitbox>() : nullptr;
+    auto* pusherTransform = pusher ? pusher->GetComponent<TransformComponent>() : nullptr;
+    if (!hitbox || !pusherTransform || !mPlayerTransform || !mTransform)
+        return;
+    const float x = mTransform->GetWorldPosition().x;
+    const float px = mPlayerTransform->GetWorldPosition().x;
+    // Without the player's machine the push goes the player's default way, right.
+    const MovementMachine* player = EnemyRules::PlayerMachine(mPlayer);
+    const float offset = BasicEnemyReset::KnockbackOffset(pusherTransform->GetWorldScale().x, hitbox->mGroundSlam,
+                                                          player ? player->mFacingRight : true, x, px);
+    mPushSpeed = BasicEnemyReset::KnockbackSpeed(px + offset - x, mPushTime);
 }
 
 void TutorialDummy::OnCollisionStarted(GameObject* other)
@@ -109,7 +113,7 @@ void TutorialDummy::OnCollisionStarted(GameObject* other)
         {
             mKnocked = true;
             mPushTime = mPushTimer = hitbox->KnockbackTime;
-            mLastPusher = other->GetUID();
+            mLastPusher.Set(other);
         }
         PlayUnlessPlaying("Decoy_Damage", false);
         if (mHealth)

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Engine/LogicComponent.h"
+#include "Game/Enemies/ObjectLink.h"
 
 class GameObject;
 class Health;
@@ -44,8 +45,8 @@ public:
     Renderable* mPlayerRenderable = nullptr;
     TransformComponent* mPlayerTransform = nullptr;
     TransformComponent* mTransform = nullptr;
-    // The last pusher, held by uid: a pusher destroyed since is not read.
-    uint32_t mLastPusher = 0xFFFFFFFFu;
+    // The last pusher: a pusher destroyed since is not read.
+    ObjectLink mLastPusher;
     float mStartX = 0.0f;
     float mPushTimer = 0.0f;
     float mReturnTimer = 0.0f;
@@ -57,7 +58,6 @@ public:
     bool mWalkingBack = false;
 
 private:
-    GameObject* LastPusher() const;
     void RecomputePush();
     void MoveX(float step);
     void PlayUnlessPlaying(const char* animation, bool loop);
