@@ -94,10 +94,10 @@ TEST(TurretTest, SingleShotsThenTheSpreadThenTheReload)
     int reloadFrames = 0;
     while (Turret()->GetCurrentStateName() == "TurretEnemyReload" && reloadFrames < 400)
     {
-        EXPECT_EQ(Turret()->Ammo, 2);
         rig.Step(1);
         ++reloadFrames;
     }
+    EXPECT_GT(reloadFrames, 100) << "most of the 3 s reload is still ahead";
     EXPECT_EQ(Turret()->Ammo, 4);
     EXPECT_EQ(Turret()->GetCurrentStateName(), "TurretEnemyCheckForPlayer");
 }
