@@ -19,6 +19,7 @@
 #include "Game/Enemies/ChargerEnemyStunned.h"
 #include "Game/Enemies/ChargerTicketer.h"
 #include "Game/Enemies/EnemyRules.h"
+#include "Game/Enemies/ObstacleBox.h"
 #include "Game/Player/PurificationState.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
@@ -42,16 +43,6 @@ const char* const kMixes[][2] = {
     {"Charger_Idle_02", "Charger_Walk"},   {"Charger_Walk", "Charger_Idle_02"},   {"Charger_Idle_01", "Charger_Run"},
     {"Charger_Run", "Charger_Idle_01"},    {"Charger_Idle_02", "Charger_Run"},    {"Charger_Run", "Charger_Idle_02"},
     {"Charger_Idle_02", "Charger_Idle_01"}, {"Charger_Run", "Charger_Damage_02"}, {"Charger_Attack", "Charger_Damage_02"}};
-
-// Box of a collider: centre, and local scale times the parent's world scale.
-void ColliderBox(const Collider* collider, glm::vec2& centre, glm::vec2& size)
-{
-    const TransformComponent& t = collider->GetTransform();
-    centre = glm::vec2(t.GetWorldPosition());
-    size = glm::vec2(t.GetLocal().mScale);
-    if (const TransformComponent* parent = t.mParent)
-        size *= glm::vec2(parent->GetComputedWorldScale());
-}
 
 void AddOnce(std::vector<GameObject*>& list, GameObject* object)
 {
@@ -174,14 +165,14 @@ void ChargerEnemyMachine::CollectObstacles(const std::vector<Collider*>& collide
 {
     if (!machine || !machine->mCollider)
         return;
-    const glm::vec2 own(machine->mCollider->GetTransform().GetWorldPosition());
+    const glm::vec2 own(ObstacleBox(*machine->mCollider).mPosition);
     for (Collider* collider : colliders)
     {
         GameObject* object = collider ? collider->GetOwner() : nullptr;
         if (!object || collider == machine->mCollider)
             continue;
-        glm::vec2 centre, size;
-        ColliderBox(collider, centre, size);
+        const TransformData box = ObstacleBox(*collider);
+        const glm::vec2 centre(box.mPosition), size(box.mScale);
         if (std::fabs(own.x - centre.x) > size.x / 2.0f + machine->mViewRange.x ||
             std::fabs(own.y - centre.y) > size.y / 2.0f + machine->mViewRange.y)
             continue;

@@ -15,6 +15,7 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
+#include "Game/Enemies/ObstacleBox.h"
 #include "Game/Enemies/TurretEnemyBurst.h"
 #include "Game/Enemies/TurretEnemyCheckForPlayer.h"
 #include "Game/Enemies/TurretEnemyDie.h"
@@ -198,15 +199,10 @@ void TurretEnemyMachine::CollectObstacles(const std::vector<Collider*>& collider
         const bool wanted = object->HasTag("Platform") || (object->HasTag("Wall") && !object->HasTag("Shootable"));
         if (!wanted)
             continue;
-        const TransformComponent& t = collider->GetTransform();
-        glm::vec2 size(t.GetLocal().mScale);
-        float angle = t.GetLocal().mAngle;
-        if (const TransformComponent* parent = t.mParent)
-        {
-            size *= glm::vec2(parent->GetComputedWorldScale());
-            angle += parent->GetWorldAngle();
-        }
-        const glm::vec2 d = turret - glm::vec2(t.GetWorldPosition());
+        const TransformData box = ObstacleBox(*collider);
+        const glm::vec2 size(box.mScale);
+        const float angle = box.mAngle;
+        const glm::vec2 d = turret - glm::vec2(box.mPosition);
         const float c = std::cos(-angle), s = std::sin(-angle);
         const glm::vec2 local(c * d.x - s * d.y, s * d.x + c * d.y);
         const glm::vec2 nearest = glm::clamp(local, -size / 2.0f, size / 2.0f);
