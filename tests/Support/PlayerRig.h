@@ -62,8 +62,6 @@ public:
                        const std::vector<nlohmann::json>& archetypes = {});
     // The same with further files and resources (an enemy's skeleton, its debris archetypes).
     PlayerRig(const Edit& edit, const SteppedEngine::Extras& more);
-    PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<nlohmann::json>& archetypes,
-              const SteppedEngine::Extras& more);
     ~PlayerRig();
     PlayerRig(const PlayerRig&) = delete;
     PlayerRig& operator=(const PlayerRig&) = delete;
@@ -114,6 +112,8 @@ public:
     static std::vector<GameObject*> ObjectsOfArchetype(const std::string& spaceName, const std::string& archetypeName);
 
 private:
+    PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<nlohmann::json>& archetypes,
+              const SteppedEngine::Extras& more);
     void SendChanges(const InputFrame& input);
 
     std::unique_ptr<SteppedEngine> mEngine;
