@@ -374,6 +374,7 @@ bool IsJumpPressed()
 }
 
 bool IsDownHeld() { return KeyHeld(SDL_SCANCODE_S) || LeftStickDown(); }
+bool IsUpHeld() { return KeyHeld(SDL_SCANCODE_W) || LeftStickUp(); }
 bool IsRightHeld() { return KeyHeld(SDL_SCANCODE_D) || LeftStickRight(); }
 bool IsLeftHeld() { return KeyHeld(SDL_SCANCODE_A) || LeftStickLeft(); }
 

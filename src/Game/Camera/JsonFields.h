@@ -4,6 +4,9 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+class GameObject;
+class Space;
+
 // Reading a component's own keys where a level designer may have typed the wrong thing: a key of
 // the wrong type or a short array costs one console line (naming the class and the key) and keeps
 // the field as it was. Absent keys are silently kept.
@@ -18,4 +21,10 @@ public:
     static void ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& field, const char* owner);
     // [x, y] written as doubles.
     static void WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value);
+    // An object reference {"Name": string, "UID": unsigned}, entered as a pending reference of the
+    // space (filled once the level has loaded). Without both, one line and the slot is left alone.
+    static void ReadReference(const nlohmann::json& j, const char* key, GameObject** slot, Space* space,
+                              const char* owner);
+    // Written only for an object.
+    static void WriteReference(nlohmann::json& j, const char* key, const GameObject* object);
 };

@@ -1,0 +1,58 @@
+#include "Game/Player/SimplePlayerMoving.h"
+
+#include "Core/GameObject.h"
+#include "Engine/InputManager.h"
+#include "Engine/TransformComponent.h"
+#include "Game/Player/SimpleMovementMachine.h"
+
+void SimplePlayerMoving::Initialize()
+{
+    State::Initialize();
+    mMachine = dynamic_cast<SimpleMovementMachine*>(GetMachine());
+    mTransform = mOwner ? mOwner->GetComponent<TransformComponent>() : nullptr;
+}
+
+void SimplePlayerMoving::Enter()
+{
+    mTimeInState = 0.0f;
+}
+
+void SimplePlayerMoving::Update()
+{
+    SimpleMovementMachine* m = mMachine;
+    if (!m)
+        return;
+    const bool right = IsRightHeld();
+    if (right || IsLeftHeld())
+    {
+        m->Accelerate(right ? 1.0f : -1.0f);
+        m->mFacingRight = right;
+        if (m->mFacingRight != m->mPrevFacingRight)
+        {
+            m->mVelocityX = 0.0f;
+            m->ChangeState("SimplePlayerIdle");
+        }
+    }
+    else
+    {
+        m->mVelocityX = 0.0f;
+        m->ChangeState("SimplePlayerIdle");
+    }
+    if (IsJumpPressed() && m->mCanJump)
+    {
+        m->ChangeState("SimplePlayerJumping");
+        m->mCanJump = false;
+    }
+    if (IsDashPressed())
+        m->ChangeState("SimplePlayerDashingFast"); // not one of its states: nothing switches
+    m->ApplyVelocity();
+    m->mPrevFacingRight = m->mFacingRight;
+}
+
+void SimplePlayerMoving::OnCollisionPersisted(GameObject* other)
+{
+    if (!mMachine || !other || !other->HasTag("Platform"))
+        return;
+    mMachine->mCanJump = true;
+    mMachine->ChangeState("SimplePlayerIdle");
+}
