@@ -23,6 +23,7 @@
 #include "Game/Enemies/TurretEnemyReset.h"
 #include "Game/Enemies/TurretEnemyShoot.h"
 #include "Game/Enemies/TurretEnemyShootCone.h"
+#include "Game/Player/BulletTimer.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/PurificationState.h"
 #include "Game/Player/Hitbox.h"
@@ -157,7 +158,15 @@ void TurretEnemyMachine::Initialize()
         slot = InstantiateArchetype("Bullet", space, {mMuzzle.x, mMuzzle.y, own.z});
         if (!slot)
             continue;
+        if (auto* timer = slot->GetComponent<BulletTimer>())
+        {
+            timer->mTurret = owner;
+            timer->mTransform = slot->GetComponent<TransformComponent>();
+            timer->mRigidBody = slot->GetComponent<RigidBody>();
+        }
         slot->SetEnabled(false);
+        if (auto* timer = slot->GetComponent<BulletTimer>())
+            timer->mHomePosition = {mMuzzle.x, mMuzzle.y, own.z};
     }
     mWidth = mTransform->GetWorldScale().x;
     mHeight = mTransform->GetWorldScale().y;
