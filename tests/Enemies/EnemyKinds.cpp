@@ -2,6 +2,7 @@
 
 #include "Core/GameObject.h"
 #include "Engine/BrainComponent.h"
+#include "Support/EnemyRig.h"
 
 namespace EnemyKinds
 {
@@ -11,30 +12,22 @@ constexpr int kDefaultGroup = 1, kPlatformGroup = 8, kWallGroup = 32, kEnemyGrou
 
 json Part(const std::string& type, uint32_t uid, json fields = json::object())
 {
-    fields["_type"] = type;
-    fields["name"] = type;
-    fields["enabled"] = true;
-    fields["mUID"] = uid;
-    return fields;
+    return EnemyRig::Component(type, uid, std::move(fields));
 }
 
 json Where(uint32_t uid, float x, float y, float w, float h)
 {
-    return Part("TransformComponent", uid, {{"world_transform", {{"Position", {x, y, 0.0}}, {"Scale", {w, h}}, {"Orientation", 0.0}}}});
+    return EnemyRig::Transform(uid, x, y, w, h);
 }
 
 json Body(uint32_t uid, float invMass, float gravityY)
 {
-    return Part("RigidBody", uid, {{"InvMass", invMass}, {"gravity", {0.0, gravityY}}, {"Velocity", {0.0, 0.0}}});
+    return EnemyRig::Body(uid, invMass, gravityY);
 }
 
 json Shape(uint32_t uid, int group, bool ignored = false)
 {
-    return Part("Collider", uid,
-                {{"Shape", 1},
-                 {"TypeOfObject", group},
-                 {"isignored", ignored},
-                 {"local_transform", {{"Position", {0.0, 0.0, 0.0}}, {"Scale", {1.0, 1.0}}, {"Orientation", 0.0}}}});
+    return EnemyRig::Box(uid, group, ignored);
 }
 
 json Brain(uint32_t uid, const std::string& machineName, json machine)
@@ -47,9 +40,7 @@ json Brain(uint32_t uid, const std::string& machineName, json machine)
 
 json Object(const std::string& objectName, uint32_t uid, json components, json tags = json::array())
 {
-    return {{"_type", "GameObject"}, {"name", objectName}, {"enabled", true},   {"mUID", uid},
-            {"spaceId", 1},          {"ArchetypeName", ""}, {"deleted", false}, {"tags", tags},
-            {"components", components}};
+    return EnemyRig::Object(objectName, uid, std::move(components), std::move(tags));
 }
 
 json Archetype(json object)
@@ -123,6 +114,15 @@ json PlayerHit(const std::string& objectName, uint32_t uid, float x, float y, fl
                   {"Hitbox"});
 }
 
+json TicketMember(const std::string& objectName, uint32_t uid, float x, json machine)
+{
+    json member = Charger(objectName, uid, x, machine);
+    member["components"][3]["mSpineData"] = Anim("Basic");
+    member["components"][8] = Brain(uid + 9, "BasicEnemyTicketMachine", machine);
+    member["components"].push_back(Part("RayCaster", uid + 11, {{"rays", json::array()}}));
+    return member;
+}
+
 SteppedEngine::Extras Files(json ticketMember, json chargerMember)
 {
     SteppedEngine::Extras extras;
@@ -132,10 +132,7 @@ SteppedEngine::Extras Files(json ticketMember, json chargerMember)
             extras.gameFiles.push_back(std::string("data/Animations/") + folder + "/" + stem + extension);
         extras.resources.push_back(Anim(folder));
     }
-    json member = Charger("BasicEnemyTicket", 0, 0, ticketMember);
-    member["components"][4]["mSpineData"] = Anim("Basic");
-    member["components"][9] = Brain(9, "BasicEnemyTicketMachine", ticketMember);
-    member["components"].push_back(Part("RayCaster", 10, {{"rays", json::array()}}));
+    const json member = TicketMember("BasicEnemyTicket", 0, 0, ticketMember);
     const json bullet = Object("Bullet", 0,
                                {Where(1, 0, 0, 10, 10), Body(2, 0.0f, 0.0f), Shape(3, kEnemyHitGroup, true),
                                 Part("BulletTimer", 4), Part("Hitbox", 5, {{"Enemy", true}, {"Damage", 1.0}})},

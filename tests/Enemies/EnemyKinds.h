@@ -24,6 +24,8 @@ json Turret(const std::string& objectName, uint32_t uid, float x, float y, json 
 json Dummy(uint32_t uid, float x, float deathSpeed, float health);
 // A still box (no gravity) with one tag.
 json Block(const std::string& objectName, uint32_t uid, float x, float y, float w, float h, const std::string& tag);
+// A ticketed basic enemy placed on its own (no group), with its machine's tuning.
+json TicketMember(const std::string& objectName, uint32_t uid, float x, json machine);
 // A group leader: "BasicTicketer" or "ChargerTicketer" with its own keys.
 json Ticketer(const std::string& objectName, uint32_t uid, const std::string& type, json fields);
 // A "Hitbox"-tagged object carrying a player Hitbox (not an enemy one), w wide.
