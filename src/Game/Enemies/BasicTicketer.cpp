@@ -7,8 +7,6 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
-#include "Engine/Archetype.h"
-#include "Engine/BrainComponent.h"
 #include "Engine/FRC.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
@@ -51,10 +49,8 @@ void BasicTicketer::Initialize()
     Space* space = mOwner ? mOwner->GetSpace() : nullptr;
     for (const glm::vec2& position : mPlaces.mPositions)
     {
-        GameObject* spawned = InstantiateArchetype("BasicEnemyTicket", space, {position.x, position.y, 0.0f});
-        auto* brain = spawned ? spawned->GetComponent<BrainComponent>() : nullptr;
-        auto* machine =
-            brain ? dynamic_cast<BasicEnemyTicketMachine*>(brain->FindMachine("BasicEnemyTicketMachine")) : nullptr;
+        auto* machine = dynamic_cast<BasicEnemyTicketMachine*>(
+            TicketPositions::SpawnMember("BasicEnemyTicket", "BasicEnemyTicketMachine", space, position));
         if (!machine)
             continue;
         mMembers.push_back(machine);

@@ -6,8 +6,6 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
-#include "Engine/Archetype.h"
-#include "Engine/BrainComponent.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
 #include "Game/Enemies/ChargerEnemyMachine.h"
@@ -45,9 +43,8 @@ void ChargerTicketer::Initialize()
     Space* space = mOwner ? mOwner->GetSpace() : nullptr;
     for (const glm::vec2& position : mPlaces.mPositions)
     {
-        GameObject* spawned = InstantiateArchetype("ChargerEnemy", space, {position.x, position.y, 0.0f});
-        auto* brain = spawned ? spawned->GetComponent<BrainComponent>() : nullptr;
-        auto* machine = brain ? dynamic_cast<ChargerEnemyMachine*>(brain->FindMachine("ChargerEnemyMachine")) : nullptr;
+        auto* machine = dynamic_cast<ChargerEnemyMachine*>(
+            TicketPositions::SpawnMember("ChargerEnemy", "ChargerEnemyMachine", space, position));
         if (!machine)
             continue;
         mMembers.push_back(machine);

@@ -6,6 +6,9 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/GameObject.h"
+#include "Engine/Archetype.h"
+#include "Engine/BrainComponent.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -57,6 +60,14 @@ void TicketPositions::ReadPositions(const nlohmann::json& j, const char* owner)
     if (skipped)
         Console::Instance()->Print("%s: %zu \"positions\" entries without numeric \"X\" and \"Y\" were skipped.\n", owner,
                                    skipped);
+}
+
+StateMachine* TicketPositions::SpawnMember(const char* archetype, const char* machineName, Space* space,
+                                           const glm::vec2& position)
+{
+    GameObject* spawned = InstantiateArchetype(archetype, space, {position.x, position.y, 0.0f});
+    auto* brain = spawned ? spawned->GetComponent<BrainComponent>() : nullptr;
+    return brain ? brain->FindMachine(machineName) : nullptr;
 }
 
 void TicketPositions::Resize(int count, const glm::vec2& grownWith)

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 class Space;
+class StateMachine;
 class TransformComponent;
 
 // The spawn points of an enemy group with the count the inspector keeps them at. A count read from
@@ -26,6 +27,10 @@ public:
     // Orange 50 x 50 boxes at the points and the two yellow escape lines, while debug drawing is on
     // (always, when forced: the inspector's view).
     void Draw(Space* space, const TransformComponent* own, float scapeRange, bool forced) const;
+    // A member from the archetype at one point (z 0): its brain's machine of that name, or null
+    // when the archetype is not held or has no such machine.
+    static StateMachine* SpawnMember(const char* archetype, const char* machineName, Space* space,
+                                     const glm::vec2& position);
     // Cut from the end, or grown with the point, to the count clamped to 0..10.
     void Resize(int count, const glm::vec2& grownWith);
 

@@ -10,9 +10,8 @@ void TurretEnemyBurst::Enter()
 
 void TurretEnemyBurst::Update()
 {
-    if (!mTurret || !PlayerExists())
+    if (!Aim())
         return;
-    mTurret->mAimAngle = mTurret->ComputeAimAngle();
     const double time = static_cast<double>(mTimeInState);
     if (time < AnimationTimeLeft() - 0.18 || mTimeInState < mTurret->BurstRate)
         return;

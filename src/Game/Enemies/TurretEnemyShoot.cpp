@@ -11,9 +11,8 @@ void TurretEnemyShoot::Enter()
 
 void TurretEnemyShoot::Update()
 {
-    if (!mTurret || !PlayerExists())
+    if (!Aim())
         return;
-    mTurret->mAimAngle = mTurret->ComputeAimAngle();
     if (AnimationTimeLeft() - 0.15 > static_cast<double>(mTimeInState))
         return;
     mLastBullet = mTurret->FireBullet();

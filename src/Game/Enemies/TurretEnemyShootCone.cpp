@@ -18,9 +18,8 @@ void TurretEnemyShootCone::Enter()
 
 void TurretEnemyShootCone::Update()
 {
-    if (!mTurret || !PlayerExists())
+    if (!Aim())
         return;
-    mTurret->mAimAngle = mTurret->ComputeAimAngle();
     if (static_cast<double>(mTimeInState) < AnimationTimeLeft() - 0.18)
         return;
     for (float factor : kSpread)

@@ -35,6 +35,14 @@ float TurretEnemyState::AnimationDuration() const
     return animation ? animation->getDuration() : 0.0f;
 }
 
+bool TurretEnemyState::Aim() const
+{
+    if (!mTurret || !PlayerExists())
+        return false;
+    mTurret->mAimAngle = mTurret->ComputeAimAngle();
+    return true;
+}
+
 bool TurretEnemyState::PlayerExists()
 {
     Space* first = Scene::Instance()->GetFirstSpace();

@@ -26,4 +26,6 @@ protected:
     float AnimationDuration() const;
     // "Player" in the scene's first space.
     static bool PlayerExists();
+    // With a player: the aim angle follows it (true); without one nothing happens (false).
+    bool Aim() const;
 };
