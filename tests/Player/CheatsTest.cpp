@@ -9,6 +9,7 @@
 #include "Game/Player/Cheats.h"
 #include "Game/Player/Health.h"
 #include "Physics/RigidBody.h"
+#include "Support/InspectorFrames.h"
 #include "Support/PlayerRig.h"
 
 namespace
@@ -46,17 +47,17 @@ TEST(CheatsTest, CtrlAndIToggleOncePerPress)
         int frames;
         bool inmortal;
     };
-    const InputFrame ctrl{{SDL_SCANCODE_LCTRL}};
-    const InputFrame ctrlI{{SDL_SCANCODE_LCTRL, SDL_SCANCODE_I}};
+    const InputFrame ctrl{{SDL_SCANCODE_LCTRL}, {}, {}};
+    const InputFrame ctrlI{{SDL_SCANCODE_LCTRL, SDL_SCANCODE_I}, {}, {}};
     const std::vector<Row> rows = {
         {"nothing held", {}, 2, true},
         {"Ctrl and I down in the same frame: Ctrl is not held yet", ctrlI, 1, true},
         {"I kept down", ctrlI, 5, true},
         {"I let go, Ctrl kept", ctrl, 2, true},
         {"I again with Ctrl held toggles once", ctrlI, 10, false},
-        {"I alone", {{SDL_SCANCODE_I}}, 1, false},
+        {"I alone", {{SDL_SCANCODE_I}, {}, {}}, 1, false},
         {"nothing", {}, 1, false},
-        {"I alone, pressed", {{SDL_SCANCODE_I}}, 1, false},
+        {"I alone, pressed", {{SDL_SCANCODE_I}, {}, {}}, 1, false},
         {"Ctrl down", ctrl, 2, false},
         {"and I: back on", ctrlI, 3, true},
     };
@@ -89,7 +90,7 @@ TEST(CheatsTest, NumberKeysTeleportTheHighestWinning)
         rig.Step(1); // every key up
         transform->SetWorldPosition({0.0f, -40.0f, 3.0f});
         PlayerRig::Player()->GetComponent<RigidBody>()->Velocity = {0.0f, 0.0f};
-        rig.Step(1, {row.keys});
+        rig.Step(1, {row.keys, {}, {}});
         const glm::vec3 at = transform->GetWorldPosition();
         // The frame's physics has moved it a little since.
         EXPECT_NEAR(at.x, row.expected.x, 2.0f) << row.keys.size() << " keys, first " << row.keys[0];
@@ -128,8 +129,20 @@ TEST(CheatsTest, JsonAndAnOwnerWithoutHealth)
     ASSERT_TRUE(rig.Started());
     Cheats* loose = SteppedEngine::Find("Cheater")->GetComponent<Cheats>();
     EXPECT_EQ(loose->mHealthComponent, nullptr);
-    rig.Step(1, {{SDL_SCANCODE_LCTRL}});
-    rig.Step(1, {{SDL_SCANCODE_LCTRL, SDL_SCANCODE_I}});
+    rig.Step(1, {{SDL_SCANCODE_LCTRL}, {}, {}});
+    rig.Step(1, {{SDL_SCANCODE_LCTRL, SDL_SCANCODE_I}, {}, {}});
     EXPECT_TRUE(loose->Inmortal);
     EXPECT_TRUE(PlayerRig::PlayerHealth()->can_get_damaged) << "the player's health is not its";
+}
+
+TEST(CheatsTest, InspectorCheckBoxAppliesToTheHealth)
+{
+    Cheats cheats;
+    Health health;
+    cheats.mHealthComponent = &health;
+    InspectorFrames inspector([&cheats] { return cheats.Edit(); }); // "Inmotal" is the only item
+    EXPECT_FALSE(inspector.Frame());
+    EXPECT_TRUE(inspector.ClickLastItem());
+    EXPECT_TRUE(cheats.Inmortal);
+    EXPECT_FALSE(health.can_get_damaged);
 }

@@ -19,6 +19,7 @@
 #include "Physics/RigidBody.h"
 #include "Space/Space.h"
 #include "Support/ExpectNear.h"
+#include "Support/InspectorFrames.h"
 #include "Support/PlayerRig.h"
 
 namespace
@@ -29,8 +30,8 @@ using json = nlohmann::json;
 constexpr int kVolumeGroup = 128;
 constexpr float kGravity = -900.0f;
 const glm::vec3 kRespawn{-100.0f, 200.0f, 0.0f};
-const InputFrame kRise{{SDL_SCANCODE_W}};
-const InputFrame kDive{{SDL_SCANCODE_S}};
+const InputFrame kRise{{SDL_SCANCODE_W}, {}, {}};
+const InputFrame kDive{{SDL_SCANCODE_S}, {}, {}};
 
 json Trigger(bool mode, bool resetY)
 {
@@ -318,4 +319,14 @@ TEST(HoverBoardTest, TriggerJsonHasOnlyItsOwnSortedKeys)
         EXPECT_EQ(again, withoutCamera) << row.value.dump() << " keeps every field";
     }
     space.Shutdown();
+}
+
+TEST(HoverBoardTest, RespawnMarkerInspectorEditsItsPosition)
+{
+    RespawnHoverboard marker;
+    InspectorFrames inspector([&marker] { return marker.Edit(); }); // "Y" is the last item
+    EXPECT_FALSE(inspector.Frame());
+    EXPECT_TRUE(inspector.TypeIntoLastItem("-35"));
+    EXPECT_FLOAT_EQ(marker.mRespawnPosition.y, -35.0f);
+    EXPECT_FLOAT_EQ(marker.mRespawnPosition.x, 0.0f);
 }

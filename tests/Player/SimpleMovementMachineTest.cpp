@@ -51,10 +51,10 @@ RigidBody* SimpleBody()
     return SteppedEngine::Find("Simple")->GetComponent<RigidBody>();
 }
 
-const InputFrame kRight{{SDL_SCANCODE_D}};
-const InputFrame kLeft{{SDL_SCANCODE_A}};
-const InputFrame kJump{{SDL_SCANCODE_SPACE}};
-const InputFrame kDash{{SDL_SCANCODE_LSHIFT}};
+const InputFrame kRight{{SDL_SCANCODE_D}, {}, {}};
+const InputFrame kLeft{{SDL_SCANCODE_A}, {}, {}};
+const InputFrame kJump{{SDL_SCANCODE_SPACE}, {}, {}};
+const InputFrame kDash{{SDL_SCANCODE_LSHIFT}, {}, {}};
 } // namespace
 
 TEST(SimpleMovementMachineTest, WalksTurnsJumpsAndDoubleJumps)
@@ -83,7 +83,7 @@ TEST(SimpleMovementMachineTest, WalksTurnsJumpsAndDoubleJumps)
          }},
         {"on a platform idle and moving alternate, the speed carries over up to 500", kRight, 60, {kIdle, kMoving},
          [](const SimpleMovementMachine& s) { EXPECT_FLOAT_EQ(s.mVelocityX, 500.0f); }},
-        {"dash while moving never leaves it", {{SDL_SCANCODE_D, SDL_SCANCODE_LSHIFT}}, 1, {kIdle, kMoving},
+        {"dash while moving never leaves it", {{SDL_SCANCODE_D, SDL_SCANCODE_LSHIFT}, {}, {}}, 1, {kIdle, kMoving},
          [](const SimpleMovementMachine& s) { EXPECT_FLOAT_EQ(s.mVelocityX, 500.0f); }},
         {"a turn stops dead", kLeft, 3, {kIdle, kMoving},
          [](const SimpleMovementMachine& s) {

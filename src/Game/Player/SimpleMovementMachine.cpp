@@ -8,6 +8,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/FRC.h"
+#include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Player/SimplePlayerIdle.h"
 #include "Game/Player/SimplePlayerJumping.h"
@@ -75,4 +76,18 @@ void SimpleMovementMachine::Accelerate(float direction)
 {
     const float dt = static_cast<float>(FRC::Instance()->GetDeltaTime());
     mVelocityX = std::clamp(mVelocityX + direction * Acceleration * dt, -MaxXVelocity, MaxXVelocity);
+}
+
+void SimpleMovementMachine::Steer(bool right)
+{
+    Accelerate(right ? 1.0f : -1.0f);
+    mFacingRight = right;
+}
+
+void SimpleMovementMachine::EndMoveFrame()
+{
+    if (IsDashPressed())
+        ChangeState("SimplePlayerDashingFast");
+    ApplyVelocity();
+    mPrevFacingRight = mFacingRight;
 }

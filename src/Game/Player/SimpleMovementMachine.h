@@ -28,6 +28,11 @@ public:
     void ApplyVelocity();
     // Toward MaxXVelocity in the direction (+1 right, -1 left) at Acceleration.
     void Accelerate(float direction);
+    // Speeds up toward the side and faces it.
+    void Steer(bool right);
+    // The close of the walking and jumping frames: the dash request (a state it does not hold, so
+    // nothing switches), the move, and this frame's facing kept for the next.
+    void EndMoveFrame();
 
     float MaxXVelocity = 500.0f;
     float mVelocityX = 0.0f;

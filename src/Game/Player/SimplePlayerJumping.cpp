@@ -23,16 +23,8 @@ void SimplePlayerJumping::Update()
     SimpleMovementMachine* m = mMachine;
     if (!m)
         return;
-    if (IsRightHeld())
-    {
-        m->Accelerate(1.0f);
-        m->mFacingRight = true;
-    }
-    else if (IsLeftHeld())
-    {
-        m->Accelerate(-1.0f);
-        m->mFacingRight = false;
-    }
+    if (IsRightHeld() || IsLeftHeld())
+        m->Steer(IsRightHeld());
     else
         m->mVelocityX = 0.0f;
     if (m->mFacingRight != m->mPrevFacingRight)
@@ -43,10 +35,7 @@ void SimplePlayerJumping::Update()
             m->mRigidBody->Velocity.y = SimpleMovementMachine::kJumpSpeed;
         mDoubleJumped = true;
     }
-    if (IsDashPressed())
-        m->ChangeState("SimplePlayerDashingFast"); // not one of its states: nothing switches
-    m->ApplyVelocity();
-    m->mPrevFacingRight = m->mFacingRight;
+    m->EndMoveFrame();
 }
 
 void SimplePlayerJumping::OnCollisionStarted(GameObject* other)

@@ -25,8 +25,7 @@ void SimplePlayerMoving::Update()
     const bool right = IsRightHeld();
     if (right || IsLeftHeld())
     {
-        m->Accelerate(right ? 1.0f : -1.0f);
-        m->mFacingRight = right;
+        m->Steer(right);
         if (m->mFacingRight != m->mPrevFacingRight)
         {
             m->mVelocityX = 0.0f;
@@ -43,10 +42,7 @@ void SimplePlayerMoving::Update()
         m->ChangeState("SimplePlayerJumping");
         m->mCanJump = false;
     }
-    if (IsDashPressed())
-        m->ChangeState("SimplePlayerDashingFast"); // not one of its states: nothing switches
-    m->ApplyVelocity();
-    m->mPrevFacingRight = m->mFacingRight;
+    m->EndMoveFrame();
 }
 
 void SimplePlayerMoving::OnCollisionPersisted(GameObject* other)
