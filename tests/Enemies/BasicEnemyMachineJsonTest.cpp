@@ -1,10 +1,13 @@
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
 #include "Game/Enemies/BasicEnemyMachine.h"
+#include "Graphics/Renderable.h"
+#include "Support/InspectorFrames.h"
 #include "Support/SteppedEngine.h"
 
 namespace
@@ -106,4 +109,42 @@ TEST(BasicEnemyMachineJsonTest, WrongTypeKeepsTheDefault)
         expected[c.key] = written[c.key];
         EXPECT_EQ(TuningOf(machine), expected);
     }
+}
+
+// The inspector shows sizes: negative lengths go to 0, the signed ranges keep the facing's sign;
+// its facing box shows the sprite's flip. It reports no edit.
+TEST(BasicEnemyMachineJsonTest, InspectorClampsAndFollowsTheSprite)
+{
+    BasicEnemyMachine machine;
+    Renderable sprite;
+    sprite.SetFlipX(false);
+    machine.mRenderable = &sprite;
+    machine.mLeftRange = -5.0f;
+    machine.mRightRange = -3.0f;
+    machine.mBackwardsDistance = -1.0f;
+    machine.mAttackDistance = -2.0f;
+    machine.mViewRange = {-250.0f, -10.0f};
+    machine.mAttackRange = {80.0f, 40.0f}; // facing left: made negative
+    machine.mWaitingTime = -4.0f;           // no limit
+    bool reported = false;
+    InspectorFrames frames([&] {
+        reported = machine.Edit() || reported;
+        return false;
+    });
+    frames.Frame();
+    EXPECT_FLOAT_EQ(machine.mLeftRange, 0.0f);
+    EXPECT_FLOAT_EQ(machine.mRightRange, 0.0f);
+    EXPECT_FLOAT_EQ(machine.mBackwardsDistance, 0.0f);
+    EXPECT_FLOAT_EQ(machine.mAttackDistance, 0.0f);
+    EXPECT_EQ(machine.mViewRange, glm::vec2(-250.0f, 0.0f));
+    EXPECT_EQ(machine.mAttackRange, glm::vec2(-80.0f, 40.0f));
+    EXPECT_FLOAT_EQ(machine.mWaitingTime, -4.0f);
+
+    sprite.SetFlipX(true); // turned elsewhere: the box takes the sprite's word, the ranges follow
+    frames.Frame();
+    frames.Frame();
+    EXPECT_TRUE(machine.mFacingRight);
+    EXPECT_EQ(machine.mViewRange, glm::vec2(250.0f, 0.0f));
+    EXPECT_EQ(machine.mAttackRange, glm::vec2(80.0f, 40.0f));
+    EXPECT_FALSE(reported);
 }

@@ -199,14 +199,14 @@ TEST(BasicEnemyTest, HitsByKindOfHitbox)
     {
         const char* name;
         json hitbox;
-        bool noCut; // the special attack's flag, not saved with a hitbox
+        bool noCut; // set by the charged attack, never saved with a hitbox
         float healthAfter;
         float damageAfter;
         const char* state;
     };
     const Case cases[] = {
         {"player hitbox", {{"Damage", 30.0}}, false, 80.0f, 20.0f, "Reset"},
-        {"special attack: never cut", {{"Damage", 30.0}}, true, 70.0f, 30.0f, "Reset"},
+        {"charged attack: never cut", {{"Damage", 30.0}}, true, 70.0f, 30.0f, "Reset"},
         {"enemy hitbox: no hit", {{"Damage", 30.0}, {"Enemy", true}}, false, 100.0f, 30.0f, "DeChill"},
     };
     for (const Case& c : cases)
