@@ -7,10 +7,13 @@
 // tavik.*: the player's stand-in: one box on one bone and every animation the player plays, each
 // kTavikSeconds long.
 // Into the data folder: the default character (Spine-boy) and the player's figure (Tavik).
+// <Kind>/<Kind>.* in the data folder: the charger, the turret (with its head bone) and the
+// training dummy, each a box with every animation its states play.
 // basic.*: the basic enemy's stand-in, the same box with every Basic_* animation (also written to
 // the data folder's Animations/Basic, which the game's enemy archetype reads).
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 #include <string>
@@ -310,17 +313,21 @@ struct TimedAnimation
 };
 
 // One box on one bone, the animations turning it slightly over their lengths; stem names the
-// files, animFolder the folder of the ".anim" paths under data/Animations.
+// files, animFolder the folder of the ".anim" paths under data/Animations; a head bone, when
+// named, hangs on the body.
 bool WriteBoxCharacter(const std::string& folder, const std::string& stem, const std::string& animFolder,
-                       const std::vector<TimedAnimation>& list, const uint8_t* colour)
+                       const std::vector<TimedAnimation>& list, const uint8_t* colour, const char* headBone = nullptr)
 {
     using Json = nlohmann::ordered_json;
     Json animations = Json::object();
     for (const TimedAnimation& animation : list)
         animations[animation.name] = {
             {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", animation.seconds}, {"angle", 2}}})}}}}}};
+    Json bones = Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}});
+    if (headBone)
+        bones.push_back({{"name", headBone}, {"parent", "body"}, {"y", 3000}});
     Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
-                     {"bones", Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}})},
+                     {"bones", bones},
                      {"slots", Json::array({{{"name", "body"}, {"bone", "body"}, {"attachment", "body"}}})},
                      {"skins", Json::array({{{"name", "default"},
                                              {"attachments", {{"body", {{"body", {{"width", 4000}, {"height", 8000}}}}}}}}})},
@@ -356,6 +363,45 @@ const std::vector<TimedAnimation> kBasicAnimations = {
 bool WriteBasicEnemy(const std::string& folder)
 {
     return WriteBoxCharacter(folder, "basic", "Basic", kBasicAnimations, Orange);
+}
+
+// The charger, the turret (with its head bone) and the training dummy: every animation each plays,
+// 0.5 s each, under a folder of the kind's own name in the data folder.
+constexpr double kEnemySeconds = 0.5;
+std::vector<TimedAnimation> Timed(std::initializer_list<const char*> names)
+{
+    std::vector<TimedAnimation> list;
+    for (const char* name : names)
+        list.push_back({name, kEnemySeconds});
+    return list;
+}
+
+bool WriteEnemies(const std::string& data)
+{
+    struct Kind
+    {
+        const char* folder;
+        std::vector<TimedAnimation> animations;
+        const char* headBone;
+        const uint8_t* colour;
+    };
+    const Kind kinds[] = {
+        {"ChargerEnemy",
+         Timed({"Charger_Idle_01", "Charger_Idle_02", "Charger_Walk", "Charger_Run", "Charger_Attack",
+                "Charger_Damage_01", "Charger_Damage_02", "Charger_Death"}),
+         nullptr, Blue},
+        {"TurretEnemy", Timed({"Turret_Idle", "Turret_Attack", "Turret_Damage", "Turret_Death_01", "Turret_Death_02"}),
+         "Flower_Back_Piece", Green},
+        {"Decoy", Timed({"Decoy_Idle", "Decoy_Damage", "Decoy_Run_Loop", "Decoy_Run_Recovery", "Decoy_Death"}), nullptr,
+         Yellow}};
+    for (const Kind& kind : kinds)
+    {
+        const std::string folder = data + "/Animations/" + kind.folder;
+        if (!FileSystem::CreateDirectories(folder) ||
+            !WriteBoxCharacter(folder, kind.folder, kind.folder, kind.animations, kind.colour, kind.headBone))
+            return false;
+    }
+    return true;
 }
 // The game's player figure: legs, body, head and a sword arm on a hip, with every animation the
 // player plays; the moves the tutorials demonstrate (dash, jump, combos, blaster, slam) move the
@@ -478,6 +524,11 @@ int main(int argc, char** argv)
     if (!WriteBasicEnemy(folder) || !FileSystem::CreateDirectories(basic) || !WriteBasicEnemy(basic))
     {
         std::fprintf(stderr, "spinegen: could not write the basic enemy\n");
+        return 1;
+    }
+    if (!WriteEnemies(argc > 2 ? argv[2] : "data"))
+    {
+        std::fprintf(stderr, "spinegen: could not write the enemies' skeletons\n");
         return 1;
     }
     std::printf("spinegen: wrote character, chain40, tavik and basic to %s, the default character, the player's "

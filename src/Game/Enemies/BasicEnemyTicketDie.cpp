@@ -1,0 +1,7 @@
+#include "Game/Enemies/BasicEnemyTicketDie.h"
+
+void BasicEnemyTicketDie::Finish()
+{
+    BurstIntoDebris(false);
+    DestroyEnemy();
+}
