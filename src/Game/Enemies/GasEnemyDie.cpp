@@ -1,0 +1,55 @@
+#include "Game/Enemies/GasEnemyDie.h"
+
+#include "Core/GameObject.h"
+#include "Game/ArenaManager/ArenaManager.h"
+#include "Game/Enemies/EnemyRules.h"
+#include "Game/Enemies/GasEnemyMachine.h"
+#include "Game/Player/CallBars.h"
+#include "Graphics/SkeletonRenderable.h"
+#include "Space/Space.h"
+
+namespace
+{
+// Arenas take their beaten enemies out of their list once they can.
+template <class A>
+void LeaveArena(A* arena, GameObject* enemy)
+{
+    if constexpr (requires { arena->RemoveEnemy(enemy); })
+        if (arena)
+            arena->RemoveEnemy(enemy);
+}
+} // namespace
+
+void GasEnemyDie::Initialize()
+{
+    State::Initialize();
+    mToad = dynamic_cast<GasEnemyMachine*>(mMachine);
+}
+
+void GasEnemyDie::Enter()
+{
+    mTimeInState = 0.0f;
+    if (!mToad)
+        return;
+    mToad->PlayOnce("Gas_Death");
+    EnemyRules::GiveReward(CallBars::kKill);
+}
+
+void GasEnemyDie::Update()
+{
+    if (!mToad)
+        return;
+    GameObject* owner = mToad->mOwner;
+    LeaveArena(mToad->mArena, owner);
+    if (mTimeInState <= mToad->CurrentAnimationLength())
+        return;
+    Space* space = owner ? owner->GetSpace() : nullptr;
+    const glm::vec3 p = mToad->GetPosition();
+    const float f = mToad->mSkeleton && mToad->mSkeleton->mFlipX ? 1.0f : -1.0f;
+    const bool flip = f > 0.0f;
+    EnemyRules::SpawnDebris("GasArms", space, {p.x + 20.0f * f, p.y + 5.0f, p.z}, flip);
+    EnemyRules::SpawnDebris("GasBody", space, {p.x, p.y + 12.0f, p.z - 0.1f}, flip);
+    EnemyRules::SpawnDebris("GasLegs", space, {p.x - 10.0f * f, p.y + 4.0f, p.z}, flip);
+    if (space)
+        space->DestroyObject(owner);
+}
