@@ -221,11 +221,21 @@ json* PlayerRig::FindComponent(json& object, const std::string& type)
 }
 
 PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes)
+    : PlayerRig(edit, withArchetypes, SteppedEngine::Extras{})
+{
+}
+
+PlayerRig::PlayerRig(const Edit& edit, const SteppedEngine::Extras& more) : PlayerRig(edit, true, more) {}
+
+PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more)
 {
     json level = Fixture();
     if (edit)
         edit(level);
     SteppedEngine::Extras extras = withArchetypes ? ArchetypeFiles() : SteppedEngine::Extras{};
+    extras.files.insert(extras.files.end(), more.files.begin(), more.files.end());
+    extras.resources.insert(extras.resources.end(), more.resources.begin(), more.resources.end());
+    extras.listedFiles.insert(extras.listedFiles.end(), more.listedFiles.begin(), more.listedFiles.end());
     // The player's skeleton (tools/spinegen), under the player's own file name.
     for (const char* file : {"tavik.json", "tavik.atlas", "tavik.png"})
         extras.files.push_back({std::string("data/Animations/Tavik/") + file, ReadFixture(std::string("spine/") + file)});

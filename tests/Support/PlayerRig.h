@@ -55,6 +55,8 @@ public:
 
     // edit changes the fixture level before it is written; the archetype files can be left out.
     explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true);
+    // The same with further files and resources (an enemy's skeleton, its debris archetypes).
+    PlayerRig(const Edit& edit, const SteppedEngine::Extras& more);
     ~PlayerRig();
     PlayerRig(const PlayerRig&) = delete;
     PlayerRig& operator=(const PlayerRig&) = delete;
@@ -90,6 +92,7 @@ public:
     static std::vector<GameObject*> ObjectsOfArchetype(const std::string& spaceName, const std::string& archetypeName);
 
 private:
+    PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more);
     void SendChanges(const InputFrame& input);
 
     std::unique_ptr<SteppedEngine> mEngine;

@@ -6,6 +6,8 @@
 // chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
 // tavik.*: the player's stand-in: one box on one bone and every animation the player plays, each
 // kTavikSeconds long.
+// basic.*: the basic enemy's stand-in, the same box with every Basic_* animation (also written to
+// the data folder's Animations/Basic, which the game's enemy archetype reads).
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -298,13 +300,22 @@ const char* const kTavikAnimations[] = {
     "Tavik_Walk"};
 constexpr double kTavikSeconds = 0.5;
 
-bool WriteTavik(const std::string& folder)
+struct TimedAnimation
+{
+    const char* name;
+    double seconds;
+};
+
+// One box on one bone, the animations turning it slightly over their lengths; stem names the
+// files, animFolder the folder of the ".anim" paths under data/Animations.
+bool WriteBoxCharacter(const std::string& folder, const std::string& stem, const std::string& animFolder,
+                       const std::vector<TimedAnimation>& list, const uint8_t* colour)
 {
     using Json = nlohmann::ordered_json;
     Json animations = Json::object();
-    for (const char* animation : kTavikAnimations)
-        animations[animation] = {
-            {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", kTavikSeconds}, {"angle", 2}}})}}}}}};
+    for (const TimedAnimation& animation : list)
+        animations[animation.name] = {
+            {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", animation.seconds}, {"angle", 2}}})}}}}}};
     Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
                      {"bones", Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}})},
                      {"slots", Json::array({{{"name", "body"}, {"bone", "body"}, {"attachment", "body"}}})},
@@ -312,15 +323,36 @@ bool WriteTavik(const std::string& folder)
                                              {"attachments", {{"body", {{"body", {{"width", 4000}, {"height", 8000}}}}}}}}})},
                      {"animations", animations}};
     Image page(16, 16);
-    page.fill(0, 0, 8, 16, Purple);
-    return WritePng(folder + "/tavik.png", page) &&
-           FileSystem::WriteFileAtomic(folder + "/tavik.atlas",
-                                       "\ntavik.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
+    page.fill(0, 0, 8, 16, colour);
+    const std::string data = "./data/Animations/" + animFolder + "/" + stem;
+    return WritePng(folder + "/" + stem + ".png", page) &&
+           FileSystem::WriteFileAtomic(folder + "/" + stem + ".atlas",
+                                       "\n" + stem + ".png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\n"
                                        "repeat: none\nbody\n  rotate: false\n  xy: 0, 0\n  size: 8, 16\n"
                                        "  orig: 8, 16\n  offset: 0, 0\n  index: -1\n") &&
-           WriteJson(folder + "/tavik.json", skeleton) &&
-           FileSystem::WriteFileAtomic(folder + "/tavik.anim", "./data/Animations/Tavik/tavik.json\n"
-                                                               "./data/Animations/Tavik/tavik.atlas\n");
+           WriteJson(folder + "/" + stem + ".json", skeleton) &&
+           FileSystem::WriteFileAtomic(folder + "/" + stem + ".anim", data + ".json\n" + data + ".atlas\n");
+}
+
+bool WriteTavik(const std::string& folder)
+{
+    std::vector<TimedAnimation> list;
+    for (const char* animation : kTavikAnimations)
+        list.push_back({animation, kTavikSeconds});
+    return WriteBoxCharacter(folder, "tavik", "Tavik", list, Purple);
+}
+
+// The basic enemy: every animation its states play; the death lasts longer than the rest, so a
+// test tells the two apart.
+constexpr double kBasicSeconds = 0.5;
+constexpr double kBasicDeathSeconds = 0.75;
+const std::vector<TimedAnimation> kBasicAnimations = {
+    {"Basic_Attack", kBasicSeconds}, {"Basic_Damage", kBasicSeconds}, {"Basic_Death", kBasicDeathSeconds},
+    {"Basic_Idle01", kBasicSeconds}, {"Basic_Idle02", kBasicSeconds}, {"Basic_Walk", kBasicSeconds}};
+
+bool WriteBasicEnemy(const std::string& folder)
+{
+    return WriteBoxCharacter(folder, "basic", "Basic", kBasicAnimations, Orange);
 }
 } // namespace
 
@@ -336,6 +368,12 @@ int main(int argc, char** argv)
     if (!FileSystem::CreateDirectories(boy) || !WriteSpineBoy(boy))
     {
         std::fprintf(stderr, "spinegen: could not write to %s\n", boy.c_str());
+        return 1;
+    }
+    const std::string basic = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Basic";
+    if (!WriteBasicEnemy(folder) || !FileSystem::CreateDirectories(basic) || !WriteBasicEnemy(basic))
+    {
+        std::fprintf(stderr, "spinegen: could not write the basic enemy\n");
         return 1;
     }
     std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character to %s\n", folder.c_str(), boy.c_str());

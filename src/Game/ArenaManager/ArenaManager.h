@@ -1,5 +1,10 @@
 #pragma once
+#include <algorithm>
+#include <vector>
+
 #include "Engine/LogicComponent.h"
+
+class GameObject;
 
 // Closes an arena around the player until its enemies are beaten.
 class ArenaManager : public LogicComponent
@@ -8,4 +13,14 @@ class ArenaManager : public LogicComponent
 
 public:
     ArenaManager() : LogicComponent("ArenaManager") {}
+
+    // The first occurrence leaves the list; nothing when absent.
+    void RemoveEnemy(GameObject* enemy)
+    {
+        auto it = std::find(mEnemies.begin(), mEnemies.end(), enemy);
+        if (it != mEnemies.end())
+            mEnemies.erase(it);
+    }
+
+    std::vector<GameObject*> mEnemies; // not owned
 };

@@ -16,6 +16,7 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Camera/JsonFields.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/FlyingEnemyMachine.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/SkeletonRenderable.h"
@@ -41,15 +42,13 @@ struct PlayerBox
 // The player's collider: its centre and world size.
 bool FindPlayerBox(PlayerBox& box, GameObject*& player)
 {
-    Space* first = Scene::Instance()->GetFirstSpace();
-    player = first ? first->FindObjectByName("Player") : nullptr;
+    player = EnemyRules::FindPlayer();
     auto* collider = player ? player->GetComponent<Collider>() : nullptr;
     if (!collider)
         return false;
-    const TransformComponent& transform = collider->GetTransform();
-    box.centre = glm::vec2(transform.GetWorldPosition());
-    box.depth = transform.GetWorldPosition().z;
-    box.size = glm::vec2(transform.GetComputedWorldScale());
+    box.centre = EnemyRules::Centre(*collider);
+    box.size = EnemyRules::Size(*collider);
+    box.depth = collider->GetTransform().GetWorldPosition().z;
     return true;
 }
 
@@ -63,8 +62,7 @@ bool WithinRadius(const glm::vec2& point, const PlayerBox& box, float radius)
 
 bool JumpStarted(GameObject* player)
 {
-    auto* brain = player ? player->GetComponent<BrainComponent>() : nullptr;
-    auto* movement = brain ? dynamic_cast<MovementMachine*>(brain->FindMachine("MovementMachine")) : nullptr;
+    MovementMachine* movement = EnemyRules::PlayerMachine(player);
     return movement && movement->mHasJumped;
 }
 

@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "Core/GameObject.h"
-#include "Engine/BrainComponent.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/FlyingEnemyMachine.h"
 #include "Game/Player/MovementMachine.h"
 #include "Physics/Collider.h"
@@ -28,15 +28,6 @@ float StartAngle(const glm::vec2& d)
     if (d.x >= 0.0f)
         return static_cast<float>(std::atan(static_cast<double>(d.y) / d.x));
     return static_cast<float>(kHalfPi - std::atan(static_cast<double>(-d.y) / d.x) + kHalfPi);
-}
-
-bool CollidersTouch(const Collider* a, const Collider* b)
-{
-    if (!a || !b)
-        return false;
-    const glm::vec2 delta = glm::vec2(a->GetTransform().GetWorldPosition() - b->GetTransform().GetWorldPosition());
-    const glm::vec2 sizes = glm::vec2(a->GetTransform().GetComputedWorldScale() + b->GetTransform().GetComputedWorldScale());
-    return std::abs(delta.x) <= sizes.x * 0.5f && std::abs(delta.y) <= sizes.y * 0.5f;
 }
 } // namespace
 
@@ -85,10 +76,9 @@ void FlyingEnemyDart::Update()
     bird.SetPosition(placed);
     mAngle += mTurning ? bird.mAngularStep : -bird.mAngularStep;
 
-    if (!mStruck && CollidersTouch(bird.mCollider, bird.mPlayerCollider))
+    if (!mStruck && EnemyRules::CollidersTouch(bird.mCollider, bird.mPlayerCollider))
     {
-        auto* brain = bird.mPlayer ? bird.mPlayer->GetComponent<BrainComponent>() : nullptr;
-        if (auto* movement = brain ? dynamic_cast<MovementMachine*>(brain->FindMachine("MovementMachine")) : nullptr)
+        if (MovementMachine* movement = EnemyRules::PlayerMachine(bird.mPlayer))
             movement->TakeHit(bird.mOwner);
         mStruck = true;
     }

@@ -4,7 +4,6 @@
 
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
-#include "Game/ArenaManager/ArenaManager.h"
 #include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/FlockComp.h"
 #include "Game/Enemies/FlyingEnemyMachine.h"
@@ -18,15 +17,6 @@ constexpr float kFlyOffTime = 0.5f;       // seconds
 constexpr float kFlyOffDistance = 250.0f; // units
 constexpr float kSpin = 100.0f;           // added to the world angle per frame
 constexpr const char* kDebris[] = {"FlyingLegs", "FlyingBody", "FlyingHead"};
-
-// Arenas take their beaten enemies out of their list once they can.
-template <class A>
-void LeaveArena(A* arena, GameObject* enemy)
-{
-    if constexpr (requires { arena->RemoveEnemy(enemy); })
-        if (arena)
-            arena->RemoveEnemy(enemy);
-}
 } // namespace
 
 void FlyingEnemyDie::Initialize()
@@ -62,11 +52,11 @@ void FlyingEnemyDie::Update()
     // A bird that no flock has linked (or whose flock went first) dies on its own.
     if (bird.mFlock && !bird.mFlock->HasBird(owner))
         return;
-    EnemyRules::GiveReward(CallBars::kKill);
+    EnemyRules::RewardKill(CallBars::kKill);
     if (bird.mFlock)
         bird.mFlock->RemoveBird(owner);
     bird.ForgetFlock();
-    LeaveArena(bird.mArena, owner);
+    bird.mArena.RemoveEnemy(owner);
     Space* space = owner ? owner->GetSpace() : nullptr;
     const glm::vec3 position = bird.GetPosition();
     for (const char* piece : kDebris)

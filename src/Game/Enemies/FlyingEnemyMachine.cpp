@@ -69,8 +69,7 @@ void FlyingEnemyMachine::Initialize()
     glm::vec3 position = mTransform->GetWorldPosition();
     position.z = 0.0f;
     mTransform->SetWorldPosition(position);
-    Space* first = Scene::Instance()->GetFirstSpace();
-    mPlayer = first ? first->FindObjectByName("Player") : nullptr;
+    mPlayer = EnemyRules::FindPlayer();
     mPlayerTransform = mPlayer ? mPlayer->GetComponent<TransformComponent>() : nullptr;
     mPlayerCollider = mPlayer ? mPlayer->GetComponent<Collider>() : nullptr;
     if (!mPlayerTransform)
@@ -101,7 +100,7 @@ bool FlyingEnemyMachine::TakeContact(GameObject* other, bool cut)
 {
     if (!other || !other->HasTag("Hitbox"))
         return false;
-    Hitbox* hitbox = EnemyRules::CountedHit(other);
+    Hitbox* hitbox = EnemyRules::CountedHit(*this, other, "FlyingEnemyDie");
     if (!hitbox)
         return true;
     if (cut)

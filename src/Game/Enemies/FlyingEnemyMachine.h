@@ -3,8 +3,8 @@
 #include <glm/vec3.hpp>
 
 #include "Engine/StateMachine.h"
+#include "Game/Enemies/ArenaLink.h"
 
-class ArenaManager;
 class Collider;
 class FlockComp;
 class GameObject;
@@ -62,7 +62,7 @@ public:
     GameObject* mPlayer = nullptr;
     TransformComponent* mTransform = nullptr;
     Collider* mCollider = nullptr;
-    ArenaManager* mArena = nullptr;
+    ArenaLink mArena; // set by the arena that counts the bird
     Health* mHealth = nullptr;
     SkeletonRenderable* mSkeleton = nullptr;
     SoundEmiter* mSound = nullptr;

@@ -1,24 +1,11 @@
 #include "Game/Enemies/GasEnemyDie.h"
 
 #include "Core/GameObject.h"
-#include "Game/ArenaManager/ArenaManager.h"
 #include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/GasEnemyMachine.h"
 #include "Game/Player/CallBars.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Space/Space.h"
-
-namespace
-{
-// Arenas take their beaten enemies out of their list once they can.
-template <class A>
-void LeaveArena(A* arena, GameObject* enemy)
-{
-    if constexpr (requires { arena->RemoveEnemy(enemy); })
-        if (arena)
-            arena->RemoveEnemy(enemy);
-}
-} // namespace
 
 void GasEnemyDie::Initialize()
 {
@@ -32,7 +19,7 @@ void GasEnemyDie::Enter()
     if (!mToad)
         return;
     mToad->PlayOnce("Gas_Death");
-    EnemyRules::GiveReward(CallBars::kKill);
+    EnemyRules::RewardKill(CallBars::kKill);
 }
 
 void GasEnemyDie::Update()
@@ -40,7 +27,7 @@ void GasEnemyDie::Update()
     if (!mToad)
         return;
     GameObject* owner = mToad->mOwner;
-    LeaveArena(mToad->mArena, owner);
+    mToad->mArena.RemoveEnemy(owner);
     if (mTimeInState <= mToad->CurrentAnimationLength())
         return;
     Space* space = owner ? owner->GetSpace() : nullptr;

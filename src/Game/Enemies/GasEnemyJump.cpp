@@ -7,6 +7,7 @@
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/GasEnemyMachine.h"
 #include "Game/Enemies/GasTicketer.h"
 #include "Graphics/SkeletonRenderable.h"
@@ -49,8 +50,8 @@ float GasEnemyJump::PickJumpVelocity(bool towardRight) const
     if (!toad.mTicketer)
         return v;
     auto* own = toad.mOwner ? toad.mOwner->GetComponent<Collider>() : nullptr;
-    const glm::vec2 at = own ? glm::vec2(own->GetTransform().GetWorldPosition()) : glm::vec2(toad.GetPosition());
-    const glm::vec2 size = own ? glm::vec2(own->GetTransform().GetComputedWorldScale()) : glm::vec2(0.0f);
+    const glm::vec2 at = own ? EnemyRules::Centre(*own) : glm::vec2(toad.GetPosition());
+    const glm::vec2 size = own ? EnemyRules::Size(*own) : glm::vec2(0.0f);
     std::vector<const Collider*> others;
     for (GameObject* enemy : toad.mTicketer->mEnemies)
         if (enemy != toad.mOwner)
@@ -77,7 +78,7 @@ float GasEnemyJump::PickJumpVelocity(bool towardRight) const
         bool clear = true;
         for (const Collider* other : others)
         {
-            const glm::vec3 o = other->GetTransform().GetWorldPosition();
+            const glm::vec2 o = EnemyRules::Centre(*other);
             if (!(std::abs(o.x - landing.x) > 1.5f * size.x || std::abs(o.y - landing.y) > size.y))
             {
                 clear = false;

@@ -54,16 +54,6 @@ void DestroyPooled(Space* space, GameObject*& object)
     if (std::find(held.begin(), held.end(), pooled) != held.end())
         space->DestroyObject(pooled);
 }
-
-// The object at that address is still the live one of that uid in the space.
-bool StillHeld(const Space* space, const GameObject* object, uint32_t uid)
-{
-    if (!space || !object)
-        return false;
-    const std::vector<GameObject*>& held = space->GetObjects();
-    return std::find(held.begin(), held.end(), object) != held.end() && object->GetUID() == uid &&
-           !object->IsDeleted();
-}
 } // namespace
 
 GasEnemyMachine::GasEnemyMachine() : StateMachine(kName)
@@ -138,8 +128,7 @@ void GasEnemyMachine::Initialize()
     if (mSkeleton)
         for (const auto& mix : kMixes)
             mSkeleton->SetMix(mix[0], mix[1], kMix);
-    Space* first = Scene::Instance()->GetFirstSpace();
-    mPlayer = first ? first->FindObjectByName("Player") : nullptr;
+    mPlayer = EnemyRules::FindPlayer();
     mPlayerTransform = mPlayer ? mPlayer->GetComponent<TransformComponent>() : nullptr;
     MakePools();
     mCloudTimer.SetMaximumTime(0.3f);
@@ -209,8 +198,7 @@ void GasEnemyMachine::OnCollisionStarted(GameObject* other)
     const std::string current = GetCurrentStateName();
     if (!other || current == "PurificationState" || current == "GasEnemyDie" || current == "GasEnemyDamage")
         return;
-    if (other->HasTag("Hitbox"))
-        if (Hitbox* hitbox = EnemyRules::CountedHit(other))
+    if (Hitbox* hitbox = EnemyRules::CountedHit(*this, other, "GasEnemyDie", {"GasEnemyDamage"}))
         {
             EnemyRules::CutFirstContact(*hitbox);
             if (mTicketer)
@@ -224,8 +212,7 @@ void GasEnemyMachine::OnCollisionStarted(GameObject* other)
             if (hitbox->Knocback)
             {
                 mKnockbackTime = hitbox->KnockbackTime;
-                mHitter = other;
-                mHitterId = other->GetUID();
+                mHitter.Set(other);
                 ChangeState("GasEnemyReset");
             }
         }
@@ -237,30 +224,24 @@ void GasEnemyMachine::OnCollisionStarted(GameObject* other)
 
 void GasEnemyMachine::NotePlatform(GameObject* platform)
 {
-    if (std::find(mPlatforms.begin(), mPlatforms.end(), platform) != mPlatforms.end())
-        return;
-    mPlatforms.push_back(platform);
-    mPlatformIds.push_back(platform->GetUID());
+    for (const ObjectLink& touched : mPlatforms)
+        if (touched.Raw() == platform && touched.Get())
+            return;
+    mPlatforms.emplace_back(platform);
 }
 
 std::vector<GameObject*> GasEnemyMachine::LivePlatforms() const
 {
     std::vector<GameObject*> live;
-    Space* space = mOwner ? mOwner->GetSpace() : nullptr;
-    for (size_t i = 0; i < mPlatforms.size(); ++i)
-        if (StillHeld(space, mPlatforms[i], mPlatformIds[i]))
-            live.push_back(mPlatforms[i]);
+    for (const ObjectLink& touched : mPlatforms)
+        if (GameObject* platform = touched.Get())
+            live.push_back(platform);
     return live;
 }
 
 GameObject* GasEnemyMachine::Hitter() const
 {
-    if (!mHitter)
-        return nullptr;
-    for (Space* space : Scene::Instance()->GetSpaces())
-        if (StillHeld(space, mHitter, mHitterId))
-            return mHitter;
-    return nullptr;
+    return mHitter.Get();
 }
 
 void GasEnemyMachine::LeaveTicketer()

@@ -9,8 +9,9 @@
 
 #include "Engine/StateMachine.h"
 #include "Engine/Timer.h"
+#include "Game/Enemies/ArenaLink.h"
+#include "Game/Enemies/ObjectLink.h"
 
-class ArenaManager;
 class GameObject;
 class GasTicketer;
 class Health;
@@ -81,11 +82,10 @@ public:
     SkeletonRenderable* mSkeleton = nullptr;
     Health* mHealth = nullptr;
     RigidBody* mRigidBody = nullptr;
-    ArenaManager* mArena = nullptr;
+    ArenaLink mArena; // set by the arena that counts the toad
     SoundEmiter* mSound = nullptr;
-    // Each touched platform once, with its uid: one destroyed since is never read again.
-    std::vector<GameObject*> mPlatforms;
-    std::vector<uint32_t> mPlatformIds;
+    // Each touched platform once: one destroyed since is never read again.
+    std::vector<ObjectLink> mPlatforms;
     uint32_t mCloudPoolSize = kCloudCount;
     uint32_t mNextCloud = 0;
     std::vector<GameObject*> mGasClouds;
@@ -98,9 +98,8 @@ public:
     float mMinJumpVelocity = 0.0f;
     Timer mJumpTimer;
     float mKnockbackTime = 0.0f; // seconds
-    // Held with its uid, so its destruction is noticed.
-    GameObject* mHitter = nullptr;
-    uint32_t mHitterId = 0;
+    // Held so that its destruction is noticed.
+    ObjectLink mHitter;
     // A visibility blink nothing starts yet.
     Timer mBlinkLength;
     Timer mBlinkInterval;

@@ -1,9 +1,9 @@
 #include "Game/Enemies/GasEnemyReset.h"
 
 #include "Core/GameObject.h"
-#include "Engine/BrainComponent.h"
 #include "Engine/FRC.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/GasEnemyMachine.h"
 #include "Game/Player/Hitbox.h"
 #include "Game/Player/MovementMachine.h"
@@ -14,8 +14,7 @@ constexpr float kBesidePlayer = 100.0f; // beyond the hitter's width
 
 bool PlayerFacesRight(GameObject* player)
 {
-    auto* brain = player ? player->GetComponent<BrainComponent>() : nullptr;
-    auto* movement = brain ? dynamic_cast<MovementMachine*>(brain->FindMachine("MovementMachine")) : nullptr;
+    MovementMachine* movement = EnemyRules::PlayerMachine(player);
     return movement && movement->mFacingRight;
 }
 } // namespace
