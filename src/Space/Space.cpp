@@ -346,6 +346,19 @@ void Space::DeletePendingComponents()
     DeleteQueuedComponents();
 }
 
+bool Space::HoldsObject(const GameObject* object) const
+{
+    return object && std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end();
+}
+
+void DestroyHeldObject(Space* space, GameObject*& object)
+{
+    GameObject* held = object;
+    object = nullptr;
+    if (space && space->HoldsObject(held))
+        space->DestroyObject(held);
+}
+
 GameObject* Space::FindObjectByName(const std::string& objectName) const
 {
     for (GameObject* object : mObjects)

@@ -82,6 +82,8 @@ public:
     // Null when the tag has no entry (none is made); an emptied tag gives its empty list.
     std::vector<GameObject*>* FindObjectsByTag(const std::string& tag);
     const std::vector<GameObject*>& GetObjects() const { return mObjects; }
+    // One of this space's objects (roots and children), not yet freed; false while it is emptied.
+    bool HoldsObject(const GameObject* object) const;
     // The objects holding an AudioListener, in the order of all objects.
     std::vector<GameObject*> GetObjectsWithAudioListener() const;
     const std::vector<GameObject*>& GetRootObjects() const { return mRootObjects; }
@@ -243,3 +245,8 @@ private:
 
 // Sort order of the render manager's space list: ascending Order.
 bool CompareSpaceOrder(const Space* a, const Space* b);
+
+// Queues a spawned object for destruction only when the space still holds it: a space being
+// emptied has let go of (and may have freed) everything, and an object destroyed before is gone
+// from its list. The pointer is null afterwards, so a second call does nothing.
+void DestroyHeldObject(Space* space, GameObject*& object);

@@ -69,8 +69,9 @@ json RayEntry(const std::string& rayName, uint32_t uid, float x, float orientati
 constexpr float kDown = -1.5707963f;
 constexpr float kLeft = 3.1415927f;
 
-// Collision groups of the game's table.
-constexpr int kDefaultGroup = 1, kPlayerGroup = 2, kPlatformGroup = 8, kWallGroup = 32, kEnemyGroup = 64;
+constexpr int kDefaultGroup = PlayerRig::kDefaultGroup, kPlayerGroup = PlayerRig::kPlayerGroup,
+              kPlatformGroup = PlayerRig::kPlatformGroup, kWallGroup = PlayerRig::kWallGroup,
+              kEnemyGroup = PlayerRig::kEnemyGroup;
 
 json PlayerObject()
 {
@@ -189,6 +190,53 @@ json PlayerRig::Fixture()
     return {{"name", ""}, {"enabled", true}, {"mUID", 4294967295u}, {"spaces", {main, HudSpace()}}};
 }
 
+json PlayerRig::Component(const std::string& type, uint32_t uid, json fields)
+{
+    return ::Component(type, uid, std::move(fields));
+}
+
+json PlayerRig::Transform(uint32_t uid, float x, float y, float w, float h, float z)
+{
+    return ::Transform(uid, x, y, w, h, z);
+}
+
+json PlayerRig::Body(uint32_t uid, float invMass, float gravityY)
+{
+    return ::Body(uid, invMass, gravityY);
+}
+
+json PlayerRig::Box(uint32_t uid, int group)
+{
+    return ::Box(uid, group);
+}
+
+json PlayerRig::Object(const std::string& objectName, uint32_t uid, uint32_t spaceId, json components, json tags)
+{
+    return ::Object(objectName, uid, spaceId, std::move(components), std::move(tags));
+}
+
+json PlayerRig::StaticBox(const std::string& objectName, uint32_t uid, float x, float y, float w, float h, int group,
+                          const std::string& tag, json extra)
+{
+    return ::StaticBox(objectName, uid, x, y, w, h, group, tag, std::move(extra));
+}
+
+json PlayerRig::Archetype(const std::string& objectName, json components, json tags)
+{
+    return ::Archetype(objectName, std::move(components), std::move(tags));
+}
+
+void PlayerRig::AddObject(json& level, const std::string& spaceName, json object)
+{
+    for (json& space : level["spaces"])
+        if (space["name"] == spaceName)
+        {
+            object["spaceId"] = space["mUID"];
+            space["objects"].push_back(std::move(object));
+            return;
+        }
+}
+
 json* PlayerRig::FindObject(json& level, const std::string& objectName)
 {
     for (json& space : level["spaces"])
@@ -220,14 +268,15 @@ json* PlayerRig::FindComponent(json& object, const std::string& type)
     return nullptr;
 }
 
-PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes)
-    : PlayerRig(edit, withArchetypes, SteppedEngine::Extras{})
+PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<json>& archetypes)
+    : PlayerRig(edit, withArchetypes, SteppedEngine::Extras{}, archetypes)
 {
 }
 
-PlayerRig::PlayerRig(const Edit& edit, const SteppedEngine::Extras& more) : PlayerRig(edit, true, more) {}
+PlayerRig::PlayerRig(const Edit& edit, const SteppedEngine::Extras& more) : PlayerRig(edit, true, more, {}) {}
 
-PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more)
+PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more,
+                     const std::vector<json>& archetypes)
 {
     json level = Fixture();
     if (edit)
@@ -236,6 +285,12 @@ PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine:
     extras.files.insert(extras.files.end(), more.files.begin(), more.files.end());
     extras.resources.insert(extras.resources.end(), more.resources.begin(), more.resources.end());
     extras.listedFiles.insert(extras.listedFiles.end(), more.listedFiles.begin(), more.listedFiles.end());
+    for (const json& archetype : archetypes)
+    {
+        const std::string path = "data/Archetypes/" + archetype["name"].get<std::string>() + ".archetype";
+        extras.files.push_back({path, archetype.dump(4)});
+        extras.resources.push_back("./" + path);
+    }
     // The player's skeleton (tools/spinegen), under the player's own file name.
     for (const char* file : {"tavik.json", "tavik.atlas", "tavik.png"})
         extras.files.push_back({std::string("data/Animations/Tavik/") + file, ReadFixture(std::string("spine/") + file)});

@@ -53,8 +53,13 @@ public:
     // Length of every animation of the player's test skeleton.
     static constexpr float kAnimationSeconds = 0.5f;
 
-    // edit changes the fixture level before it is written; the archetype files can be left out.
-    explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true);
+    // Collision groups of the game's table.
+    static constexpr int kDefaultGroup = 1, kPlayerGroup = 2, kPlatformGroup = 8, kWallGroup = 32, kEnemyGroup = 64;
+
+    // edit changes the fixture level before it is written; the archetype files can be left out;
+    // archetypes (objects as Archetype makes them) are written beside the level and loaded at start.
+    explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true,
+                       const std::vector<nlohmann::json>& archetypes = {});
     // The same with further files and resources (an enemy's skeleton, its debris archetypes).
     PlayerRig(const Edit& edit, const SteppedEngine::Extras& more);
     ~PlayerRig();
@@ -62,6 +67,21 @@ public:
     PlayerRig& operator=(const PlayerRig&) = delete;
 
     static nlohmann::json Fixture();
+    // Pieces of fixture levels in the rig's layout (the level's spaces have ids 1 "Main", 2 "HUD").
+    static nlohmann::json Component(const std::string& type, uint32_t uid, nlohmann::json fields = nlohmann::json::object());
+    static nlohmann::json Transform(uint32_t uid, float x, float y, float w, float h, float z = 0.0f);
+    static nlohmann::json Body(uint32_t uid, float invMass, float gravityY);
+    // A box collider the size of its owner.
+    static nlohmann::json Box(uint32_t uid, int group);
+    static nlohmann::json Object(const std::string& objectName, uint32_t uid, uint32_t spaceId, nlohmann::json components,
+                                 nlohmann::json tags = nlohmann::json::array());
+    // A static box with a body and a collider (uids uid to uid + 3) in "Main", plus extra components.
+    static nlohmann::json StaticBox(const std::string& objectName, uint32_t uid, float x, float y, float w, float h,
+                                    int group, const std::string& tag, nlohmann::json extra = nlohmann::json::array());
+    static nlohmann::json Archetype(const std::string& objectName, nlohmann::json components,
+                                    nlohmann::json tags = nlohmann::json::array());
+    // Appends the object to the level's space of that name.
+    static void AddObject(nlohmann::json& level, const std::string& spaceName, nlohmann::json object);
     // The object of that name in the level JSON's spaces; null when absent.
     static nlohmann::json* FindObject(nlohmann::json& level, const std::string& objectName);
     static void RemoveObject(nlohmann::json& level, const std::string& objectName);
@@ -92,7 +112,8 @@ public:
     static std::vector<GameObject*> ObjectsOfArchetype(const std::string& spaceName, const std::string& archetypeName);
 
 private:
-    PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more);
+    PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more,
+              const std::vector<nlohmann::json>& archetypes);
     void SendChanges(const InputFrame& input);
 
     std::unique_ptr<SteppedEngine> mEngine;

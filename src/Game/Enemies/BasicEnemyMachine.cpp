@@ -19,6 +19,7 @@
 #include "Game/Enemies/BasicEnemyReset.h"
 #include "Game/Enemies/BasicEnemyStunned.h"
 #include "Game/Enemies/EnemyRules.h"
+#include "Game/Player/PurificationState.h"
 #include "Graphics/Renderable.h"
 #include "Physics/Collider.h"
 #include "Space/Space.h"
@@ -113,7 +114,7 @@ BasicEnemyMachine::BasicEnemyMachine() : BasicEnemyCore(kName)
     AddState(new BasicEnemyDie);
     AddState(new BasicEnemyReset);
     AddState(new BasicEnemyStunned);
-    AddState(new State(EnemyRules::kPurificationState));
+    AddState(new PurificationState());
     AddState(new BasicEnemyDoPath);
     mInitialState = mCurrentState = mStates.front();
 }

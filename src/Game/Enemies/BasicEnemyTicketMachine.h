@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/StateMachine.h"
+#include "Game/Player/PurificationState.h"
 
 // States of the ticketed basic enemy.
 class BasicEnemyTicketMachine : public StateMachine
@@ -7,5 +8,5 @@ class BasicEnemyTicketMachine : public StateMachine
     VORLUNE_TYPE(BasicEnemyTicketMachine, "StateMachine")
 
 public:
-    BasicEnemyTicketMachine() : StateMachine("BasicEnemyTicketMachine") {}
+    BasicEnemyTicketMachine() : StateMachine("BasicEnemyTicketMachine") { AddState(new PurificationState); }
 };

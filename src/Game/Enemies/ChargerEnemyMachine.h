@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/StateMachine.h"
+#include "Game/Player/PurificationState.h"
 
 // States of the charger enemy.
 class ChargerEnemyMachine : public StateMachine
@@ -7,5 +8,5 @@ class ChargerEnemyMachine : public StateMachine
     VORLUNE_TYPE(ChargerEnemyMachine, "StateMachine")
 
 public:
-    ChargerEnemyMachine() : StateMachine("ChargerEnemyMachine") {}
+    ChargerEnemyMachine() : StateMachine("ChargerEnemyMachine") { AddState(new PurificationState); }
 };

@@ -23,6 +23,7 @@
 #include "Game/Enemies/GasTicketer.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
+#include "Game/Player/PurificationState.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/RigidBody.h"
 #include "Platform/Random.h"
@@ -41,19 +42,6 @@ constexpr const char* kMixes[][2] = {
     {"Gas_Jump/Gas_Jump_Up", "Gas_Damage"},         {"Gas_Jump/Gas_Jump_Down", "Gas_Damage"},
     {"Gas_Jump/Gas_Jump_Recup", "Gas_Damage"},
 };
-
-// Only objects the space still holds: a space being emptied has already let go of (and may have
-// deleted) the pool, and a second shutdown finds the pool empty.
-void DestroyPooled(Space* space, GameObject*& object)
-{
-    GameObject* pooled = object;
-    object = nullptr;
-    if (!space || !pooled)
-        return;
-    const std::vector<GameObject*>& held = space->GetObjects();
-    if (std::find(held.begin(), held.end(), pooled) != held.end())
-        space->DestroyObject(pooled);
-}
 } // namespace
 
 GasEnemyMachine::GasEnemyMachine() : StateMachine(kName)
@@ -65,6 +53,7 @@ GasEnemyMachine::GasEnemyMachine() : StateMachine(kName)
     AddState(new GasEnemyDie());
     AddState(new GasEnemyReset());
     AddState(new GasEnemyDamage());
+    AddState(new PurificationState());
     mInitialState = mCurrentState = mNextState = mStates.front();
 }
 
@@ -264,10 +253,10 @@ void GasEnemyMachine::DestroyPools()
 {
     Space* space = mOwner ? mOwner->GetSpace() : nullptr;
     for (GameObject*& cloud : mGasClouds)
-        DestroyPooled(space, cloud);
+        DestroyHeldObject(space, cloud);
     mGasClouds.clear();
     for (GameObject*& explosion : mExplosions)
-        DestroyPooled(space, explosion);
+        DestroyHeldObject(space, explosion);
 }
 
 bool GasEnemyMachine::Edit()

@@ -33,7 +33,8 @@ public:
     static constexpr size_t kCloudCount = 25;
     static constexpr size_t kExplosionCount = 5;
 
-    // The eight states; "GasEnemyIdle" is current.
+    // The eight states; "GasEnemyIdle" is current. Nothing asks for "PurificationState": a
+    // beaten toad always dies.
     GasEnemyMachine();
     // Shuts down first, so the states are gone before the base destructor runs.
     ~GasEnemyMachine() override;

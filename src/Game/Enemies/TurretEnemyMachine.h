@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/StateMachine.h"
+#include "Game/Player/PurificationState.h"
 
 // States of the turret enemy.
 class TurretEnemyMachine : public StateMachine
@@ -7,5 +8,5 @@ class TurretEnemyMachine : public StateMachine
     VORLUNE_TYPE(TurretEnemyMachine, "StateMachine")
 
 public:
-    TurretEnemyMachine() : StateMachine("TurretEnemyMachine") {}
+    TurretEnemyMachine() : StateMachine("TurretEnemyMachine") { AddState(new PurificationState); }
 };

@@ -401,14 +401,9 @@ void MovementMachine::DestroyMadeObjects()
     // The pointers may be stale (the level may have been cleared since): only an object still
     // listed by a space still in the scene is touched.
     const std::vector<Space*>& spaces = Scene::Instance()->GetSpaces();
-    for (const MadeObject& made : mMadeObjects)
-    {
-        if (std::find(spaces.begin(), spaces.end(), made.space) == spaces.end())
-            continue;
-        const std::vector<GameObject*>& objects = made.space->GetObjects();
-        if (std::find(objects.begin(), objects.end(), made.object) != objects.end())
-            made.space->DestroyObject(made.object);
-    }
+    for (MadeObject& made : mMadeObjects)
+        if (std::find(spaces.begin(), spaces.end(), made.space) != spaces.end())
+            DestroyHeldObject(made.space, made.object);
     mMadeObjects.clear();
 }
 
