@@ -119,7 +119,18 @@ SteppedEngine::Extras EnemyRig::Files()
     return extras;
 }
 
-EnemyRig::EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit)
+namespace
+{
+SteppedEngine::Extras WithMore(SteppedEngine::Extras extras, const SteppedEngine::Extras& more)
+{
+    extras.files.insert(extras.files.end(), more.files.begin(), more.files.end());
+    extras.resources.insert(extras.resources.end(), more.resources.begin(), more.resources.end());
+    extras.listedFiles.insert(extras.listedFiles.end(), more.listedFiles.begin(), more.listedFiles.end());
+    return extras;
+}
+} // namespace
+
+EnemyRig::EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit, const SteppedEngine::Extras& more)
     : mRig(
           [&](json& level) {
               PlayerRig::RemoveObject(level, "Enemy");
@@ -129,7 +140,7 @@ EnemyRig::EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit
               if (edit)
                   edit(level);
           },
-          Files())
+          WithMore(Files(), more))
 {
 }
 

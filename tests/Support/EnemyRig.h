@@ -56,8 +56,10 @@ public:
     // The basic skeleton, and every debris archetype listed to load at start.
     static SteppedEngine::Extras Files();
 
-    // objects join the rig's first space; edit then changes the level as a whole.
-    explicit EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit = {});
+    // objects join the rig's first space; edit then changes the level as a whole; more adds files
+    // and resources (other kinds' skeletons and archetypes).
+    explicit EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit = {},
+                      const SteppedEngine::Extras& more = {});
 
     bool Started() const { return mRig.Started(); }
     PlayerRig& Rig() { return mRig; }
