@@ -32,7 +32,8 @@ json BirdObject(const std::string& objectName, uint32_t uid, float x, float y)
     return EnemyRig::Object(
         objectName, uid,
         {EnemyRig::Transform(uid + 1, x, y, FlockGasRig::kBirdSize, FlockGasRig::kBirdSize),
-         EnemyRig::Body(uid + 2, 0.0f, 0.0f), EnemyRig::Box(uid + 3, kFlyingGroup),
+         // A moving body: contacts between two still ones are never looked for.
+         EnemyRig::Body(uid + 2, 1.0f, 0.0f), EnemyRig::Box(uid + 3, kFlyingGroup),
          EnemyRig::Component("SkeletonRenderable", uid + 4, {{"mSpineData", kFlyingSkeleton}}),
          EnemyRig::Component("Health", uid + 5, {{"mHealth", 10.0}, {"can_get_damaged", true}}),
          EnemyRig::Component("Hitbox", uid + 6,
