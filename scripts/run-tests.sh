@@ -11,10 +11,20 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 
-for preset in release asan tsan; do
+for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
 done
+# Under the thread sanitizer only the test programs holding *Concurrent* suites are built.
+tsan_targets=()
+for dir in tests/*/; do
+  name=$(basename "$dir")
+  if [ "$name" != Support ] && [ "$name" != fixtures ] && grep -rqs "Concurrent" "$dir"; then
+    tsan_targets+=("test_$name")
+  fi
+done
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$JOBS" --target "${tsan_targets[@]}"
 
 # The thread sanitizer runs the suites named *Concurrent*.
 # Mesa's software rasterizer threads are not instrumented: under the thread sanitizer the GL
