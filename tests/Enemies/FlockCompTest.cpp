@@ -278,4 +278,43 @@ TEST(FlockComp, FlockAndBirdsMayGoInEitherOrder)
     EXPECT_TRUE(FlockGasRig::Birds().empty());
     EXPECT_EQ(EnemyRig::Spawned("FlyingHead").size(), 1u);
 }
+
+TEST(FlockComp, ReadsWhatItCanAndCopiesItsKeys)
+{
+    struct Case
+    {
+        const char* key;
+        json value;
+        const char* reported;
+    };
+    for (const Case& c : {Case{"starting_pos", "left", "\"starting_pos\""}, Case{"starting_pos", {{"Position", {1.0}}}, "\"Position\""},
+                          Case{"starting_pos", {{"Position", "far"}}, "\"Position\""},
+                          Case{"number_of_birds", "three", "\"number_of_birds\""}})
+    {
+        SCOPED_TRACE(c.value.dump());
+        FlockComp flock;
+        flock.mStartingPos = {5.0f, 6.0f};
+        flock.mNumberOfBirds = 2;
+        const size_t lines = SteppedEngine::ConsoleLinesWith(c.reported).size();
+        flock.FromJson({{c.key, c.value}, {"width_range", 70.0}});
+        EXPECT_EQ(SteppedEngine::ConsoleLinesWith(c.reported).size(), lines + 1);
+        EXPECT_EQ(flock.mStartingPos, glm::vec2(5.0f, 6.0f));
+        EXPECT_EQ(flock.mNumberOfBirds, 2);
+        EXPECT_EQ(flock.mWidthRange, 70.0f);
+    }
+    FlockComp flock;
+    flock.FromJson(FlockKeys(4, {{"starting_pos", {{"Position", {-3.0, 8.0}}}}}));
+    flock.mAttackToken = false;
+    std::unique_ptr<IComp> copy(flock.CloneComponent());
+    auto* copied = dynamic_cast<FlockComp*>(copy.get());
+    ASSERT_TRUE(copied);
+    json a, b;
+    flock.ToJson(a);
+    copied->ToJson(b);
+    a.erase("mUID");
+    b.erase("mUID");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(copied->mStartingPos, glm::vec2(-3.0f, 8.0f));
+    EXPECT_FALSE(copied->mAttackToken);
+}
 } // namespace

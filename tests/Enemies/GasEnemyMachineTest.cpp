@@ -262,4 +262,28 @@ TEST(GasEnemyMachine, ADestroyedPlatformIsNeverCastAgainst)
     EXPECT_TRUE(toad->LivePlatforms().empty());
     EXPECT_EQ(toad->mPlatforms.size(), 1u);
 }
+
+TEST(GasEnemyMachine, ReadsItsTimerOnlyFromAnObjectAndCopiesItWhole)
+{
+    GasEnemyMachine machine;
+    machine.mJumpTimer.mMaximumTime = 2.0f;
+    const size_t lines = SteppedEngine::ConsoleLinesWith("\"mJumpTimer\"").size();
+    machine.FromJson({{"mJumpTimer", 5.0}, {"mMinJumpVelocity", 50.0}});
+    EXPECT_EQ(SteppedEngine::ConsoleLinesWith("\"mJumpTimer\"").size(), lines + 1);
+    EXPECT_EQ(machine.mJumpTimer.mMaximumTime, 2.0f);
+    EXPECT_EQ(machine.mMinJumpVelocity, 50.0f);
+    machine.FromJson({{"mJumpTimer", {{"MaximumTime", 1.5}}}, {"mMaxJumpVelocity", 90.0}});
+    machine.mJumpTimer.mElapsed = 0.25f;
+    machine.mJumpTimer.mStopped = true;
+    std::unique_ptr<StateMachine> copy(machine.CloneMachine());
+    auto* copied = dynamic_cast<GasEnemyMachine*>(copy.get());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->mMinJumpVelocity, 50.0f);
+    EXPECT_EQ(copied->mMaxJumpVelocity, 90.0f);
+    EXPECT_EQ(copied->mJumpTimer.mMaximumTime, 1.5f);
+    EXPECT_EQ(copied->mJumpTimer.mElapsed, 0.25f);
+    EXPECT_TRUE(copied->mJumpTimer.mStopped);
+    EXPECT_EQ(copied->GetCurrentStateName(), "GasEnemyIdle");
+    EXPECT_TRUE(copied->FindState("PurificationState"));
+}
 } // namespace

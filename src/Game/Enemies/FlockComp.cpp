@@ -108,15 +108,7 @@ void FlockComp::FromJson(const nlohmann::json& j)
         Console::Instance()->Print("%s: \"starting_pos\" is not an object; the default is kept.\n", kName);
         return;
     }
-    auto position = start->find("Position");
-    if (position == start->end())
-        return;
-    if (!position->is_array() || position->size() < 2 || !(*position)[0].is_number() || !(*position)[1].is_number())
-    {
-        Console::Instance()->Print("%s: \"starting_pos\" is not two numbers; the default is kept.\n", kName);
-        return;
-    }
-    mStartingPos = {(*position)[0].get<float>(), (*position)[1].get<float>()};
+    JsonFields::ReadVec2(*start, "Position", mStartingPos, kName);
 }
 
 void FlockComp::Initialize()

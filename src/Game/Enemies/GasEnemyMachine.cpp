@@ -86,13 +86,7 @@ void GasEnemyMachine::FromJson(const nlohmann::json& j)
     IBase::FromJson(j);
     JsonFields::ReadFloat(j, "mMinJumpVelocity", mMinJumpVelocity, kName);
     JsonFields::ReadFloat(j, "mMaxJumpVelocity", mMaxJumpVelocity, kName);
-    auto timer = j.find("mJumpTimer");
-    if (timer == j.end())
-        return;
-    if (!timer->is_object())
-        Console::Instance()->Print("%s: \"mJumpTimer\" is not an object; the default is kept.\n", kName);
-    else
-        mJumpTimer.FromJson(*timer);
+    JsonFields::ReadTimer(j, "mJumpTimer", mJumpTimer, kName);
 }
 
 StateMachine* GasEnemyMachine::CloneMachine()

@@ -22,31 +22,6 @@ namespace
 constexpr const char* kName = "GasTicketer";
 constexpr const char* kToadArchetype = "GasEnemy";
 
-void ReadTimer(const nlohmann::json& j, const char* key, Timer& timer)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return;
-    if (!it->is_object())
-    {
-        Console::Instance()->Print("%s: \"%s\" is not an object; the default is kept.\n", kName, key);
-        return;
-    }
-    timer.FromJson(*it);
-}
-
-void ReadPair(const nlohmann::json& j, const char* key, glm::vec2& field)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return;
-    if (!it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-    {
-        Console::Instance()->Print("%s: \"%s\" is not two numbers; the default is kept.\n", kName, key);
-        return;
-    }
-    field = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-}
 } // namespace
 
 GasTicketer::~GasTicketer()
@@ -76,10 +51,10 @@ void GasTicketer::FromJson(const nlohmann::json& j)
     JsonFields::ReadInt(j, "mShuffleProbability", mShuffleProbability, kName);
     JsonFields::ReadInt(j, "mMultiTicketProbability", mMultiTicketProbability, kName);
     JsonFields::ReadInt(j, "mMaxTickets", mMaxTickets, kName);
-    ReadPair(j, "mOffSet", mOffSet);
-    ReadPair(j, "mArea", mArea);
-    ReadTimer(j, "TicketsTimer", TicketsTimer);
-    ReadTimer(j, "EventTimer", EventTimer);
+    JsonFields::ReadVec2(j, "mOffSet", mOffSet, kName);
+    JsonFields::ReadVec2(j, "mArea", mArea, kName);
+    JsonFields::ReadTimer(j, "TicketsTimer", TicketsTimer, kName);
+    JsonFields::ReadTimer(j, "EventTimer", EventTimer, kName);
 }
 
 void GasTicketer::Initialize()
