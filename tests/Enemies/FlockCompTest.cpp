@@ -228,7 +228,9 @@ TEST(FlockComp, ALeaderWithoutBirdsGoesFromItsOwnSpace)
         EXPECT_EQ(space->FindObjectByName("Flock") == nullptr, c.birds <= 0);
         EXPECT_EQ(SteppedEngine::ConsoleLinesWith("\"number_of_birds\" is -3").size(), c.warned ? 1u : 0u);
         if (c.birds > 0)
+        {
             EXPECT_EQ(PlayerRig::ObjectsOfArchetype("HUD", "FlyingEnemy").size(), static_cast<size_t>(c.birds));
+        }
     }
 }
 

@@ -145,7 +145,9 @@ TEST(FlyingEnemyMachine, EachLivingStateTakesHitsItsOwnWay)
         EXPECT_NEAR(sword->Damage, c.swordDamage, 1e-5f);
         EXPECT_EQ(bird->GetCurrentStateName(), c.state);
         if (std::string(c.state) == "FlyingEnemyReturn")
+        {
             EXPECT_TRUE(bird->mHit);
+        }
     }
 }
 

@@ -152,7 +152,9 @@ TEST(GasTicketer, EventsShuffleOrHandOutSeveralByTheirRoll)
         std::sort(original.begin(), original.end());
         EXPECT_EQ(sorted, original);
         if (c.outcome == kNothing)
+        {
             EXPECT_EQ(group.mTicketQueue, spawned);
+        }
     }
 }
 

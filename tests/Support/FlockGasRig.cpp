@@ -100,7 +100,7 @@ json FlockGasRig::Gas(const std::string& type, const std::string& objectName, ui
     return GasObject(type, objectName, uid, x, y, 60.0f, keys);
 }
 
-SteppedEngine::Extras FlockGasRig::Files(const json& toadMachine)
+SteppedEngine::Extras FlockGasRig::Files(const json& toadMachine, bool gasPools)
 {
     SteppedEngine::Extras extras;
     for (const char* stem : {"FlyingEnemy", "GasEnemy"})
@@ -117,7 +117,7 @@ SteppedEngine::Extras FlockGasRig::Files(const json& toadMachine)
                             {{"mDamage", kCloudDamage}, {"mLifeTime", 1.0}, {"mVelocity", 10.0}}),
                   "GasExplosion")};
     const char* files[] = {"FlyingEnemy", "GasEnemy", "GasCloudHitbox", "GasExplosion"};
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < (gasPools ? 4u : 2u); ++i)
     {
         const std::string path = std::string("data/Archetypes/") + files[i] + ".archetype";
         extras.files.push_back({path, archetypes[i].dump(4)});
@@ -126,8 +126,9 @@ SteppedEngine::Extras FlockGasRig::Files(const json& toadMachine)
     return extras;
 }
 
-FlockGasRig::FlockGasRig(const std::vector<json>& objects, const json& toadMachine, const PlayerRig::Edit& edit)
-    : mRig(objects, edit, Files(toadMachine))
+FlockGasRig::FlockGasRig(const std::vector<json>& objects, const json& toadMachine, const PlayerRig::Edit& edit,
+                         bool gasPools)
+    : mRig(objects, edit, Files(toadMachine, gasPools))
 {
 }
 

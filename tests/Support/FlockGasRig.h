@@ -39,11 +39,12 @@ public:
     // A pooled gas object of the archetype's make, placed and switched on.
     static json Gas(const std::string& type, const std::string& objectName, uint32_t uid, float x, float y,
                     const json& keys);
-    // toadMachine goes into the toad archetype's machine entry (jump speeds and timer).
-    static SteppedEngine::Extras Files(const json& toadMachine);
+    // toadMachine goes into the toad archetype's machine entry (jump speeds and timer); without
+    // gasPools the cloud and puff archetypes are not held, so toads make no pools.
+    static SteppedEngine::Extras Files(const json& toadMachine, bool gasPools = true);
 
     explicit FlockGasRig(const std::vector<json>& objects, const json& toadMachine = json::object(),
-                         const PlayerRig::Edit& edit = {});
+                         const PlayerRig::Edit& edit = {}, bool gasPools = true);
 
     bool Started() const { return mRig.Started(); }
     EnemyRig& Enemies() { return mRig; }
