@@ -12,6 +12,7 @@
 #include "Editor/EditorWidgets.h"
 #include "Editor/Gizmo.h"
 #include "Editor/Menus.h"
+#include "Graphics/ParticleEmitter.h"
 #include "Engine/InputManager.h"
 #include "Engine/ResourceManager.h"
 #include "Engine/TransformComponent.h"
@@ -114,7 +115,12 @@ void EditSelectedObject::Update()
     for (IComp* component : components)
     {
         if (!ImGui::CollapsingHeader(component->GetName().c_str()))
+        {
+            // A closed header hides the emitter's window, so the editor stops drawing its particles.
+            if (auto* emitter = dynamic_cast<ParticleEmitter*>(component))
+                emitter->mInspectorOpen = false;
             continue;
+        }
         const bool ended = component->Edit();
         ImGui::PushID(component);
         if (ImGui::Button("Remove this components"))

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
@@ -15,12 +17,22 @@
 #include "Editor/Changer.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorStateMachine.h"
+#include "Editor/Menus.h"
 #include "Engine/Archetype.h"
 #include "Engine/Console.h"
 #include "Engine/MainEngine.h"
+#include "Engine/MultithreadedLoader.h"
+#include "Engine/Resource.h"
+#include "Engine/Window.h"
+#include "Graphics/GLThread.h"
+#include "Graphics/RenderManager.h"
+#include "Graphics/Shader.h"
+#include "Graphics/SkeletonRenderable.h"
 #include "Engine/ResourceManager.h"
 #include "Engine/TransformComponent.h"
 #include "Platform/JsonFile.h"
+#include "Space/LevelTasks.h"
+#include "Space/LoadingScreen.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
@@ -288,6 +300,108 @@ void EditorCommands::GoBackToEditor()
     MainEngine::Instance()->StopPlaying();
     Scene::Instance()->ReloadLevel();
     DropEditorHold();
+}
+
+GameObject* EditorCommands::AddArchetypeCopy(const std::string& path, Space* space)
+{
+    if (!space)
+        return nullptr;
+    ResourceManager::Instance()->Load(path);
+    Resource<Archetype>* held = FindResource<Archetype>(path);
+    const Archetype* archetype = held ? held->Get() : nullptr;
+    if (!archetype || !archetype->GetPrototype() || !archetype->Prototype().is_object())
+    {
+        Console::Instance()->Print("Archetype %s could not be read: nothing added\n", path.c_str());
+        return nullptr;
+    }
+    auto* object = Factory::Instance()->Create<GameObject>();
+    object->CopyFrom(archetype->GetPrototype());
+    if (auto* transform = object->GetComponent<TransformComponent>())
+    {
+        RenderManager* renderer = RenderManager::Instance();
+        transform->SetWorldPosition(renderer->EditorViewToWorld(renderer->NdcToEditorView(glm::vec3(0.0f))));
+    }
+    return space->AddObject(object);
+}
+
+void EditorCommands::Play()
+{
+    Menus* menus = Menus::Instance();
+    Scene* scene = Scene::Instance();
+    menus->mPlayLoadDone.store(false, std::memory_order_release);
+    MakeLoadingFigure(menus->mLoadingObject);
+    MakeLoadSingletons();
+    scene->mLoadingFrames.store(0, std::memory_order_relaxed);
+    scene->HoldGLWork();
+    MultithreadedLoader::Instance()->StartLockedLoad([menus] { PlayLevelTask(menus); }, menus->mPlayFinished);
+    DrawLevelLoadingScreen();
+    scene->FinishHeldGLWork();
+    Editor* editor = Editor::Instance();
+    editor->mArchetypeTarget = nullptr;
+    editor->GetStateMachine()->Unpick();
+}
+
+namespace
+{
+constexpr float kPlayFigureScale = 25.0f;
+const glm::vec3 kPlayFigurePosition(0.0f, -25.0f, 0.0f);
+
+void DrawPlayLoadingFrame(SkeletonRenderable* figure)
+{
+    if (!CheckGLThread("DrawPlayLoadingFrame"))
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    SetViewport(0.0f, 0.0f, 1.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Shader* shader = figure ? figure->GetShader() : nullptr;
+    if (!shader || shader->GetProgram() == 0)
+        return;
+    const Window* window = Window::Instance();
+    const float halfWidth = static_cast<float>(window->GetWidth()) / 2.0f;
+    const float halfHeight = static_cast<float>(window->GetHeight()) / 2.0f;
+    const glm::mat4 projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, 0.01f, 1000.0f);
+    const glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -20.0f));
+    shader->Use();
+    shader->SetMat4("CamToProj", projection * view);
+    figure->RenderToCurrentTarget();
+}
+} // namespace
+
+void DrawLevelLoadingScreen()
+{
+    Menus* menus = Menus::Instance();
+    Scene* scene = Scene::Instance();
+    GameObject* object = menus->mLoadingObject;
+    auto* figure = object ? object->GetComponent<SkeletonRenderable>() : nullptr;
+    auto* transform = object ? object->GetComponent<TransformComponent>() : nullptr;
+    if (figure)
+    {
+        figure->SetAnimation(Scene::kLoadingAnimation, true);
+        figure->SetShader(RenderManager::Instance()->GetShader("Load.shader"));
+    }
+    if (transform)
+        transform->SetWorldPosition(kPlayFigurePosition);
+    if (!menus->mPlayLoadDone.load(std::memory_order_acquire))
+    {
+        // The loader's own flag ends the loop: it is set also when the task fails.
+        RunLoadingLoop(
+            figure, transform, menus->mPlayFinished, scene->mLoadingFrames,
+            [figure] { DrawPlayLoadingFrame(figure); },
+            [figure, transform] {
+                if (figure)
+                    figure->SetColor(glm::vec4(1.0f));
+                if (transform)
+                    transform->SetWorldScale(glm::vec2(kPlayFigureScale));
+            });
+    }
+    FinishDeferredMeshes(scene->mTextAwaitingMesh, scene->mSpacesAwaitingLineMesh);
+    if (object)
+        object->Shutdown();
 }
 
 void EditorCommands::DeleteSpace(Space* space)

@@ -54,6 +54,11 @@ public:
     static void NewLevel(const std::string& levelName);
     // Removes the checkpoint folder, back to editor mode, reloads the level from its file.
     static void GoBackToEditor();
+    // Play: the edited level is saved and started on a worker (inline without one) while the
+    // loading screen runs; then the pick and the archetype target are dropped. The game frames
+    // start with the next frame.
+    static void Play();
+
     // Journals the space, then has the scene delete that very space at the frame's end.
     static void DeleteSpace(Space* space);
     // A new "Game Object" with a transform in the space, journalled as created.
@@ -62,6 +67,11 @@ public:
     // The hierarchy moves asked for by the object list's rows, in order: {object, new parent, old
     // parent}; without a new parent the object becomes a root of the space.
     static void ApplyReparenting(Space* space, const std::vector<std::tuple<GameObject*, GameObject*, GameObject*>>& requests);
+
+    // A copy of the archetype (read again from its file) at the centre of the editor view, added
+    // to the space, neither initialised nor journalled. Null, with one console line, when the file
+    // no longer reads as an object.
+    static GameObject* AddArchetypeCopy(const std::string& path, Space* space);
 
     // Journals the object, then adds a component made by that class name; a name the factory
     // cannot make or one the object already has adds nothing. The added one, or null.
@@ -74,3 +84,8 @@ public:
     // Case-sensitive prefix match; an empty prefix matches everything.
     static bool NameMatches(const std::string& objectName, const char* prefix);
 };
+
+// Play's loading screen on the main thread until the Play task has finished: the loading figure
+// bobbing in the middle of a dark screen (only the cleared screen without the figure), then the GL
+// work the task put off; the figure is shut down.
+void DrawLevelLoadingScreen();

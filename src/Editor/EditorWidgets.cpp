@@ -55,3 +55,13 @@ void FreeNameArray(char** array, int count)
         delete[] array[i];
     delete[] array;
 }
+
+void TextFieldWithCreate(const char* label, char* buffer, const char* button, const std::function<void(const char*)>& create)
+{
+    ImGui::InputText(label, buffer, kEditorNameBufferSize);
+    if (ImGui::Button(button) && buffer[0])
+    {
+        create(buffer);
+        ClearBuffer64(buffer);
+    }
+}

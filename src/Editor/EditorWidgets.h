@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ void HelpMarker(const char* text);
 // buffer is left as typed.
 bool InputTextWithApply(const char* label, char* buffer);
 void ClearBuffer64(char* buffer);
+// A text field on a 64-byte buffer and a button below it: pressed with a text, create gets the
+// text and the buffer is cleared; an empty text does nothing.
+void TextFieldWithCreate(const char* label, char* buffer, const char* button, const std::function<void(const char*)>& create);
 
 // One zero-filled 64-byte buffer per name, in list order, each holding at most its first 63
 // characters; null for an empty list. Freed with FreeNameArray and the same count.

@@ -1,6 +1,7 @@
 #include "Editor/Menus.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <SDL.h>
 #include <glm/vec4.hpp>
@@ -11,10 +12,13 @@
 #include "Editor/Changer.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorCommands.h"
+#include "Editor/EditorPopups.h"
 #include "Editor/EditorStateMachine.h"
+#include "Engine/Archetype.h"
 #include "Engine/Console.h"
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/CollisionTable.h"
 #include "Platform/FileDialog.h"
 #include "Space/Scene.h"
 #include "Editor/EditorWidgets.h"
@@ -39,6 +43,7 @@ void Forget(std::vector<GameObject*>& list, const GameObject* object)
 Menus::~Menus()
 {
     FreeComboArrays();
+    DestroyDetachedObject(mLoadingObject);
 }
 
 void Menus::ConsumeDeferredRenderables()
@@ -102,7 +107,12 @@ void Menus::ForgetObject(const GameObject* object)
 
 void Menus::ForgetSpace(const Space* space)
 {
-    if (!space || !mTagResults)
+    if (!space)
+        return;
+    for (Space** chosen : {&mTagSearchSpace, &mComponentSearchSpace, &mArchetypeSearchSpace, &mCollisionGroupSearchSpace})
+        if (*chosen == space)
+            *chosen = nullptr;
+    if (!mTagResults)
         return;
     for (const auto& [tag, list] : space->mTaggedObjects)
         if (&list == mTagResults)
@@ -139,6 +149,14 @@ void MenuItemWithHelp(const char* label, const char* help, bool& flag)
     }
     if (ImGui::MenuItem(label))
         flag = !flag;
+}
+
+void ButtonOpeningPopup(const char* label, const char* help, const char* popup)
+{
+    HelpMarker(help);
+    ImGui::SameLine();
+    if (ImGui::Button(label))
+        ImGui::OpenPopup(popup);
 }
 
 // The object's world rectangle in the space's debug lines.
@@ -223,6 +241,8 @@ void Menus::ShowMainMenuBar()
         ImGui::SameLine();
         if (ImGui::MenuItem("Remove all duplicated IDs"))
             EditorCommands::RemoveDuplicatedIds();
+        ButtonOpeningPopup("Editor Camera Menu", "Menu for the editor camera.", "Editor Camera menu");
+        ShowEditorCameraMenu();
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Search"))
@@ -237,10 +257,17 @@ void Menus::ShowMainMenuBar()
     }
     if (ImGui::BeginMenu("Management"))
     {
+        ButtonOpeningPopup("Manage Registered Tags", "Create or remove tags.", "TagsManagement");
+        ShowTagsManagement(Scene::Instance()->GetAllTags());
         HelpMarker("Create game objects from archetypes");
         ImGui::SameLine();
         if (ImGui::Button("Archetypes Menu"))
             mArchetypesMenuOpen = !mArchetypesMenuOpen;
+        ButtonOpeningPopup("Manage Collision Groups", "Add or remove collision groups", "Collision Groups menu");
+        ShowCollisionGroupsMenu();
+        ButtonOpeningPopup("Edit collision table", "Edit the collision policies of the existing groups.",
+                           "Collision Table menu");
+        ShowCollisionTableMenu();
         if (ImGui::Button("Import object"))
             EditorCommands::ImportObject(ChooseFile("Open Object"));
         ImGui::EndMenu();
@@ -257,9 +284,16 @@ void Menus::ShowMainMenuBar()
     }
     if (ImGui::BeginMenu("Settings menu"))
     {
+        ButtonOpeningPopup("Open settings", "Show the settings menu.", "Settings");
+        ShowSettingsMenu();
         HelpMarker("Show all the objects colliders.");
         ImGui::SameLine();
         ImGui::Checkbox("Show Colliders", &Editor::Instance()->mShowColliders);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Sound adjust"))
+    {
+        ShowSoundAdjust();
         ImGui::EndMenu();
     }
     ImGui::EndMainMenuBar();
@@ -295,7 +329,10 @@ void Menus::ShowSpacesMenu()
     }
     ImGui::PushID("SceneButtons");
     ImGui::Columns(3, "SceneButtons");
-    ImGui::Button("Play");
+    const InputManager* input = InputManager::Instance();
+    // The window is shown and not collapsed here, so the shortcut works only then.
+    if (ImGui::Button("Play") || (input->IsKeyPressed(SDL_SCANCODE_F5) && input->IsKeyHeld(SDL_SCANCODE_LCTRL)))
+        EditorCommands::Play();
     ImGui::NextColumn();
     if (ImGui::Button("Reset"))
     {
@@ -418,6 +455,95 @@ void Menus::ShowGameObjectsMenu()
     ImGui::End();
 }
 
+namespace
+{
+// One button per space on one line; pressing one makes it the chosen space.
+void SpaceButtons(Space*& chosen)
+{
+    bool first = true;
+    for (Space* space : Scene::Instance()->GetSpaces())
+    {
+        if (!first)
+            ImGui::SameLine();
+        first = false;
+        ImGui::PushID(space);
+        if (ImGui::Button(space->GetName().c_str()))
+            chosen = space;
+        ImGui::PopID();
+    }
+}
+
+// The head of a space-bound search: its "Close" and the space buttons. True with a chosen space.
+bool SearchHead(bool& open, Space*& chosen)
+{
+    ImGui::TextUnformatted("Select the space in which you want to look for.");
+    ImGui::SameLine();
+    if (ImGui::Button("Close"))
+        open = false;
+    SpaceButtons(chosen);
+    return chosen != nullptr;
+}
+
+// "Found Objects" and one header per found object, each outlined in red in the space. An open
+// header picks the object: every frame with pickEveryFrame (and the inspector asked for), else only
+// while the editor has no selected object.
+void ListFound(const std::vector<GameObject*>& found, Space* outlineSpace, bool pickEveryFrame)
+{
+    ImGui::TextUnformatted("Found Objects");
+    Editor* editor = Editor::Instance();
+    // A copy: picking writes the pick's snapshot and may reach the lists.
+    const std::vector<GameObject*> objects = found;
+    for (GameObject* object : objects)
+    {
+        ImGui::PushID(object);
+        if (ImGui::CollapsingHeader(object->GetName().c_str()))
+        {
+            if (pickEveryFrame)
+            {
+                editor->SelectObject(object);
+                if (EditorStateMachine* machine = editor->GetStateMachine())
+                    machine->ChangeStateByName("EditSelectedObject");
+            }
+            else if (!editor->GetSelectedObject())
+                editor->SelectObject(object);
+        }
+        Outline(outlineSpace, object, kRed, false);
+        ImGui::PopID();
+    }
+}
+// A space-bound search whose chooser is a collapsing header: while the window's flag is set, its
+// head, then (with a chosen space) the chooser inside the id scope and header, and the found objects.
+void HeaderSearchWindow(const char* title, bool& open, Space*& space, const char* scope, const char* header,
+                        const std::function<void(Space*)>& chooser,
+                        const std::function<const std::vector<GameObject*>&()>& found, bool pickEveryFrame)
+{
+    if (!open)
+        return;
+    ImGui::Begin(title);
+    if (SearchHead(open, space))
+    {
+        ImGui::PushID(scope);
+        if (ImGui::CollapsingHeader(header))
+            chooser(space);
+        ImGui::PopID();
+        ListFound(found(), space, pickEveryFrame);
+    }
+    ImGui::End();
+}
+} // namespace
+
+std::string Menus::ArchetypeLabel(const std::string& path)
+{
+    std::string label = path;
+    const std::string folder = "./data/Archetypes/";
+    const std::string extension = ".archetype";
+    if (const size_t at = label.find(folder); at != std::string::npos)
+        label.erase(at, folder.size());
+    if (const size_t at = label.find(extension); at != std::string::npos)
+        label.erase(at, extension.size());
+    return label;
+}
+
 void Menus::ShowSearchByUid()
 {
     if (!mSearchByUidOpen)
@@ -426,19 +552,114 @@ void Menus::ShowSearchByUid()
     InputTextWithApply("Searched ID: ", mSearchedId);
     if (ImGui::Button("Search"))
         mUidResults = EditorCommands::SearchByUid(mSearchedId);
-    ImGui::Text("Found Objects");
-    Editor* editor = Editor::Instance();
-    Space* first = Scene::Instance()->GetFirstSpace();
-    for (GameObject* object : mUidResults)
-    {
-        ImGui::PushID(object);
-        if (ImGui::CollapsingHeader(object->GetName().c_str()) && !editor->GetSelectedObject())
-            editor->SelectObject(object);
-        Outline(first, object, kRed, false);
-        ImGui::PopID();
-    }
+    ListFound(mUidResults, Scene::Instance()->GetFirstSpace(), false);
     if (ImGui::Button("Generate new IDS for them"))
         EditorCommands::GenerateNewIds(mUidResults);
+    ImGui::End();
+}
+
+void Menus::ShowSearchByTag()
+{
+    static const std::vector<GameObject*> kNone;
+    HeaderSearchWindow(
+        "Search By Tag", mSearchByTagOpen, mTagSearchSpace, "SearchByTag", "TagToSearch",
+        [this](Space* space) {
+            const std::vector<std::string> tags = Scene::Instance()->GetAllTags();
+            for (const std::string& tag : tags)
+                if (ImGui::Selectable(tag.c_str()))
+                    mTagResults = space->FindObjectsByTag(tag);
+        },
+        [this]() -> const std::vector<GameObject*>& { return mTagResults ? *mTagResults : kNone; }, false);
+}
+
+void Menus::ShowSearchByComponent()
+{
+    if (!mSearchByComponentOpen)
+        return;
+    if (!mComponentSearchSpaceTaken)
+    {
+        mComponentSearchSpace = Editor::Instance()->mArchetypeTarget;
+        mComponentSearchSpaceTaken = true;
+    }
+    ImGui::Begin("SearchByComponent");
+    if (SearchHead(mSearchByComponentOpen, mComponentSearchSpace) && mComponentNameCount > 0)
+    {
+        mSearchComponentChoice = std::clamp(mSearchComponentChoice, 0, mComponentNameCount - 1);
+        if (ImGui::BeginCombo("Components", mComponentNames[mSearchComponentChoice]))
+        {
+            for (int i = 0; i < mComponentNameCount; ++i)
+                if (ImGui::Selectable(mComponentNames[i], i == mSearchComponentChoice))
+                {
+                    mSearchComponentChoice = i;
+                    mComponentResults.clear();
+                    mComponentSearchSpace->GetComponentOwners(mComponentNames[i], mComponentResults);
+                }
+            ImGui::EndCombo();
+        }
+    }
+    if (mComponentSearchSpace)
+        ListFound(mComponentResults, mComponentSearchSpace, false);
+    ImGui::End();
+}
+
+void Menus::ShowSearchByArchetype()
+{
+    HeaderSearchWindow(
+        "Search By Archetype", mSearchByArchetypeOpen, mArchetypeSearchSpace, "SearchByArchetype", "ArchetypeToSearch",
+        [this](Space* space) {
+            for (const auto& [path, resource] : ResourceManager::Instance()->Resources(4))
+            {
+                const std::string label = ArchetypeLabel(path);
+                if (ImGui::Selectable(label.c_str()))
+                    mArchetypeResults = space->FindObjectsByArchetype(label.c_str());
+            }
+        },
+        [this]() -> const std::vector<GameObject*>& { return mArchetypeResults; }, true);
+}
+
+void Menus::ShowSearchByCollisionGroup()
+{
+    HeaderSearchWindow(
+        "Search By Collision Group", mSearchByCollisionGroupOpen, mCollisionGroupSearchSpace, "SearchByCollisionGroup",
+        "CollisionGroupToSearch",
+        [this](Space* space) {
+            for (const auto& [id, groupName] : CollisionTable::Instance()->mGroupNames)
+            {
+                ImGui::PushID(id);
+                if (ImGui::Selectable(groupName.c_str()))
+                    mCollisionGroupResults = space->FindObjectsByCollisionGroup(groupName.c_str());
+                ImGui::PopID();
+            }
+        },
+        [this]() -> const std::vector<GameObject*>& { return mCollisionGroupResults; }, true);
+}
+
+void Menus::ShowArchetypesMenu()
+{
+    if (!mArchetypesMenuOpen)
+        return;
+    Editor* editor = Editor::Instance();
+    ImGui::Begin("Archetypes Menu");
+    ImGui::TextUnformatted("Select the space in which you want to add the archetype.");
+    ImGui::NewLine();
+    SpaceButtons(editor->mArchetypeTarget);
+    if (Space* target = editor->mArchetypeTarget)
+    {
+        ImGui::TextUnformatted("The archetype will be added to: ");
+        ImGui::SameLine();
+        ImGui::TextUnformatted(target->GetName().c_str());
+        const std::vector<std::string> paths = ResourceManager::Instance()->ArchetypePaths();
+        for (const std::string& path : paths)
+            if (ImGui::Selectable(path.c_str()))
+                EditorCommands::AddArchetypeCopy(path, target);
+    }
+    else
+    {
+        ImGui::NewLine();
+        ImGui::TextUnformatted("There is no active space to add the object.");
+    }
+    if (ImGui::Button("Close"))
+        mArchetypesMenuOpen = false;
     ImGui::End();
 }
 
@@ -446,12 +667,7 @@ bool Menus::ShowObjectTagsMenu(GameObject* object)
 {
     if (!object || !ImGui::BeginPopupModal("Game Object Tags Menu"))
         return false;
-    ImGui::InputText("NewTag", mNewObjectTag, sizeof(mNewObjectTag));
-    if (ImGui::Button("CreateTag") && mNewObjectTag[0])
-    {
-        object->AddTag(mNewObjectTag);
-        ClearBuffer64(mNewObjectTag);
-    }
+    TextFieldWithCreate("NewTag", mNewObjectTag, "CreateTag", [object](const char* text) { object->AddTag(text); });
     ImGui::NewLine();
     if (ImGui::CollapsingHeader("My Tags"))
         for (const std::string& tag : object->GetTags())
@@ -471,7 +687,9 @@ bool Menus::ShowObjectTagsMenu(GameObject* object)
         ImGui::PushID("RemoveTag");
         if (ImGui::BeginCombo("", "Remove Tag"))
         {
-            for (const std::string& tag : object->GetTags())
+            // A copy: the removal changes the object's list.
+            const std::vector<std::string> tags = object->GetTags();
+            for (const std::string& tag : tags)
                 if (ImGui::Selectable(tag.c_str()))
                     object->RemoveTag(tag);
             ImGui::EndCombo();

@@ -1,6 +1,9 @@
 #pragma once
 #include <atomic>
+#include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
@@ -37,18 +40,20 @@ public:
     void ForgetObject(const GameObject* object);
     void ForgetSpace(const Space* space);
 
-    // The editor's windows. Those of the menu bar, the object lists, the searches and the
-    // archetypes come with their own work and draw nothing yet.
+    // The editor's windows.
     void ShowMainMenuBar();
     void ShowDebugConsole();
     void ShowSpacesMenu();
     void ShowGameObjectsMenu();
-    void ShowSearchByCollisionGroup() {}
-    void ShowSearchByArchetype() {}
-    void ShowSearchByComponent() {}
-    void ShowSearchByTag() {}
+    void ShowSearchByCollisionGroup();
+    void ShowSearchByArchetype();
+    void ShowSearchByComponent();
+    void ShowSearchByTag();
     void ShowSearchByUid();
-    void ShowArchetypesMenu() {}
+    void ShowArchetypesMenu();
+    // An archetype path as "Search By Archetype" lists it: without its first "./data/Archetypes/"
+    // and its first ".archetype" (a part that is not there stays as it is).
+    static std::string ArchetypeLabel(const std::string& path);
     // The picked object's "Game Object Tags Menu" popup while open (true when drawn) and the
     // inspector's "AddComponent" section.
     bool ShowObjectTagsMenu(GameObject* object);
@@ -59,6 +64,9 @@ public:
     GameObject* mLoadingObject = nullptr;
     // Written by the Play task on a worker (release), polled by the main thread (acquire).
     std::atomic<bool> mPlayLoadDone{false};
+    // The loader's finished flag of Play's task: false while it runs (also when it fails, it ends
+    // true), so the loading screen and the input's pauses wait for it.
+    std::atomic<bool> mPlayFinished{true};
     // Cleared while a level loads on a worker: drawables then put off their GL work.
     bool mGLWorkAllowed = true;
     // Skeleton and text drawables whose mesh waits for the load to finish (not owned).
@@ -87,12 +95,30 @@ public:
     char mSearchedId[kNameBufferSize] = {};
     char mNewObjectTag[kNameBufferSize] = {};
     int mLastComponentChoice = 0;
+    char mNewCollisionGroup[kNameBufferSize] = {};
+    char mNewLevelTag[kNameBufferSize] = {};
+    // "Settings": the listed resolution shown (-1: the stored one is not listed), set at its
+    // first draw.
+    int32_t mResolutionIndex = -1;
+    bool mResolutionIndexSet = false;
+    // "Editor Camera menu": the values "Set Position" and "Set Rotation" (degrees) apply.
+    glm::vec2 mPendingCameraPosition{0.0f, 0.0f};
+    float mPendingCameraZ = 20.0f;
+    float mPendingCameraRotation = 0.0f;
     std::vector<GameObject*> mCollisionGroupResults;
     std::vector<GameObject*> mArchetypeResults;
     std::vector<GameObject*> mComponentResults;
     std::vector<GameObject*> mUidResults;
     // A space's own list of the objects carrying a tag (not owned).
     std::vector<GameObject*>* mTagResults = nullptr;
+    // The space each search window looks in; "SearchByComponent" takes the archetype target at
+    // its first draw.
+    Space* mTagSearchSpace = nullptr;
+    Space* mComponentSearchSpace = nullptr;
+    bool mComponentSearchSpaceTaken = false;
+    Space* mArchetypeSearchSpace = nullptr;
+    Space* mCollisionGroupSearchSpace = nullptr;
+    int mSearchComponentChoice = 0;
 
 private:
     Menus() = default;

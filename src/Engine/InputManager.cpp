@@ -7,6 +7,7 @@
 
 #include "Audio/CameraSound.h"
 #include "Engine/Console.h"
+#include "Editor/Menus.h"
 #include "Engine/MultithreadedLoader.h"
 #include "Engine/ResourceManager.h"
 #include "Engine/Settings.h"
@@ -33,10 +34,12 @@ bool Held(const bool* now, const bool* before, int count, int i)
     return i >= 0 && i < count && now[i] && before[i];
 }
 
-// While a level loads on a worker the scene is the worker's: the pauses wait until it hands over.
+// While a level loads on a worker (a switch or the editor's Play) the scene is the worker's: the
+// pauses wait until it hands over.
 bool SceneLoading()
 {
-    return !MultithreadedLoader::LoadFinished(Scene::Instance()->mLoaderFinished);
+    return !MultithreadedLoader::LoadFinished(Scene::Instance()->mLoaderFinished) ||
+           (Menus::Exists() && !MultithreadedLoader::LoadFinished(Menus::Instance()->mPlayFinished));
 }
 
 void ApplyDeadZone(int32_t& value)
@@ -374,6 +377,7 @@ bool IsJumpPressed()
 }
 
 bool IsDownHeld() { return KeyHeld(SDL_SCANCODE_S) || LeftStickDown(); }
+bool IsUpHeld() { return KeyHeld(SDL_SCANCODE_W) || LeftStickUp(); }
 bool IsRightHeld() { return KeyHeld(SDL_SCANCODE_D) || LeftStickRight(); }
 bool IsLeftHeld() { return KeyHeld(SDL_SCANCODE_A) || LeftStickLeft(); }
 

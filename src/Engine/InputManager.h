@@ -102,6 +102,7 @@ bool IsLightAttackPressed();
 bool IsDashPressed();
 bool IsJumpPressed();
 bool IsDownHeld();
+bool IsUpHeld();
 bool IsRightHeld();
 bool IsLeftHeld();
 bool IsAnyActionPressed();

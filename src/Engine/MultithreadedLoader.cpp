@@ -54,3 +54,14 @@ void MultithreadedLoader::PostLockedLoad(std::function<void()> load, std::atomic
     finished.store(false, std::memory_order_release);
     ThreadPool::Instance()->PostTask([this, load = std::move(load), &finished] { RunLockedLoad(load, finished); });
 }
+
+void MultithreadedLoader::StartLockedLoad(std::function<void()> load, std::atomic<bool>& finished)
+{
+    if (ThreadPool::Instance()->WorkerCount() > 0)
+        PostLockedLoad(std::move(load), finished);
+    else
+    {
+        finished.store(false, std::memory_order_release);
+        RunLockedLoad(load, finished);
+    }
+}

@@ -34,6 +34,8 @@ public:
     // The same load on the calling thread, with the same lock and the same guard: a failure in
     // it is reported and still ends with finished = true.
     void RunLockedLoad(const std::function<void()>& load, std::atomic<bool>& finished);
+    // Posted when the pool has a worker, else run here (the load must end either way).
+    void StartLockedLoad(std::function<void()> load, std::atomic<bool>& finished);
     static bool LoadFinished(const std::atomic<bool>& finished)
     {
         return finished.load(std::memory_order_acquire);

@@ -716,6 +716,9 @@ void CollisionSystem::EndContactsOf(GameObject* gone)
 
 void CollisionSystem::ForgetSpace(const Space* space)
 {
+    if (!space)
+        return;
+    EraseListsOfSpace(mColliders, *space, "Collider");
     for (std::vector<CollisionContact>* list : {&mCurrentContacts, &mPreviousContacts})
         for (CollisionContact& c : *list)
             if (!Ended(c) && (c.a->GetSpace() == space || c.b->GetSpace() == space))

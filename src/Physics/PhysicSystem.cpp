@@ -61,6 +61,12 @@ void PhysicSystem::Update()
     }
 }
 
+void PhysicSystem::ForgetSpace(const Space* space)
+{
+    if (space)
+        EraseListsOfSpace(mBodies, *space, "RigidBody");
+}
+
 void PhysicSystem::Clear()
 {
     mBodies.clear();

@@ -6,6 +6,7 @@
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
 
+class Space;
 class IComp;
 class RigidBody;
 struct CollisionContact;
@@ -25,6 +26,8 @@ public:
     void Update();
     void Clear();
     void ClearAll() { Clear(); }
+    // The space's body list leaves the map (the space is being deleted).
+    void ForgetSpace(const Space* space);
 
     // Pushes the two bodies apart along the contact normal by the contact depth, each by its share
     // of the inverse masses. a is the dynamic body.

@@ -4,8 +4,17 @@
 #include <SDL2/SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Engine/Archetype.h"
 #include "Engine/InputManager.h"
+#include "Engine/MultithreadedLoader.h"
+#include "Engine/Resource.h"
+#include "Engine/ResourceManager.h"
 #include "Engine/TransformComponent.h"
+#include "Engine/Window.h"
 #include "Editor/Menus.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/MaskRenderable.h"
@@ -75,6 +84,49 @@ void SwapLoadingFrame(Window* /*window*/)
         return;
     if (SDL_Window* current = SDL_GL_GetCurrentWindow())
         SDL_GL_SwapWindow(current);
+}
+
+void RunLoadingLoop(SkeletonRenderable* figure, TransformComponent* transform, const std::atomic<bool>& finished,
+                    std::atomic<uint32_t>& frames, const std::function<void()>& draw,
+                    const std::function<void()>& finish)
+{
+    if (MultithreadedLoader::LoadFinished(finished))
+        return;
+    InputManager* input = InputManager::Instance();
+    Window* window = Window::Instance();
+    float phase = 0.0f;
+    for (;;)
+    {
+        const float bob = 0.5f * std::sin(2.0f * phase);
+        input->Update();
+        if (figure)
+            figure->UpdateAnimation(Scene::kLoadingStep);
+        if (transform)
+            SteerLoadingObject(*transform, *input, bob);
+        if (finish)
+            finish();
+        draw();
+        SwapLoadingFrame(window);
+        input->EndFrame();
+        frames.fetch_add(1, std::memory_order_relaxed);
+        if (MultithreadedLoader::LoadFinished(finished))
+            break;
+        phase += 0.016f;
+    }
+}
+
+void MakeLoadingFigure(GameObject*& figure)
+{
+    DestroyDetachedObject(figure);
+    ResourceManager::Instance()->Load(Scene::kLoadingArchetype);
+    Resource<Archetype>* archetype = FindResource<Archetype>(Scene::kLoadingArchetype);
+    figure = Factory::Instance()->Create<GameObject>();
+    if (archetype && archetype->Get() && archetype->Get()->GetPrototype())
+        figure->CopyFrom(archetype->Get()->GetPrototype());
+    figure->UnsubscribeFromArchetype();
+    const std::vector<IComp*> components = figure->GetComponents();
+    for (IComp* component : components)
+        component->Initialize();
 }
 
 void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers)

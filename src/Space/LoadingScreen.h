@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -7,7 +9,9 @@
 class InputManager;
 class MaskRenderable;
 class Mesh;
+class GameObject;
 class Renderable;
+class SkeletonRenderable;
 class Space;
 class TextRenderable;
 class TransformComponent;
@@ -25,6 +29,16 @@ void SteerLoadingObject(TransformComponent& transform, const InputManager& input
 void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj);
 // Swaps the buffers of the window whose GL context is current.
 void SwapLoadingFrame(Window* window);
+// The loop every loading screen runs until finished reads true: each pass pumps the input, moves
+// the figure on by one fixed step (the animation by the scene's loading step, the steering and
+// the bob), lets finish complete the figure, draws and swaps; the bob's phase grows by 0.016 a
+// pass. No pacing: the figure moves the same however fast the passes come. frames counts them.
+void RunLoadingLoop(SkeletonRenderable* figure, TransformComponent* transform, const std::atomic<bool>& finished,
+                    std::atomic<uint32_t>& frames, const std::function<void()>& draw,
+                    const std::function<void()>& finish = {});
+// The loading figure made again from the loading archetype (the old one destroyed) with its
+// components initialised; without the archetype an empty object, so the screen is only cleared.
+void MakeLoadingFigure(GameObject*& figure);
 
 // Deletes the framebuffers queued while the switch ran, in order.
 void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers);

@@ -471,41 +471,14 @@ void Scene::EndFrame()
         return;
     if (mNextLevel && IsGameplayLevel(mNextLevel->GetPath()))
         mLastGameplayLevel = mNextLevel;
-    mFramebuffersToDelete.clear();
-    mTexturesToDelete.clear();
-    mMasksAwaitingTarget.clear();
     mLoaderFinished.store(false, std::memory_order_release);
     mLoadingFrames.store(0, std::memory_order_relaxed);
     MakeLoadingObject();
-
-    // Singletons are made without a lock: every one that either side of the switch reaches exists
-    // before the task is posted.
-    MainEngine::Instance();
-    Window::Instance();
-    InputManager::Instance();
-    Settings::Instance();
-    ResourceManager::Instance();
-    Factory::Instance();
-    EventDispatcher::Instance();
-    Console::Instance();
-
-    Menus::Instance()->mGLWorkAllowed = false;
-    mGLWorkAllowed = false;
-    if (ThreadPool::Instance()->WorkerCount() > 0)
-        MultithreadedLoader::Instance()->PostLockedLoad([this] { LoadLevelTask(this); }, mLoaderFinished);
-    else
-    {
-        // Without workers the load runs here, so the switch still ends.
-        MultithreadedLoader::Instance()->RunLockedLoad([this] { LoadLevelTask(this); }, mLoaderFinished);
-    }
+    MakeLoadSingletons();
+    HoldGLWork();
+    MultithreadedLoader::Instance()->StartLockedLoad([this] { LoadLevelTask(this); }, mLoaderFinished);
     RunLoadingScreen();
-
-    DeleteQueuedMeshes(mMeshesToDelete);
-    DeleteQueuedFramebuffers(mFramebuffersToDelete);
-    DeleteQueuedTextures(mTexturesToDelete);
-    CreateMaskTargets(mMasksAwaitingTarget);
-    Menus::Instance()->mGLWorkAllowed = true;
-    mGLWorkAllowed = true;
+    FinishHeldGLWork();
 
     mLevelChangeRequested = false;
     if (mLastLoadSucceeded)
@@ -516,16 +489,40 @@ void Scene::EndFrame()
 
 void Scene::MakeLoadingObject()
 {
-    DestroyDetachedObject(mLoadingObject);
-    ResourceManager::Instance()->Load(kLoadingArchetype);
-    Resource<Archetype>* archetype = FindResource<Archetype>(kLoadingArchetype);
-    mLoadingObject = Factory::Instance()->Create<GameObject>();
-    if (archetype && archetype->Get() && archetype->Get()->GetPrototype())
-        mLoadingObject->CopyFrom(archetype->Get()->GetPrototype());
-    mLoadingObject->UnsubscribeFromArchetype();
-    const std::vector<IComp*> components = mLoadingObject->GetComponents();
-    for (IComp* component : components)
-        component->Initialize();
+    MakeLoadingFigure(mLoadingObject);
+}
+
+void Scene::HoldGLWork()
+{
+    mFramebuffersToDelete.clear();
+    mTexturesToDelete.clear();
+    mMasksAwaitingTarget.clear();
+    Menus::Instance()->mGLWorkAllowed = false;
+    mGLWorkAllowed = false;
+}
+
+void Scene::FinishHeldGLWork()
+{
+    DeleteQueuedMeshes(mMeshesToDelete);
+    DeleteQueuedFramebuffers(mFramebuffersToDelete);
+    DeleteQueuedTextures(mTexturesToDelete);
+    CreateMaskTargets(mMasksAwaitingTarget);
+    Menus::Instance()->mGLWorkAllowed = true;
+    mGLWorkAllowed = true;
+}
+
+void MakeLoadSingletons()
+{
+    // Singletons are made without a lock: every one that either side of a load reaches exists
+    // before the task is posted.
+    MainEngine::Instance();
+    Window::Instance();
+    InputManager::Instance();
+    Settings::Instance();
+    ResourceManager::Instance();
+    Factory::Instance();
+    EventDispatcher::Instance();
+    Console::Instance();
 }
 
 void Scene::RunLoadingScreen()
@@ -538,29 +535,8 @@ void Scene::RunLoadingScreen()
         transform->SetWorldPosition(glm::vec3(500.0f, -300.0f, 0.0f));
     Window* window = Window::Instance();
     const glm::mat4 camToProj = LoadingProjection(window->GetWidth(), window->GetHeight());
-
-    if (!MultithreadedLoader::LoadFinished(mLoaderFinished))
-    {
-        InputManager* input = InputManager::Instance();
-        float t = 0.0f;
-        for (;;)
-        {
-            const float bob = 0.5f * std::sin(2.0f * t);
-            input->Update();
-            // A fixed step: the figure moves the same however fast the frames come.
-            if (skeleton)
-                skeleton->UpdateAnimation(kLoadingStep);
-            if (transform)
-                SteerLoadingObject(*transform, *input, bob);
-            DrawLoadingFrame(skeleton, camToProj);
-            SwapLoadingFrame(window);
-            input->EndFrame();
-            mLoadingFrames.fetch_add(1, std::memory_order_relaxed);
-            if (MultithreadedLoader::LoadFinished(mLoaderFinished))
-                break;
-            t += 0.016f;
-        }
-    }
+    RunLoadingLoop(skeleton, transform, mLoaderFinished, mLoadingFrames,
+                   [skeleton, &camToProj] { DrawLoadingFrame(skeleton, camToProj); });
     FinishDeferredMeshes(mTextAwaitingMesh, mSpacesAwaitingLineMesh);
     if (mLoadingObject)
         mLoadingObject->Shutdown();

@@ -45,6 +45,10 @@ public:
     void EndFrame();
     // The loading screen until the level-load task has finished, then the GL work it put off.
     void RunLoadingScreen();
+    // Around a load on a worker (a switch or the editor's Play): GL work is put off, the queues
+    // of the last load emptied; then the queued deletions and mask targets are done, GL allowed.
+    void HoldGLWork();
+    void FinishHeldGLWork();
     void UpdateSpaces();
     // The per-space start of play: grids, every component's Initialize, the grid fills.
     void InitializeSpaces();
@@ -127,5 +131,7 @@ private:
 
 // Every space of the range whose tag map holds the tag: its objects drop the tag and the entry goes.
 void RemoveTagFromSpaces(const std::vector<Space*>& spaces, const std::string& tag);
+// Makes every singleton a level load reaches from either thread (they are made without a lock).
+void MakeLoadSingletons();
 // Level paths that count as gameplay levels for RetryLevel (exact bytes).
 bool IsGameplayLevel(const std::string& path);

@@ -25,6 +25,7 @@
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/Collider.h"
 #include "Physics/CollisionSystem.h"
+#include "Physics/PhysicSystem.h"
 #include "Physics/CollisionTable.h"
 #include "Space/PartitionCell.h"
 #include "Space/Scene.h"
@@ -123,6 +124,8 @@ void Space::Shutdown()
     // Contacts among objects that all go now end without callbacks.
     if (CollisionSystem::Exists())
         CollisionSystem::Instance()->ForgetSpace(this);
+    if (PhysicSystem::Exists())
+        PhysicSystem::Instance()->ForgetSpace(this);
     std::vector<GameObject*> objects;
     objects.swap(mObjects);
     mRootObjects.clear();
@@ -949,4 +952,11 @@ void Space::DrawDebugLines(const glm::mat4& cameraToProjection)
 void Space::ClearDebugLines()
 {
     mLineVertexCount = 0;
+}
+
+void EraseListsOfSpace(std::map<uint32_t, std::vector<IComp*>*>& bySpace, const Space& space, const std::string& typeName)
+{
+    const std::vector<IComp*>* own = &space.GetComponents(typeName);
+    for (auto it = bySpace.begin(); it != bySpace.end();)
+        it = it->second == own ? bySpace.erase(it) : std::next(it);
 }

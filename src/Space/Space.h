@@ -245,6 +245,9 @@ private:
 
 // Sort order of the render manager's space list: ascending Order.
 bool CompareSpaceOrder(const Space* a, const Space* b);
+// Drops the entries of a system's map (space uid to that space's list of typeName) that point at
+// the space's own list: the space is going and its lists with it.
+void EraseListsOfSpace(std::map<uint32_t, std::vector<IComp*>*>& bySpace, const Space& space, const std::string& typeName);
 
 // Queues a spawned object for destruction only when the space still holds it: a space being
 // emptied has let go of (and may have freed) everything, and an object destroyed before is gone

@@ -114,19 +114,22 @@ bool EditorSession::ClickItem(ImGuiWindow* window, unsigned itemId)
     const EditorCamera* editorCamera = RenderManager::Instance()->GetEditorCamera();
     const glm::vec2 unitsPerPixel = editorCamera->GetSize() / glm::vec2(game->GetWidth(), game->GetHeight());
     const glm::vec2 camera(editorCamera->mPosition);
-    for (float y = window->Pos.y + 2.0f; y < window->Pos.y + window->Size.y; y += 4.0f)
-        for (float x = window->Pos.x + 10.0f; x < window->Pos.x + window->Size.x; x += 24.0f)
-        {
-            const glm::vec2 world = camera + glm::vec2(x - game->GetWidth() / 2.0f, game->GetHeight() / 2.0f - y) *
-                                                 unitsPerPixel;
-            MoveTo(world);
-            Frames(1);
-            if (ImGui::GetCurrentContext()->HoveredIdPreviousFrame == itemId)
+    // Most items start at the window's left edge: that strip first, then the whole window.
+    const float left = window->Pos.x + 10.0f;
+    for (const float right : {left + 1.0f, window->Pos.x + window->Size.x})
+        for (float y = window->Pos.y + 2.0f; y < window->Pos.y + window->Size.y; y += 4.0f)
+            for (float x = left; x < right; x += 24.0f)
             {
-                Click(1);
-                return true;
+                const glm::vec2 world = camera + glm::vec2(x - game->GetWidth() / 2.0f, game->GetHeight() / 2.0f - y) *
+                                                     unitsPerPixel;
+                MoveTo(world);
+                Frames(1);
+                if (ImGui::GetCurrentContext()->HoveredIdPreviousFrame == itemId)
+                {
+                    Click(1);
+                    return true;
+                }
             }
-        }
     return false;
 }
 

@@ -57,14 +57,14 @@ InputFrame KeyAnswer(int index)
 {
     switch (index)
     {
-    case 0: return {{SDL_SCANCODE_SPACE}};
-    case 1: return {{SDL_SCANCODE_LSHIFT}};
-    case 2: return {{}, {SDL_BUTTON_LEFT}};
-    case 3: return {{}, {SDL_BUTTON_RIGHT}};
-    case 4: return {{SDL_SCANCODE_W}};
-    case 5: return {{SDL_SCANCODE_S}};
-    case 6: return {{SDL_SCANCODE_A}};
-    default: return {{SDL_SCANCODE_D}};
+    case 0: return {{SDL_SCANCODE_SPACE}, {}, {}};
+    case 1: return {{SDL_SCANCODE_LSHIFT}, {}, {}};
+    case 2: return {{}, {SDL_BUTTON_LEFT}, {}};
+    case 3: return {{}, {SDL_BUTTON_RIGHT}, {}};
+    case 4: return {{SDL_SCANCODE_W}, {}, {}};
+    case 5: return {{SDL_SCANCODE_S}, {}, {}};
+    case 6: return {{SDL_SCANCODE_A}, {}, {}};
+    default: return {{SDL_SCANCODE_D}, {}, {}};
     }
 }
 
@@ -85,14 +85,14 @@ InputFrame PadAnswer(int index)
     return input;
 }
 
-const InputFrame kInteract{{SDL_SCANCODE_E}};
+const InputFrame kInteract{{SDL_SCANCODE_E}, {}, {}};
 
 struct Options
 {
     std::string machine = "BasicEnemyMachine";
     float x = 150.0f;
     bool archetypes = true;
-    PlayerRig::Edit edit;
+    PlayerRig::Edit edit{};
 };
 
 // The player rig with a beaten enemy standing on the floor, its machine holding the state.
@@ -344,7 +344,7 @@ TEST(PurificationStateTest, InvitationPulsesThenLapsesToIdle)
         EXPECT_EQ(tint->GetColor(), red ? glm::vec4(1, 0, 0, 1) : glm::vec4(1, 1, 1, 1)) << "frame " << frames;
         redFrames += red;
     }
-    EXPECT_NEAR(frames, 240, 2) << "4 s of state time";
+    EXPECT_NEAR(frames, 240, 2) << "4 s of state time (the invitation is not slowed)";
     EXPECT_NEAR(redFrames, frames * 10 / 21, 10);
     EXPECT_LE(largest, spawn.x + 10.0f) << "each cycle grows 10 units and gives them back";
     purify.rig.Step(2);
@@ -367,14 +367,16 @@ TEST(PurificationStateTest, UnansweredPromptsFailWithAShake)
     const glm::vec4 tint = purify.Enemy()->GetComponent<Renderable>()->GetColor();
     CameraMachine* camera = FindCameraMachine(SteppedEngine::Find("Camera"));
     ASSERT_NE(camera, nullptr);
+    // Engaged, the player's purification may slow the game: the 4 s are game time.
     int frames = 0;
-    while (!state->mFinishPending && frames < 400)
+    while (!state->mFinishPending && frames < 1000)
     {
         purify.rig.Step(1);
         ++frames;
-        ASSERT_GE(Scale(first).x, spawn.x);
+        ASSERT_GE(Scale(first).x, spawn.x) << "frame " << frames << ": never smaller than it was made";
     }
-    EXPECT_NEAR(frames, 240, 2);
+    EXPECT_GT(state->mEngagedTime, 4.0f);
+    EXPECT_LT(state->mEngagedTime, 4.04f);
     EXPECT_FALSE(state->mSucceeded);
     ASSERT_EQ(camera->mEffects.size(), 1u);
     EXPECT_FLOAT_EQ(camera->mEffects[0].mDuration, 0.5f);
@@ -469,7 +471,8 @@ TEST(PurificationStateTest, MissingPartnersCostALineEachAndNothingElse)
             EXPECT_EQ(SteppedEngine::ConsoleLinesWith(line).size(), 1u) << line;
         purify.Press(kInteract);
         // The sequence runs out (failure or lapse) without the missing piece.
-        purify.rig.Step(250);
+        for (int frames = 0; purify.Enemy() && frames < 1000; ++frames)
+            purify.rig.Step(1);
         EXPECT_EQ(purify.Enemy(), nullptr);
     }
 }

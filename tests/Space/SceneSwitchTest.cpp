@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "Core/GameObject.h"
+#include "Editor/EditorCommands.h"
 #include "Editor/Menus.h"
 #include "Engine/InputManager.h"
 #include "Engine/MultithreadedLoader.h"
@@ -277,6 +278,31 @@ TEST_F(SceneSwitchTest, EditorPlaySavesAndLeavesTheEditor)
     EXPECT_FALSE(Settings::Instance()->mInEditor);
     EXPECT_EQ(CountingComp::sInitializeCalls, 1);
     EXPECT_NE(mDir.Read("data/Levels/Edit.lvl").find("\"Added\""), std::string::npos);
+}
+
+// Without a pool worker the editor's Play runs its task here, so it ends: no loading frame, the
+// game started and GL work allowed again.
+TEST_F(SceneSwitchTest, EditorPlayWithoutWorkersRunsInline)
+{
+    ASSERT_EQ(ThreadPool::Instance()->WorkerCount(), 0u);
+    const std::string level = PlaceLevel("edge/level_a.lvl", "Edit.lvl");
+    ASSERT_TRUE(mScene->LoadLevel(level));
+    AddLiveComponent();
+    Settings::Instance()->mInEditor = true;
+
+    EditorCommands::Play();
+
+    Menus* menus = Menus::Instance();
+    EXPECT_TRUE(menus->mPlayLoadDone.load());
+    EXPECT_TRUE(MultithreadedLoader::LoadFinished(menus->mPlayFinished));
+    EXPECT_FALSE(Settings::Instance()->mInEditor);
+    EXPECT_EQ(CountingComp::sInitializeCalls, 1);
+    EXPECT_EQ(mScene->mLoadingFrames.load(), 0u);
+    EXPECT_TRUE(menus->mGLWorkAllowed);
+    EXPECT_TRUE(mScene->mGLWorkAllowed);
+    EXPECT_EQ(GLThreadViolations(), 0u);
+    ASSERT_NE(menus->mLoadingObject, nullptr);
+    EXPECT_TRUE(menus->mLoadingObject->GetComponents().empty());
 }
 
 // Escape flips the pause; the scene's spaces follow it by name, and resuming closes the pages.

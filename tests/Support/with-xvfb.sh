@@ -9,6 +9,8 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>/dev/n
 server=$!
 read -r number < "$dir/display"
 export DISPLAY=":$number"
+# Tests run side by side, one per core: Mesa's rasterizer gets two threads each, not one per core.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 "$@"
 rc=$?
 kill "$server" 2>/dev/null

@@ -163,3 +163,20 @@ bool WriteMenuTextures(const std::string& data)
     }
     return ok;
 }
+
+bool WritePromptTextures(const std::string& data)
+{
+    // Archetype name and key cap label of every purification prompt and invitation.
+    static constexpr const char* kPrompts[][2] = {
+        {"Space", "SPACE"},        {"Shift", "SHIFT"},           {"LeftClick", "LMB"},         {"RightClick", "RMB"},
+        {"W", "W"},                {"S", "S"},                   {"A", "A"},                   {"D", "D"},
+        {"Button_A", "A"},         {"Button_B", "B"},            {"Button_X", "X"},            {"Button_Y", "Y"},
+        {"Joystick_Up", "UP"},     {"Joystick_Down", "DOWN"},    {"Joystick_Left", "LEFT"},    {"Joystick_Right", "RIGHT"},
+        {"E", "E"},                {"Button_LB", "LB"}};
+    const std::string folder = data + "/Textures/Prompts/";
+    FileSystem::CreateDirectories(folder);
+    bool ok = true;
+    for (const auto& prompt : kPrompts)
+        ok = Panel(160, 80, {prompt[1]}, 5, true).Write(folder + prompt[0] + ".png") && ok;
+    return ok;
+}

@@ -5,3 +5,7 @@
 // resolution labels, the cursor, the volume bar's plus and minus, and the controls and credits
 // panels. False when one of them could not be written.
 bool WriteMenuTextures(const std::string& data);
+
+// Writes the purification prompts' key caps under <data>/Textures/Prompts, one per prompt
+// archetype name.
+bool WritePromptTextures(const std::string& data);

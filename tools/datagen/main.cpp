@@ -1,6 +1,6 @@
 // Writes the game's generated default data: the fall-back texture, the particle sprite, the
-// shipped levels' sprites, the menus' textures, the wavs the sounds are encoded from (the fall-back
-// sound, the logos sting and the two main-menu tracks), and the font text is baked from (DejaVu
+// shipped levels' sprites, the menus' textures, the purification prompts' key caps, the wavs the
+// sounds are encoded from (the fall-back sound, the logos sting and the two main-menu tracks), and the font text is baked from (DejaVu
 // Sans Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     bool ok = WriteDefaultTexture(data + "/Textures/bakugo.png");
     ok = WriteParticleTexture(data + "/Textures/particle.png") && ok;
     ok = WriteMenuTextures(data) && ok;
+    ok = WritePromptTextures(data) && ok;
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
     ok = WriteSpriteTextures(data) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;

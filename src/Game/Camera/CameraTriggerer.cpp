@@ -198,8 +198,7 @@ void CameraTriggerer::ToJson(nlohmann::json& j) const
 {
     IBase::ToJson(j);
     j["mCameraState"] = mCameraState;
-    if (mCamera)
-        j["Camera"] = {{"UID", static_cast<uint64_t>(mCamera->GetUID())}, {"Name", mCamera->GetName()}};
+    JsonFields::WriteReference(j, "Camera", mCamera);
     j["mTransitionSpeed"] = static_cast<double>(mTransitionSpeed);
     j["mTriggerOnce"] = mTriggerOnce;
     j["mTriggerAlwaysTheSame"] = mTriggerAlwaysTheSame;
@@ -234,19 +233,7 @@ void CameraTriggerer::FromJson(const nlohmann::json& j)
     JsonFields::ReadBool(j, "mTriggerAlwaysTheSame", mTriggerAlwaysTheSame, kName);
     JsonFields::ReadBool(j, "mHorizontal", mHorizontal, kName);
 
-    const nlohmann::json* camera = nullptr;
-    ReadBlock(j, "Camera", camera);
-    if (camera)
-    {
-        auto uid = camera->find("UID");
-        auto cameraName = camera->find("Name");
-        Space* space = mOwner ? mOwner->GetSpace() : nullptr;
-        if (uid == camera->end() || !uid->is_number_unsigned() || cameraName == camera->end() ||
-            !cameraName->is_string())
-            Console::Instance()->Print("%s: \"Camera\" needs a \"UID\" and a \"Name\"; not linked.\n", kName);
-        else if (space)
-            space->AddPendingReference(&mCamera, uid->get<uint32_t>(), cameraName->get<std::string>());
-    }
+    JsonFields::ReadReference(j, "Camera", &mCamera, mOwner ? mOwner->GetSpace() : nullptr, kName);
 
     const nlohmann::json* block = nullptr;
     ReadBlock(j, "CameraStaticState", block);

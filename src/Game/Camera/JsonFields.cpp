@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/GameObject.h"
 #include "Engine/Console.h"
 #include "Engine/Timer.h"
+#include "Space/Space.h"
 
 namespace
 {
@@ -84,4 +86,28 @@ void JsonFields::ReadTimer(const nlohmann::json& j, const char* key, Timer& time
 void JsonFields::WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value)
 {
     j[key] = {static_cast<double>(value.x), static_cast<double>(value.y)};
+}
+
+void JsonFields::ReadReference(const nlohmann::json& j, const char* key, GameObject** slot, Space* space,
+                               const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    const nlohmann::json* uid = Find(*value, "UID");
+    const nlohmann::json* objectName = Find(*value, "Name");
+    const bool validUid = uid && (uid->is_number_unsigned() || (uid->is_number_integer() && uid->get<int64_t>() >= 0));
+    if (!validUid || !objectName || !objectName->is_string())
+    {
+        Console::Instance()->Print("%s: \"%s\" needs a \"UID\" and a \"Name\"; not linked.\n", owner, key);
+        return;
+    }
+    if (space)
+        space->AddPendingReference(slot, uid->get<uint32_t>(), objectName->get<std::string>());
+}
+
+void JsonFields::WriteReference(nlohmann::json& j, const char* key, const GameObject* object)
+{
+    if (object)
+        j[key] = {{"UID", static_cast<uint64_t>(object->GetUID())}, {"Name", object->GetName()}};
 }

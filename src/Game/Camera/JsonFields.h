@@ -4,6 +4,8 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+class GameObject;
+class Space;
 class Timer;
 
 // Reading a component's own keys where a level designer may have typed the wrong thing: a key of
@@ -22,4 +24,10 @@ public:
     static void ReadTimer(const nlohmann::json& j, const char* key, Timer& timer, const char* owner);
     // [x, y] written as doubles.
     static void WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value);
+    // An object reference {"Name": string, "UID": unsigned}, entered as a pending reference of the
+    // space (filled once the level has loaded). Without both, one line and the slot is left alone.
+    static void ReadReference(const nlohmann::json& j, const char* key, GameObject** slot, Space* space,
+                              const char* owner);
+    // Written only for an object.
+    static void WriteReference(nlohmann::json& j, const char* key, const GameObject* object);
 };

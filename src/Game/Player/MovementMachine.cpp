@@ -165,6 +165,12 @@ bool IsGas(const GameObject* other)
 }
 } // namespace
 
+MovementMachine* FindMovementMachine(const GameObject* player)
+{
+    auto* brain = player ? player->GetComponent<BrainComponent>() : nullptr;
+    return brain ? dynamic_cast<MovementMachine*>(brain->FindMachine(kName)) : nullptr;
+}
+
 MovementMachine::MovementMachine() : StateMachine(kName)
 {
     State* states[] = {new PlayerIdle,

@@ -177,3 +177,6 @@ private:
     };
     std::vector<MadeObject> mMadeObjects;
 };
+
+// The "MovementMachine" of the player object's brain; null without object, brain or machine.
+MovementMachine* FindMovementMachine(const GameObject* player);

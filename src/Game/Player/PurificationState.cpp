@@ -7,7 +7,6 @@
 
 #include "Core/GameObject.h"
 #include "Engine/Archetype.h"
-#include "Engine/BrainComponent.h"
 #include "Engine/Console.h"
 #include "Engine/FRC.h"
 #include "Engine/InputManager.h"
@@ -49,12 +48,6 @@ GameObject* FindPlayer()
 {
     Space* first = FirstSpace();
     return first ? first->FindObjectByName("Player") : nullptr;
-}
-
-MovementMachine* MachineOf(const GameObject* player)
-{
-    auto* brain = player ? player->GetComponent<BrainComponent>() : nullptr;
-    return brain ? dynamic_cast<MovementMachine*>(brain->FindMachine("MovementMachine")) : nullptr;
 }
 
 CameraMachine* FindCamera()
@@ -193,7 +186,7 @@ void PurificationState::Enter()
     mPlayer = FindPlayer();
     if (!mPlayer)
         Console::Instance()->Print("PurificationState: no \"Player\" object in the first space");
-    else if (!MachineOf(mPlayer))
+    else if (!FindMovementMachine(mPlayer))
         Console::Instance()->Print("PurificationState: the player has no \"MovementMachine\"");
     if (!FindCamera())
         Console::Instance()->Print("PurificationState: no \"Camera\" object with a \"CameraMachine\"");
@@ -273,7 +266,7 @@ void PurificationState::Finish()
 
 bool PurificationState::TryEngage()
 {
-    MovementMachine* machine = MachineOf(mPlayer);
+    MovementMachine* machine = FindMovementMachine(mPlayer);
     auto* skeleton = mPlayer ? mPlayer->GetComponent<SkeletonRenderable>() : nullptr;
     const TransformComponent* enemyBox = BoxOf(mOwner);
     const TransformComponent* playerBox = BoxOf(mPlayer);
@@ -361,7 +354,7 @@ void PurificationState::Fail()
 
 MovementMachine* PurificationState::PlayerMachine() const
 {
-    return MachineOf(FindPlayer());
+    return FindMovementMachine(FindPlayer());
 }
 
 Space* PurificationState::OwnerSpace() const

@@ -1,11 +1,47 @@
 #pragma once
 #include "Engine/StateMachine.h"
 
-// Movement states of the simple player.
+class RigidBody;
+class TransformComponent;
+
+// A stripped-down player controller: walks, turns, jumps and double-jumps, with no combat,
+// animation or camera. Horizontal motion moves the owner's transform; vertical motion is the
+// owner's RigidBody's, which the jump sets. Only the base keys are saved.
 class SimpleMovementMachine : public StateMachine
 {
     VORLUNE_TYPE(SimpleMovementMachine, "StateMachine")
 
 public:
-    SimpleMovementMachine() : StateMachine("SimpleMovementMachine") {}
+    static constexpr float kJumpSpeed = 600.0f;
+
+    // SimplePlayerIdle (current), SimplePlayerMoving, SimplePlayerJumping.
+    SimpleMovementMachine();
+
+    // A factory machine with the speeds and the flags copied.
+    StateMachine* CloneMachine() override;
+    void Initialize() override;
+    // Deletes the states; no state is left.
+    void Shutdown() override;
+    bool Edit() override;
+
+    // The transform moves by the velocity times the frame time.
+    void ApplyVelocity();
+    // Toward MaxXVelocity in the direction (+1 right, -1 left) at Acceleration.
+    void Accelerate(float direction);
+    // Speeds up toward the side and faces it.
+    void Steer(bool right);
+    // The close of the walking and jumping frames: the dash request (a state it does not hold, so
+    // nothing switches), the move, and this frame's facing kept for the next.
+    void EndMoveFrame();
+
+    float MaxXVelocity = 500.0f;
+    float mVelocityX = 0.0f;
+    float mVelocityY = 0.0f; // applied, never set by the states
+    float MaxYVelocity = 400.0f;
+    float Acceleration = 2000.0f;
+    bool mFacingRight = true;
+    bool mPrevFacingRight = true;
+    bool mCanJump = true;
+    TransformComponent* mTransform = nullptr;
+    RigidBody* mRigidBody = nullptr;
 };
