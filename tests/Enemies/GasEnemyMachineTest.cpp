@@ -136,9 +136,11 @@ TEST(GasEnemyMachine, AHitKnocksTheToadBackThenItFleesLeavingCloudsInPoolOrder)
 
 TEST(GasEnemyMachine, AFleeingToadTurnsBackAtAPlatformsEdge)
 {
-    FlockGasRig rig(OneToad(750.0f, {{"Damage", 1.0}, {"Knocback", true}, {"KnockbackTime", 0.05}}));
+    // Knocked back to 160 right of the player (760), the first hop lands short of the floor's end
+    // (1000), where the probe 200 ahead finds nothing.
+    FlockGasRig rig(OneToad(660.0f, {{"Damage", 1.0}, {"Knocback", true}, {"KnockbackTime", 0.05}}));
     ASSERT_TRUE(rig.Started());
-    rig.Enemies().HoldPlayerAt({720.0f, -40.0f});
+    rig.Enemies().HoldPlayerAt({600.0f, -40.0f});
     rig.Step(3);
     GasEnemyMachine* toad = TheToad();
     toad->mAttackTimer.mMaximumTime = 1000.0f;
