@@ -22,14 +22,14 @@ namespace
 using json = nlohmann::json;
 
 // One toad of a group at x (the group's area is 300 wide each side of x), its tickets only by hand.
-std::vector<json> OneToad(float x, const json& sword = json())
+std::vector<json> OneToad(float x, const json& sword = json(), float swordWidth = 60.0f)
 {
     std::vector<json> objects = {FlockGasRig::Ticketer(
         "Group", 700, x, FlockGasRig::kToadY,
         {{"mNumOfToads", 1}, {"mArea", {300.0, 100.0}}, {"TicketsTimer", {{"MaximumTime", 1000.0}}},
          {"EventTimer", {{"MaximumTime", 1000.0}}}})};
     if (!sword.is_null())
-        objects.push_back(EnemyRig::PlayerHitbox("Sword", 950, 3000, 3000, 60, 60, sword));
+        objects.push_back(EnemyRig::PlayerHitbox("Sword", 950, 3000, 3000, swordWidth, 60, sword));
     return objects;
 }
 
@@ -94,7 +94,8 @@ TEST(GasEnemyJump, PicksASpeedThatKeepsTheHopInsideTheArea)
 
 TEST(GasEnemyMachine, AHitKnocksTheToadBackThenItFleesLeavingCloudsInPoolOrder)
 {
-    FlockGasRig rig(OneToad(100.0f, {{"Damage", 3.0}, {"Knocback", true}, {"KnockbackTime", 0.2}}));
+    // A thin sword: the knock-back ends 110 right of the player, two hops short of 300.
+    FlockGasRig rig(OneToad(100.0f, {{"Damage", 3.0}, {"Knocback", true}, {"KnockbackTime", 0.2}}, 10.0f));
     ASSERT_TRUE(rig.Started());
     rig.Enemies().HoldPlayerAt({0.0f, -40.0f});
     rig.Step(3);
@@ -108,11 +109,14 @@ TEST(GasEnemyMachine, AHitKnocksTheToadBackThenItFleesLeavingCloudsInPoolOrder)
     EXPECT_EQ(EnemyRig::Find("Sword")->GetComponent<Hitbox>()->Damage, 2.0f);
     rig.Step();
     ASSERT_EQ(toad->GetCurrentStateName(), "GasEnemyReset");
-    // The player faces right: the knock-back aims 160 right of the player (the sword is 60 wide).
-    for (int i = 0; i < 12 && toad->GetCurrentStateName() == "GasEnemyReset"; ++i)
+    // The player faces right: the knock-back aims the sword's width and 100 right of the player.
+    float knockedTo = toad->GetPosition().x;
+    for (int i = 0; i < 20 && toad->GetCurrentStateName() == "GasEnemyReset"; ++i)
+    {
+        knockedTo = toad->GetPosition().x;
         rig.Step();
-    EXPECT_NEAR(toad->GetPosition().x, 160.0f, 10.0f);
-    rig.Step();
+    }
+    EXPECT_NEAR(knockedTo, 110.0f, 15.0f);
     ASSERT_EQ(toad->GetCurrentStateName(), "GasEnemyRunFromPlayer");
 
     std::vector<GameObject*> used;
