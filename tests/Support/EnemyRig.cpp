@@ -22,38 +22,29 @@ const char* const kDebrisArchetypes[] = {
 
 json EnemyRig::Component(const std::string& type, uint32_t uid, json fields)
 {
-    fields["_type"] = type;
-    fields["name"] = type;
-    fields["enabled"] = true;
-    fields["mUID"] = uid;
-    return fields;
+    return PlayerRig::Component(type, uid, std::move(fields));
 }
 
 json EnemyRig::Transform(uint32_t uid, float x, float y, float w, float h, float z)
 {
-    return Component("TransformComponent", uid,
-                     {{"world_transform", {{"Position", {x, y, z}}, {"Scale", {w, h}}, {"Orientation", 0.0}}}});
+    return PlayerRig::Transform(uid, x, y, w, h, z);
 }
 
 json EnemyRig::Body(uint32_t uid, float invMass, float gravityY)
 {
-    return Component("RigidBody", uid, {{"InvMass", invMass}, {"gravity", {0.0, gravityY}}, {"Velocity", {0.0, 0.0}}});
+    return PlayerRig::Body(uid, invMass, gravityY);
 }
 
 json EnemyRig::Box(uint32_t uid, int group, bool ignored)
 {
-    return Component("Collider", uid,
-                     {{"Shape", 1},
-                      {"TypeOfObject", group},
-                      {"isignored", ignored},
-                      {"local_transform", {{"Position", {0.0, 0.0, 0.0}}, {"Scale", {1.0, 1.0}}, {"Orientation", 0.0}}}});
+    json box = PlayerRig::Box(uid, group);
+    box["isignored"] = ignored;
+    return box;
 }
 
 json EnemyRig::Object(const std::string& objectName, uint32_t uid, json components, json tags)
 {
-    return {{"_type", "GameObject"},   {"name", objectName},  {"enabled", true},  {"mUID", uid},
-            {"spaceId", 1},            {"ArchetypeName", ""}, {"deleted", false}, {"tags", tags},
-            {"components", components}};
+    return PlayerRig::Object(objectName, uid, 1, std::move(components), std::move(tags));
 }
 
 json EnemyRig::DownRay(const std::string& rayName, uint32_t uid, float x, float length)
@@ -97,11 +88,19 @@ json EnemyRig::PlayerHitbox(const std::string& objectName, uint32_t uid, float x
 
 json EnemyRig::Debris(const std::string& archetypeName)
 {
-    json object = Object(archetypeName, 0,
-                         {Transform(1, 0, 0, 20, 20), Body(2, 1.0f, -1000.0f), Component("Renderable", 3)});
-    object["ArchetypeName"] = archetypeName;
-    object["spaceId"] = 0;
-    return object;
+    // A static body: the burst's force stays in its accumulator for a test to read.
+    return PlayerRig::Archetype(archetypeName, {Transform(1, 0, 0, 20, 20), Body(2, 0.0f, 0.0f), Component("Renderable", 3)});
+}
+
+void EnemyRig::PlaceInLevel(json& level, const std::string& objectName, const glm::vec2& position)
+{
+    json* object = PlayerRig::FindObject(level, objectName);
+    json* transform = object ? PlayerRig::FindComponent(*object, "TransformComponent") : nullptr;
+    if (!transform)
+        return;
+    json& at = (*transform)["world_transform"]["Position"];
+    at[0] = position.x;
+    at[1] = position.y;
 }
 
 SteppedEngine::Extras EnemyRig::Files()
@@ -121,12 +120,10 @@ SteppedEngine::Extras EnemyRig::Files()
 
 namespace
 {
-SteppedEngine::Extras WithMore(SteppedEngine::Extras extras, const SteppedEngine::Extras& more)
+SteppedEngine::Extras Joined(SteppedEngine::Extras first, const SteppedEngine::Extras& more)
 {
-    extras.files.insert(extras.files.end(), more.files.begin(), more.files.end());
-    extras.resources.insert(extras.resources.end(), more.resources.begin(), more.resources.end());
-    extras.listedFiles.insert(extras.listedFiles.end(), more.listedFiles.begin(), more.listedFiles.end());
-    return extras;
+    first.Append(more);
+    return first;
 }
 } // namespace
 
@@ -140,7 +137,7 @@ EnemyRig::EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit
               if (edit)
                   edit(level);
           },
-          WithMore(Files(), more))
+          Joined(Files(), more))
 {
 }
 

@@ -31,10 +31,9 @@ public:
     // A basic enemy's size; it stands on the floor at y = kFloorTop + kBasicHeight / 2.
     static constexpr float kBasicWidth = 60.0f;
     static constexpr float kBasicHeight = 80.0f;
-    // Collision groups of the game's table.
-    static constexpr int kDefaultGroup = 1, kPlayerGroup = 2, kPlatformGroup = 8, kWallGroup = 32, kEnemyGroup = 64;
+    static constexpr int kDefaultGroup = PlayerRig::kDefaultGroup, kEnemyGroup = PlayerRig::kEnemyGroup;
 
-    // Level JSON pieces, in the level file's own layout.
+    // Level JSON pieces for the first space (the player rig's, with an ignored box).
     static json Component(const std::string& type, uint32_t uid, json fields = json::object());
     static json Transform(uint32_t uid, float x, float y, float w, float h, float z = 0.0f);
     static json Body(uint32_t uid, float invMass, float gravityY);
@@ -51,13 +50,15 @@ public:
     // A still, non-pushing "Hitbox" object of the player's side.
     static json PlayerHitbox(const std::string& objectName, uint32_t uid, float x, float y, float w, float h,
                              const json& hitbox);
-    // A debris piece: sprite and falling body, no collider.
+    // A debris piece: sprite and a static body (the burst's force stays readable), no collider.
     static json Debris(const std::string& archetypeName);
+    // Moves an object of the level JSON before the level is written.
+    static void PlaceInLevel(json& level, const std::string& objectName, const glm::vec2& position);
     // The basic skeleton, and every debris archetype listed to load at start.
     static SteppedEngine::Extras Files();
 
-    // objects join the rig's first space; edit then changes the level as a whole; more adds files
-    // and resources (other kinds' skeletons and archetypes).
+    // objects join the rig's first space; edit then changes the level as a whole; files in more
+    // are written after the rig's own (same path: more wins).
     explicit EnemyRig(const std::vector<json>& objects, const PlayerRig::Edit& edit = {},
                       const SteppedEngine::Extras& more = {});
 

@@ -269,34 +269,32 @@ json* PlayerRig::FindComponent(json& object, const std::string& type)
 }
 
 PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<json>& archetypes)
-    : PlayerRig(edit, withArchetypes, SteppedEngine::Extras{}, archetypes)
+    : PlayerRig(edit, withArchetypes, archetypes, SteppedEngine::Extras{})
 {
 }
 
-PlayerRig::PlayerRig(const Edit& edit, const SteppedEngine::Extras& more) : PlayerRig(edit, true, more, {}) {}
+PlayerRig::PlayerRig(const Edit& edit, const SteppedEngine::Extras& more) : PlayerRig(edit, true, {}, more) {}
 
-PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more,
-                     const std::vector<json>& archetypes)
+PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<json>& archetypes,
+                     const SteppedEngine::Extras& more)
 {
     json level = Fixture();
     if (edit)
         edit(level);
     SteppedEngine::Extras extras = withArchetypes ? ArchetypeFiles() : SteppedEngine::Extras{};
-    extras.files.insert(extras.files.end(), more.files.begin(), more.files.end());
-    extras.resources.insert(extras.resources.end(), more.resources.begin(), more.resources.end());
-    extras.listedFiles.insert(extras.listedFiles.end(), more.listedFiles.begin(), more.listedFiles.end());
     for (const json& archetype : archetypes)
     {
         const std::string path = "data/Archetypes/" + archetype["name"].get<std::string>() + ".archetype";
         extras.files.push_back({path, archetype.dump(4)});
         extras.resources.push_back("./" + path);
     }
+    extras.Append(more);
     // The player's skeleton (tools/spinegen), under the player's own file name.
     for (const char* file : {"tavik.json", "tavik.atlas", "tavik.png"})
         extras.files.push_back({std::string("data/Animations/Tavik/") + file, ReadFixture(std::string("spine/") + file)});
     extras.files.push_back({"data/Animations/Tavik/Tavik.anim", ReadFixture("spine/tavik.anim")});
     extras.resources.push_back(kSkeleton);
-    extras.gameFiles = {"data/CollisionGroups.txt", "data/CollisionTable.txt"};
+    extras.gameFiles.insert(extras.gameFiles.end(), {"data/CollisionGroups.txt", "data/CollisionTable.txt"});
     mEngine = std::make_unique<SteppedEngine>(kLevelFile, level.dump(4), extras);
     if (!mEngine->Started())
         return;

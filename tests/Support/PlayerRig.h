@@ -56,7 +56,7 @@ public:
     // Collision groups of the game's table.
     static constexpr int kDefaultGroup = 1, kPlayerGroup = 2, kPlatformGroup = 8, kWallGroup = 32, kEnemyGroup = 64;
 
-    // edit changes the fixture level before it is written; the archetype files can be left out;
+    // edit changes the fixture level before it is written; the archetype files can be left out.
     // archetypes (objects as Archetype makes them) are written beside the level and loaded at start.
     explicit PlayerRig(const Edit& edit = {}, bool withArchetypes = true,
                        const std::vector<nlohmann::json>& archetypes = {});
@@ -112,8 +112,8 @@ public:
     static std::vector<GameObject*> ObjectsOfArchetype(const std::string& spaceName, const std::string& archetypeName);
 
 private:
-    PlayerRig(const Edit& edit, bool withArchetypes, const SteppedEngine::Extras& more,
-              const std::vector<nlohmann::json>& archetypes);
+    PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<nlohmann::json>& archetypes,
+              const SteppedEngine::Extras& more);
     void SendChanges(const InputFrame& input);
 
     std::unique_ptr<SteppedEngine> mEngine;

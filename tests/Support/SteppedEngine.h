@@ -30,6 +30,15 @@ public:
         std::vector<std::string> gameFiles;
         // Files written and listed ahead of the level.
         std::vector<std::pair<std::string, std::string>> listedFiles;
+
+        // The other's files and resources after these ones.
+        void Append(const Extras& more)
+        {
+            files.insert(files.end(), more.files.begin(), more.files.end());
+            resources.insert(resources.end(), more.resources.begin(), more.resources.end());
+            gameFiles.insert(gameFiles.end(), more.gameFiles.begin(), more.gameFiles.end());
+            listedFiles.insert(listedFiles.end(), more.listedFiles.begin(), more.listedFiles.end());
+        }
     };
 
     // levelFile: the name under data/Levels/ (the level's path is then "./data/Levels/" + levelFile).

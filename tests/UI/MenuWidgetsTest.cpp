@@ -13,55 +13,26 @@
 #include "Engine/Window.h"
 #include "Game/UI/Cursor.h"
 #include "Game/UI/DialogAnim.h"
+#include "Game/UI/DialogComponent.h"
 #include "Game/UI/InGameButtonBar.h"
 #include "Game/UI/InGameCheckBox.h"
 #include "Game/UI/SelectableComp.h"
 #include "Graphics/Renderable.h"
+#include "Graphics/TextRenderable.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/InspectorFrames.h"
 #include "Support/SteppedEngine.h"
+#include "UiLevel.h"
 
 namespace
 {
-uint32_t gUid = 100;
-
-nlohmann::json Transform(float x, float y, float w, float h, float z = 0.0f)
-{
-    return {{"_type", "TransformComponent"},
-            {"name", "TransformComponent"},
-            {"enabled", true},
-            {"mUID", gUid++},
-            {"world_transform", {{"Position", {x, y, z}}, {"Scale", {w, h}}, {"Orientation", 0.0}}}};
-}
-
-nlohmann::json Component(const char* type, nlohmann::json extra = nlohmann::json::object())
-{
-    extra["_type"] = type;
-    extra["name"] = type;
-    extra["enabled"] = true;
-    extra["mUID"] = gUid++;
-    return extra;
-}
-
-nlohmann::json Object(const std::string& objectName, uint32_t spaceId, std::vector<nlohmann::json> components)
-{
-    return {{"_type", "GameObject"}, {"name", objectName},  {"enabled", true},
-            {"mUID", gUid++},        {"spaceId", spaceId},  {"ArchetypeName", ""},
-            {"deleted", false},      {"components", components}};
-}
-
-// The camera shows 640 × 360 world units in the 1280 × 720 window: world = pixels from centre / 2.
-nlohmann::json CameraObject(uint32_t spaceId)
-{
-    return Object("Camera", spaceId,
-                  {Transform(0, 0, 1, 1),
-                   Component("CameraComponent", {{"Camera",
-                                                  {{"ClearColor", {0.0, 0.0, 0.0, 1.0}},
-                                                   {"ShouldClear", spaceId == 1},
-                                                   {"ViewRectangle", {640.0, 360.0}},
-                                                   {"Viewport", {1.0, 0.0, 0.0, 1.0}}}}})});
-}
+using UiLevel::CameraObject;
+using UiLevel::Component;
+using UiLevel::Level;
+using UiLevel::Object;
+using UiLevel::Space;
+using UiLevel::Transform;
 
 nlohmann::json Button(const std::string& objectName, uint32_t spaceId, float x, float y, int action,
                       nlohmann::json extra = nlohmann::json::object())
@@ -69,16 +40,6 @@ nlohmann::json Button(const std::string& objectName, uint32_t spaceId, float x, 
     extra["my_action"] = action;
     return Object(objectName, spaceId,
                   {Transform(x, y, 80, 40), Component("Renderable"), Component("SelectableComp", extra)});
-}
-
-nlohmann::json Space(const std::string& spaceName, uint32_t uid, bool enabled, std::vector<nlohmann::json> objects)
-{
-    return {{"name", spaceName}, {"mUID", uid}, {"enabled", enabled}, {"Order", uid - 1}, {"objects", objects}};
-}
-
-std::string Level(std::vector<nlohmann::json> spaces)
-{
-    return nlohmann::json({{"name", ""}, {"enabled", true}, {"mUID", 4294967295u}, {"spaces", spaces}}).dump(4);
 }
 
 int Action(MenuAction action)
@@ -114,16 +75,22 @@ protected:
 };
 
 // The mouse through the camera: hover is inclusive at the box's edge, the hovered button grows
-// ×1.25, and a click on it switches the level at the end of that same frame.
+// ×1.25 and paints its label (scale ×0.8 with z 1), and a click on it switches the level at the
+// end of that same frame.
 TEST_F(MenuWidgetsTest, MouseHoverAndClickChangeTheLevel)
 {
     const std::string next = Level({Space("Main", 1, true, {CameraObject(1)})});
-    SteppedEngine engine("MainMenu.lvl",
-                         Level({Space("Main", 1, true,
-                                      {CameraObject(1),
-                                       Button("Start", 1, 100, 50, Action(MenuAction::ChangeLevel),
-                                              {{"go_to_name", "./data/Levels/Next.lvl"}})})}));
+    nlohmann::json start = Button("Start", 1, 100, 50, Action(MenuAction::ChangeLevel),
+                                  {{"go_to_name", "./data/Levels/Next.lvl"},
+                                   {"change_color", true},
+                                   {"color_changed", {{"Color", {0.0, 1.0, 0.0, 1.0}}}}});
+    start["components"].push_back(Component("TextRenderable", {{"Text", "START"},
+                                                               {"Text_Color", {{"Color", {1.0, 1.0, 1.0, 1.0}}}},
+                                                               {"Text_Transform", {{"Scale", {2.0, 4.0, 3.0}}}}}));
+    SteppedEngine engine("MainMenu.lvl", Level({Space("Main", 1, true, {CameraObject(1), start})}));
     ASSERT_TRUE(engine.Started());
+    const TextRenderable* label = ComponentOf<TextRenderable>("Start");
+    ASSERT_NE(label, nullptr);
     engine.Data().Write("data/Levels/Next.lvl", next);
     engine.Step();
 
@@ -157,6 +124,8 @@ TEST_F(MenuWidgetsTest, MouseHoverAndClickChangeTheLevel)
         engine.Step();
         EXPECT_FLOAT_EQ(ScaleOf("Start").x, c.hovered ? 100.0f : 80.0f);
         EXPECT_FLOAT_EQ(ScaleOf("Start").y, c.hovered ? 50.0f : 40.0f);
+        EXPECT_EQ(label->mTextColor, c.hovered ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 1, 1, 1));
+        EXPECT_EQ(label->mTextTransform.mScale, c.hovered ? glm::vec3(1.6f, 3.2f, 1.0f) : glm::vec3(2.0f, 4.0f, 1.0f));
     }
 
     // A click beside the button does nothing.
@@ -281,7 +250,9 @@ TEST_F(MenuWidgetsTest, ActionsTable)
         Level({Space("Main", 1, true,
                      {CameraObject(1), Button("Button", 1, 0, 0, 0),
                       Object("Credits", 1, {Transform(0, 0, 1, 1), Component("Renderable")}),
-                      Object("Resolution", 1, {Transform(0, 0, 1, 1), Component("Renderable")})}),
+                      Object("Resolution", 1, {Transform(0, 0, 1, 1), Component("Renderable")}),
+                      Object("SfxNum", 1, {Transform(0, 0, 1, 1), Component("TextRenderable", {{"Text", "10"}})}),
+                      Object("MusicNum", 1, {Transform(0, 0, 1, 1), Component("TextRenderable", {{"Text", "10"}})})}),
                Space("Settings", 2, false, {}), Space("Controls", 3, false, {})}));
     ASSERT_TRUE(engine.Started());
     auto* button = ComponentOf<SelectableComp>("Button");
@@ -335,21 +306,26 @@ TEST_F(MenuWidgetsTest, ActionsTable)
     EXPECT_NE(Settings::Instance()->mVsync, vsync);
     run(MenuAction::VSync);
 
-    // Volumes: ten steps down from 1.0 shown 10 to 1, never to 0; back up to 1.0 and not past.
+    // Volumes: ten steps down from 1.0 shown 10 to 1 in the number's text, never to 0; back up
+    // to 1.0 and not past.
     struct VolumeCase
     {
         MenuAction down, up;
         float* volume;
+        const char* number;
     };
-    for (const VolumeCase& v : {VolumeCase{MenuAction::Sfx_minus, MenuAction::Sfx_plus, &audio->mSfxVolume},
-                                VolumeCase{MenuAction::Volume_minus, MenuAction::Volume_plus, &audio->mMusicVolume}})
+    for (const VolumeCase& v : {VolumeCase{MenuAction::Sfx_minus, MenuAction::Sfx_plus, &audio->mSfxVolume, "SfxNum"},
+                                VolumeCase{MenuAction::Volume_minus, MenuAction::Volume_plus, &audio->mMusicVolume,
+                                           "MusicNum"}})
     {
         SCOPED_TRACE(SelectableComp::ActionName(static_cast<int32_t>(v.down)));
-        std::vector<std::string> shown = {SelectableComp::VolumeText(*v.volume)};
+        const TextRenderable* number = ComponentOf<TextRenderable>(v.number);
+        ASSERT_NE(number, nullptr);
+        std::vector<std::string> shown = {number->GetText()};
         for (int i = 0; i < 12; ++i)
         {
             run(v.down);
-            shown.push_back(SelectableComp::VolumeText(*v.volume));
+            shown.push_back(number->GetText());
         }
         const std::vector<std::string> expected = {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "1", "1", "1"};
         EXPECT_EQ(shown, expected);
@@ -357,7 +333,7 @@ TEST_F(MenuWidgetsTest, ActionsTable)
         for (int i = 0; i < 12; ++i)
             run(v.up);
         EXPECT_LE(*v.volume, 1.0f + 1e-6f);
-        EXPECT_EQ(SelectableComp::VolumeText(*v.volume), "10");
+        EXPECT_EQ(number->GetText(), "10");
     }
     // At exactly 0.1 SFX still goes down, music does not.
     audio->mSfxVolume = audio->mMusicVolume = 0.1f;
@@ -408,7 +384,9 @@ TEST_F(MenuWidgetsTest, VolumeBarStepsAndMuteBoxToggles)
         "MainMenu.lvl",
         Level({Space("Main", 1, true,
                      {CameraObject(1),
-                      Object("Bar", 1, {Transform(0, 0, 60, 30), Component("InGameButtonBar", {{"my_action", 1}})}),
+                      Object("Bar", 1,
+                             {Transform(0, 0, 60, 30), Component("TextRenderable", {{"Text", "authored"}}),
+                              Component("InGameButtonBar", {{"my_action", 1}})}),
                       Object("Box", 1,
                              {Transform(0, 100, 40, 40), Component("Renderable"),
                               Component("InGameCheckBox", {{"my_action", 0}})})})}),
@@ -421,6 +399,8 @@ TEST_F(MenuWidgetsTest, VolumeBarStepsAndMuteBoxToggles)
     EXPECT_EQ(bar->mMinusTransform->GetWorldPosition(), glm::vec3(-50, 0, 19));
     EXPECT_TRUE(SteppedEngine::ConsoleLinesWith("could not be made").empty());
     float& sfx = AudioManager::Instance()->mSfxVolume;
+    const TextRenderable* number = ComponentOf<TextRenderable>("Bar");
+    EXPECT_EQ(number->GetText(), "10") << "shown from the start";
 
     auto click = [&](glm::vec2 world) {
         ASSERT_TRUE(engine.WarpMouse(world * 2.0f));
@@ -435,7 +415,7 @@ TEST_F(MenuWidgetsTest, VolumeBarStepsAndMuteBoxToggles)
     for (int i = 0; i < 11; ++i)
     {
         click({0, 0}); // both boxes: minus
-        shown.push_back(SelectableComp::VolumeText(sfx));
+        shown.push_back(number->GetText());
     }
     const std::vector<std::string> expected = {"9", "8", "7", "6", "5", "4", "3", "2", "1", "1", "1"};
     EXPECT_EQ(shown, expected);
@@ -443,7 +423,7 @@ TEST_F(MenuWidgetsTest, VolumeBarStepsAndMuteBoxToggles)
     for (int i = 0; i < 11; ++i)
         click({100, 0});
     EXPECT_LE(sfx, 1.0f + 1e-6f);
-    EXPECT_EQ(SelectableComp::VolumeText(sfx), "10");
+    EXPECT_EQ(number->GetText(), "10");
 
     // Held does not repeat; the box shows its mute set by another widget too.
     ASSERT_TRUE(engine.WarpMouse({0, 200}));
@@ -484,7 +464,10 @@ TEST_F(MenuWidgetsTest, InspectorsDrawWithoutAnEdit)
     InGameCheckBox box;
     DialogAnim anim;
     anim.mIndexSelectable = 40; // outside the list: an empty preview
-    for (IComp* widget : std::vector<IComp*>{&button, &bar, &box, &anim})
+    DialogComponent dialog;
+    dialog.DialogsID = {0, 3, 0};
+    dialog.timed = true;
+    for (IComp* widget : std::vector<IComp*>{&button, &bar, &box, &anim, &dialog})
     {
         InspectorFrames frames([widget] { return widget->Edit(); });
         EXPECT_FALSE(frames.Frame());

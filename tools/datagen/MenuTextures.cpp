@@ -154,6 +154,18 @@ bool WriteMenuTextures(const std::string& data)
     ok = CursorImage().Write(menu + "Cursor.png") && ok;
     ok = Box(true).Write(settings + "Box_Check.png") && ok;
     ok = Box(false).Write(settings + "Box_Clear.png") && ok;
+    // The HUD's life bar and its end cap.
+    const std::string hud = data + "/Textures/HUD/";
+    FileSystem::CreateDirectories(hud);
+    constexpr uint8_t kLife[4] = {210, 40, 50, 255}, kLifeRim[4] = {120, 16, 24, 255};
+    Image bar(64, 16);
+    bar.Fill(0, 0, 64, 16, kLifeRim);
+    bar.Fill(0, 3, 64, 13, kLife);
+    ok = bar.Write(hud + "LifeBar.png") && ok;
+    Image cap(16, 24);
+    cap.Fill(0, 0, 16, 24, kEdge);
+    cap.Fill(3, 3, 13, 21, kLight);
+    ok = cap.Write(hud + "LifeEnd.png") && ok;
     for (const char* size : {"1280x720", "1600x900", "1920x1080"})
     {
         std::string label = size;

@@ -2,8 +2,8 @@
 #include <string>
 
 // Writes the menus' textures under <data>/Textures: labelled buttons, the check box pair, the
-// resolution labels, the cursor, the volume bar's plus and minus, and the controls and credits
-// panels. False when one of them could not be written.
+// resolution labels, the cursor, the volume bar's plus and minus, the controls and credits
+// panels, the dialogue prompts and the HUD's life bar. False when one of them could not be written.
 bool WriteMenuTextures(const std::string& data);
 
 // Writes the purification prompts' key caps under <data>/Textures/Prompts, one per prompt

@@ -1,6 +1,7 @@
 // Writes the game's generated default data: the fall-back texture, the particle sprite, the
 // shipped levels' sprites, the menus' textures, the purification prompts' key caps, the wavs the
-// sounds are encoded from (the fall-back sound, the logos sting and the two main-menu tracks), and the font text is baked from (DejaVu
+// sounds are encoded from (the fall-back sound, the logos sting, the two main-menu tracks and the
+// enemy's growls), and the font text is baked from (DejaVu
 // Sans Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,12 @@ int main(int argc, char** argv)
                     {{0, 3, -12, 0.5}, {0.5, 2.5, -5, 0.45}, {1, 2, 0, 0.45}, {1.5, 1.5, 4, 0.4}, {2, 1, 7, 0.4}},
                     120.0, 3.5) &&
          ok;
+    // The basic enemy's growls: a low rumble when it notices the player, a shorter, higher one as
+    // it attacks.
+    ok = WriteTrack(data + "/Sounds/detection_grrr.wav", {{0, 0.6, -33, 0.8}, {0.2, 0.8, -34, 0.7}, {0.5, 0.7, -32, 0.6}},
+                    150.0, 1.5) &&
+         ok;
+    ok = WriteTrack(data + "/Sounds/attack_grrr.wav", {{0, 0.4, -29, 0.8}, {0.15, 0.5, -27, 0.8}}, 180.0, 0.75) && ok;
     ok = CopyFont(data + "/Fonts/edo.ttf") && ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;

@@ -6,6 +6,7 @@
 // chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
 // tavik.*: the player's stand-in: one box on one bone and every animation the player plays, each
 // kTavikSeconds long.
+// Into the data folder: the default character (Spine-boy) and the player's figure (Tavik).
 // basic.*: the basic enemy's stand-in, the same box with every Basic_* animation (also written to
 // the data folder's Animations/Basic, which the game's enemy archetype reads).
 // FlyingEnemy.*, GasEnemy.*: the flying enemy's and the gas toad's stand-ins, likewise (also in
@@ -15,6 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Platform/FileSystem.h"
@@ -376,6 +379,106 @@ bool WriteFlyingAndGas(const std::string& folder, bool ownFolders)
            WriteBoxCharacter(flying, "FlyingEnemy", "FlyingEnemy", kFlyingAnimations, Blue) &&
            WriteBoxCharacter(gas, "GasEnemy", "GasEnemy", kGasAnimations, Green);
 }
+
+// The game's player figure: legs, body, head and a sword arm on a hip, with every animation the
+// player plays; the moves the tutorials demonstrate (dash, jump, combos, blaster, slam) move the
+// hip and swing the arm, the rest breathe like the idle. Pixel sizes times 100, like the default
+// character.
+bool WriteTavikFigure(const std::string& folder)
+{
+    using Json = nlohmann::ordered_json;
+    const uint8_t Coat[4] = {60, 90, 170, 255}, Skin[4] = {235, 195, 155, 255}, Sleeve[4] = {40, 60, 120, 255},
+                  Blade[4] = {220, 230, 240, 255}, Boots[4] = {50, 40, 40, 255};
+    Image page(64, 64);
+    page.fill(0, 0, 28, 16, Coat);
+    page.fill(30, 0, 14, 14, Skin);
+    page.fill(0, 20, 16, 6, Sleeve);
+    page.fill(20, 20, 24, 3, Blade);
+    page.fill(0, 30, 24, 7, Boots);
+    std::string atlas = "\nTavik.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    const struct
+    {
+        const char* name;
+        int x, y, w, h;
+    } regions[] = {{"body", 0, 0, 28, 16}, {"head", 30, 0, 14, 14}, {"arm", 0, 20, 16, 6}, {"sword", 20, 20, 24, 3}, {"leg", 0, 30, 24, 7}};
+    for (const auto& r : regions)
+        atlas += std::string(r.name) + "\n  rotate: false\n  xy: " + std::to_string(r.x) + ", " + std::to_string(r.y) +
+                 "\n  size: " + std::to_string(r.w) + ", " + std::to_string(r.h) + "\n  orig: " + std::to_string(r.w) +
+                 ", " + std::to_string(r.h) + "\n  offset: 0, 0\n  index: -1\n";
+    Json bones = Json::array({{{"name", "root"}},
+                              {{"name", "hip"}, {"parent", "root"}, {"y", 2400}},
+                              {{"name", "torso"}, {"parent", "hip"}, {"rotation", 90}, {"length", 2800}},
+                              {{"name", "head"}, {"parent", "torso"}, {"x", 2800}},
+                              {{"name", "arm"}, {"parent", "torso"}, {"x", 2400}, {"rotation", -150}, {"length", 1600}},
+                              {{"name", "leg_back"}, {"parent", "hip"}, {"rotation", -100}},
+                              {{"name", "leg_front"}, {"parent", "hip"}, {"rotation", -80}}});
+    Json slots = Json::array({{{"name", "leg_back"}, {"bone", "leg_back"}, {"attachment", "leg"}},
+                              {{"name", "leg_front"}, {"bone", "leg_front"}, {"attachment", "leg"}},
+                              {{"name", "body"}, {"bone", "torso"}, {"attachment", "body"}},
+                              {{"name", "head"}, {"bone", "head"}, {"attachment", "head"}},
+                              {{"name", "sword"}, {"bone", "arm"}, {"attachment", "sword"}},
+                              {{"name", "arm"}, {"bone", "arm"}, {"attachment", "arm"}}});
+    const Json leg = {{"leg", {{"x", 1200}, {"width", 2400}, {"height", 700}}}};
+    Json attachments = {{"leg_back", leg},
+                        {"leg_front", leg},
+                        {"body", {{"body", {{"x", 1400}, {"width", 2800}, {"height", 1600}}}}},
+                        {"head", {{"head", {{"x", 700}, {"width", 1400}, {"height", 1400}}}}},
+                        {"arm", {{"arm", {{"x", 800}, {"width", 1600}, {"height", 600}}}}},
+                        {"sword", {{"sword", {{"x", 2600}, {"width", 2400}, {"height", 300}}}}}};
+    // Keys of one bone timeline: {time, value} pairs, value an angle or a (x, y) offset.
+    auto rotate = [](std::vector<std::pair<double, double>> keys) {
+        Json out = Json::array();
+        for (const auto& [time, angle] : keys)
+            out.push_back({{"time", time}, {"angle", angle}});
+        return out;
+    };
+    auto move = [](std::vector<std::tuple<double, double, double>> keys) {
+        Json out = Json::array();
+        for (const auto& [time, x, y] : keys)
+            out.push_back({{"time", time}, {"x", x}, {"y", y}});
+        return out;
+    };
+    const Json breathe = {{"bones",
+                           {{"torso", {{"rotate", rotate({{0, 0}, {0.75, 3}, {1.5, 0}})}}},
+                            {"hip", {{"translate", move({{0, 0, 0}, {0.75, 0, -100}, {1.5, 0, 0}})}}}}}};
+    auto hip = [&](std::vector<std::tuple<double, double, double>> keys) { return Json{{"bones", {{"hip", {{"translate", move(keys)}}}}}}; };
+    auto swing = [&](std::vector<std::pair<double, double>> arm, std::vector<std::pair<double, double>> torso = {},
+                     std::vector<std::tuple<double, double, double>> at = {}) {
+        Json timelines = {{"arm", {{"rotate", rotate(arm)}}}};
+        if (!torso.empty())
+            timelines["torso"] = {{"rotate", rotate(torso)}};
+        if (!at.empty())
+            timelines["hip"] = {{"translate", move(at)}};
+        return Json{{"bones", timelines}};
+    };
+    Json animations = Json::object();
+    for (const char* animation : kTavikAnimations)
+        animations[animation] = breathe;
+    animations["Tavik_Dash"] = {{"bones",
+                                 {{"hip", {{"translate", move({{0, 0, 0}, {0.3, 3000, 0}, {0.75, 3000, 0}})}}},
+                                  {"torso", {{"rotate", rotate({{0, 0}, {0.15, -25}, {0.6, -25}, {0.75, 0}})}}}}}};
+    animations["Tavik_Jump/Tavik_Jump_Anticipation1"] = hip({{0, 0, 0}, {0.25, 0, -600}});
+    animations["Tavik_Jump/Tavik_Jump_Up2"] = hip({{0, 0, -600}, {0.5, 0, 3500}});
+    animations["Tavik_Jump/Tavik_Jump_Peak3"] = hip({{0, 0, 3500}, {0.12, 0, 3800}, {0.25, 0, 3500}});
+    animations["Tavik_Jump/Tavik_Jump_Down4"] = hip({{0, 0, 3500}, {0.5, 0, 0}});
+    animations["Tavik_Jump/Tavik_Jump_Recuperaton5"] = hip({{0, 0, 0}, {0.12, 0, -500}, {0.25, 0, 0}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_Light01"] = swing({{0, 0}, {0.25, 110}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_Light02"] = swing({{0, 110}, {0.25, -20}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_Downwards_Heavy"] = swing({{0, 150}, {0.25, -30}}, {{0, 0}, {0.25, -15}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_Heavy_Upwards"] = swing({{0, -30}, {0.65, 170}}, {}, {{0, 0, 0}, {0.3, 0, 800}, {0.65, 0, 0}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_Heavier_Heavy"] = swing({{0, 0}, {0.35, 200}, {0.75, -40}}, {{0, 0}, {0.35, 10}, {0.75, -25}});
+    animations["Tavik_Blaster_Combo"] = swing({{0, 60}, {1.0, 60}}, {}, {{0, 0, 0}, {0.1, -400, 0}, {0.4, 0, 0}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_GroundSlam"] = swing({{0, 150}, {0.5, -40}}, {}, {{0, 0, 3500}, {0.3, 0, 3500}, {0.5, 0, 0}});
+    Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
+                     {"bones", bones},
+                     {"slots", slots},
+                     {"skins", Json::array({{{"name", "default"}, {"attachments", attachments}}})},
+                     {"animations", animations}};
+    return WritePng(folder + "/Tavik.png", page) && FileSystem::WriteFileAtomic(folder + "/Tavik.atlas", atlas) &&
+           WriteJson(folder + "/Tavik.json", skeleton) &&
+           FileSystem::WriteFileAtomic(folder + "/Tavik.anim", "./data/Animations/Tavik/Tavik.json\n"
+                                                               "./data/Animations/Tavik/Tavik.atlas\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -387,9 +490,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string boy = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Spine-boy";
-    if (!FileSystem::CreateDirectories(boy) || !WriteSpineBoy(boy))
+    const std::string tavik = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Tavik";
+    if (!FileSystem::CreateDirectories(boy) || !WriteSpineBoy(boy) || !FileSystem::CreateDirectories(tavik) ||
+        !WriteTavikFigure(tavik))
     {
-        std::fprintf(stderr, "spinegen: could not write to %s\n", boy.c_str());
+        std::fprintf(stderr, "spinegen: could not write under %s\n", argc > 2 ? argv[2] : "data");
         return 1;
     }
     const std::string basic = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Basic";
@@ -403,6 +508,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spinegen: could not write the flying enemy and the gas toad\n");
         return 1;
     }
-    std::printf("spinegen: wrote character, chain40 and tavik to %s, the default character to %s\n", folder.c_str(), boy.c_str());
+    std::printf("spinegen: wrote character, chain40, tavik and basic to %s, the default character, the player's "
+                "figure and the basic enemy under %s\n",
+                folder.c_str(), argc > 2 ? argv[2] : "data");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Game/Enemies/BasicEnemyDie.h"
 
+#include <optional>
+
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Enemies/BasicEnemyCore.h"
@@ -70,8 +72,8 @@ void BasicEnemyDie::BurstIntoDebris(bool spread) const
     {
         const Piece offset = spread ? kSpread[i] : Piece{0.0f, 0.0f, 0.0f};
         const glm::vec3 position{at.x + offset.x * half, at.y + offset.y, at.z + offset.z};
-        GameObject* piece = EnemyRules::SpawnDebris(kDebris[i], owner->GetSpace(), position, spread && flip);
-        (void)piece;
+        EnemyRules::SpawnDebris(kDebris[i], owner->GetSpace(), position,
+                                spread ? std::optional<bool>(flip) : std::nullopt);
     }
 }
 

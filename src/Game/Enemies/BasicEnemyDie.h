@@ -23,8 +23,8 @@ protected:
     virtual void Reward();
     // The animation is over: arena, debris, destruction.
     virtual void Finish();
-    // Each piece at its offset and with the enemy's facing when spread, all at the enemy's
-    // position and unflipped otherwise.
+    // Each piece at its offset and with the enemy's facing when spread; otherwise all at the
+    // enemy's position, facing as their archetypes do.
     void BurstIntoDebris(bool spread) const;
     void DestroyEnemy() const;
 

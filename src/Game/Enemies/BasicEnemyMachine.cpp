@@ -114,7 +114,7 @@ BasicEnemyMachine::BasicEnemyMachine() : BasicEnemyCore(kName)
     AddState(new BasicEnemyDie);
     AddState(new BasicEnemyReset);
     AddState(new BasicEnemyStunned);
-    AddState(new PurificationState());
+    AddState(new PurificationState);
     AddState(new BasicEnemyDoPath);
     mInitialState = mCurrentState = mStates.front();
 }

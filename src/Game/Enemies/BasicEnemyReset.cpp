@@ -60,14 +60,18 @@ void BasicEnemyReset::StartKnockback()
 {
     GameObject* hitter = mEnemy->mHitter.Get();
     auto* hitterTransform = hitter ? hitter->GetComponent<TransformComponent>() : nullptr;
-    MovementMachine* player = EnemyRules::PlayerMachine(mEnemy->mPlayer);
-    if (!hitterTransform || !mEnemy->mPlayerTransform || !mEnemy->mTransform || !player)
+    if (!hitterTransform || !mEnemy->mPlayerTransform || !mEnemy->mTransform)
         return;
     auto* hitbox = hitter->GetComponent<Hitbox>();
+    const bool radial = hitbox && hitbox->mGroundSlam;
+    // Along the player's facing: without the player's machine there is no facing to follow.
+    MovementMachine* player = EnemyRules::PlayerMachine(mEnemy->mPlayer);
+    if (!radial && !player)
+        return;
     const float playerX = mEnemy->mPlayerTransform->GetWorldPosition().x;
     const float enemyX = mEnemy->X();
-    const float offset = KnockbackOffset(hitterTransform->GetWorldScale().x, hitbox && hitbox->mGroundSlam,
-                                         player->mFacingRight, enemyX, playerX);
+    const float offset = KnockbackOffset(hitterTransform->GetWorldScale().x, radial, player && player->mFacingRight,
+                                         enemyX, playerX);
     mKnockbackSpeed = KnockbackSpeed(playerX + offset - enemyX, mEnemy->mKnockbackTime);
 }
 

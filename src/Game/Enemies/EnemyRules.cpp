@@ -113,13 +113,14 @@ glm::vec2 EnemyRules::DebrisForce()
     return kDebrisForce * glm::vec2(std::cos(angle), std::sin(angle));
 }
 
-GameObject* EnemyRules::SpawnDebris(const char* archetypeName, Space* space, const glm::vec3& position, bool flipX)
+GameObject* EnemyRules::SpawnDebris(const char* archetypeName, Space* space, const glm::vec3& position,
+                                    std::optional<bool> flipX)
 {
     GameObject* piece = space ? InstantiateArchetype(archetypeName, space, position) : nullptr;
     if (!piece)
         return nullptr;
-    if (auto* renderable = piece->GetComponent<Renderable>())
-        renderable->SetFlipX(flipX);
+    if (auto* renderable = piece->GetComponent<Renderable>(); renderable && flipX)
+        renderable->SetFlipX(*flipX);
     if (auto* body = piece->GetComponent<RigidBody>())
         body->AddForce(DebrisForce());
     return piece;

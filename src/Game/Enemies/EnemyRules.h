@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <optional>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -60,9 +61,11 @@ public:
 
     // 50000 along a random angle from 0 to 180 degrees: up and to either side.
     static glm::vec2 DebrisForce();
-    // One debris piece from its archetype (nothing when it is not held), facing as the enemy and
-    // pushed by DebrisForce; a piece without Renderable or RigidBody just goes without.
-    static GameObject* SpawnDebris(const char* archetypeName, Space* space, const glm::vec3& position, bool flipX);
+    // One debris piece from its archetype (nothing when it is not held), pushed by DebrisForce and,
+    // given a facing, flipped to it (else it keeps the archetype's); a piece without Renderable or
+    // RigidBody just goes without.
+    static GameObject* SpawnDebris(const char* archetypeName, Space* space, const glm::vec3& position,
+                                   std::optional<bool> flipX = std::nullopt);
 
     // Bounds included: |dx| <= (w1 + w2) / 2 and |dy| <= (h1 + h2) / 2.
     static bool BoxesTouch(const glm::vec2& centreA, const glm::vec2& sizeA, const glm::vec2& centreB,

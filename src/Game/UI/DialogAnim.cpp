@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
+#include "Core/GameObject.h"
 #include "Engine/FRC.h"
+#include "Graphics/SkeletonRenderable.h"
 
 namespace
 {
@@ -99,12 +101,42 @@ const char* DialogAnim::Step()
     return wanted;
 }
 
+void DialogAnim::Initialize()
+{
+    LogicComponent::Initialize();
+    mSkeleton = GetOwner() ? GetOwner()->GetComponent<SkeletonRenderable>() : nullptr;
+    if (!mSkeleton)
+        return;
+    if (mSkeleton->HasAnimation(kIdle))
+        mSkeleton->SetAnimation(kIdle, true);
+    glm::vec4 color = mSkeleton->GetColor();
+    color.a = kAlpha;
+    mSkeleton->SetColor(color);
+    mSkeleton->SetTranslucent();
+    mSkeleton->SetMix(kMixFrom, kIdle, kMixSeconds);
+}
+
+void DialogAnim::Play(const char* animation)
+{
+    // No animation on track 0 reads as "", which differs from every name.
+    if (!animation || !mSkeleton || mSkeleton->GetCurrentAnimationName() == animation ||
+        !mSkeleton->HasAnimation(animation))
+        return;
+    mSkeleton->SetAnimation(animation, std::string(animation) == kIdle);
+}
+
+void DialogAnim::SetActive(bool active)
+{
+    mActive = active;
+    if (!active && mSkeleton && mSequence != kNoSequence && mSkeleton->HasAnimation(kIdle))
+        mSkeleton->SetAnimation(kIdle, true);
+}
+
 void DialogAnim::Update()
 {
     mTimer += static_cast<float>(FRC::Instance()->GetDeltaTime());
-    // Playing the wanted animation on the figure follows with the skeleton's animation calls.
-    if (mActive && mSequence != kNoSequence)
-        Step();
+    if (mSkeleton && mActive && mSequence != kNoSequence)
+        Play(Step());
 }
 
 IComp* DialogAnim::CloneComponent() const

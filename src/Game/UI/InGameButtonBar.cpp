@@ -51,7 +51,7 @@ void InGameButtonBar::RefreshText()
 {
     const float* volume = ChosenVolume();
     if (mText && volume)
-        mShownText = SelectableComp::VolumeText(*volume);
+        mText->SetText(SelectableComp::VolumeText(*volume));
 }
 
 void InGameButtonBar::Update()

@@ -44,6 +44,4 @@ public:
     GameObject* mMinusButton = nullptr;
     TransformComponent* mMinusTransform = nullptr;
     TextRenderable* mText = nullptr;
-    // The value last written for the text.
-    std::string mShownText;
 };

@@ -5,6 +5,8 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Player/Health.h"
+#include "Space/Scene.h"
 #include "Space/Space.h"
 
 bool LifebarMachine::ComputeLayout(float oldWidth, float barX, float endWidth, float health, float initialHealth,
@@ -33,19 +35,35 @@ StateMachine* LifebarMachine::CloneMachine()
 
 void LifebarMachine::Initialize()
 {
+    Space* first = Scene::Instance()->GetFirstSpace();
+    GameObject* player = first ? first->FindObjectByName("Player") : nullptr;
+    mHealth = player ? player->GetComponent<Health>() : nullptr;
+    if (mHealth)
+        mInitialHealth = mLastHealth = mHealth->mHealth;
     mTransform = mOwner ? mOwner->GetComponent<TransformComponent>() : nullptr;
     GameObject* end = mOwner && mOwner->GetSpace() ? mOwner->GetSpace()->FindObjectByName("LifeEnd") : nullptr;
     mEndTransform = end ? end->GetComponent<TransformComponent>() : nullptr;
+    Refresh();
     StateMachine::Initialize();
 }
 
 void LifebarMachine::Update()
 {
+    // Written only on a change: the bar's transform is left alone while the health stands.
+    if (mTransform && mHealth && mHealth->mHealth != mLastHealth)
+        Refresh();
     StateMachine::Update();
+}
+
+void LifebarMachine::Refresh()
+{
+    if (mHealth)
+        Refresh(mHealth->mHealth);
 }
 
 void LifebarMachine::Refresh(float health)
 {
+    mLastHealth = health;
     if (!mTransform)
         return;
     const glm::vec3 scale = mTransform->GetWorldScale();
@@ -61,5 +79,4 @@ void LifebarMachine::Refresh(float health)
         const glm::vec3 endAt = mEndTransform->GetScaledLocalPosition();
         mEndTransform->SetWorldPosition({layout.mEndX, endAt.y, 0.0f});
     }
-    mLastHealth = health;
 }

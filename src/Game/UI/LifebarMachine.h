@@ -5,6 +5,7 @@
 #include "Engine/State.h"
 #include "Engine/StateMachine.h"
 
+class Health;
 class TransformComponent;
 
 // The life bar's only state; it does nothing.
@@ -43,9 +44,12 @@ public:
     void Initialize() override;
     void Update() override;
 
+    // Resizes the bar for the player's health (when known).
+    void Refresh();
     // Resizes the bar for the health; without an end cap only the bar moves.
     void Refresh(float health);
 
+    Health* mHealth = nullptr;
     float mInitialHealth = 0.0f;
     float mLastHealth = 0.0f;
     TransformComponent* mTransform = nullptr;

@@ -154,6 +154,11 @@ void SelectableComp::Initialize()
     mRenderable = owner ? owner->GetComponent<Renderable>() : nullptr;
     mSoundEmitter = owner ? owner->GetComponent<SoundEmiter>() : nullptr;
     mText = owner ? owner->GetComponent<TextRenderable>() : nullptr;
+    if (mText)
+    {
+        mBaseTextScale = glm::vec2(mText->mTextTransform.mScale);
+        mBaseTextColor = mText->mTextColor;
+    }
     // Without a renderable or texture the path read from the file stands.
     if (std::string path = CurrentTexturePath(); !path.empty())
         mInitialTex = path;
@@ -177,11 +182,15 @@ void SelectableComp::Update()
         if (mChangeTexture && mRenderable && !mInitialTex.empty())
             mRenderable->SetTexture(mInitialTex);
         mTransform->SetWorldScale(mBaseScale);
+        if (mText)
+            StyleLabel(mBaseTextColor, mBaseTextScale);
         return;
     }
     mTransform->SetWorldScale(mBaseScale * kHoverScale);
     if (mChangeTexture && mRenderable && !mFinalTex.empty())
         mRenderable->SetTexture(mFinalTex);
+    if (mText && change_color)
+        StyleLabel(color_changed, mBaseTextScale * kHoverTextScale);
     if (PadMode() && InputManager::Instance()->IsPadButtonPressed(SDL_CONTROLLER_BUTTON_B))
     {
         GameObject* controls = OwnSpace() ? OwnSpace()->FindObjectByName("Controls") : nullptr;
@@ -190,6 +199,14 @@ void SelectableComp::Update()
     }
     if (ClickPressed())
         DoAction();
+}
+
+void SelectableComp::StyleLabel(const glm::vec4& color, const glm::vec2& scale)
+{
+    mText->mTextColor = color;
+    // The scale only once the label has its mesh (a level loaded behind the loading screen).
+    if (mText->mMesh)
+        mText->mTextTransform.mScale = {scale, 1.0f};
 }
 
 IComp* SelectableComp::CloneComponent() const
@@ -256,9 +273,10 @@ void SelectableComp::StepVolume(float& volume, bool up, bool minusFloor, const c
     volume += up ? 0.1f : -0.1f;
     GameObject* object = OwnSpace() ? OwnSpace()->FindObjectByName(numberObject) : nullptr;
     TextRenderable* text = object ? object->GetComponent<TextRenderable>() : nullptr;
-    if (!text)
+    if (text)
+        text->SetText(VolumeText(volume));
+    else
         Console::Instance()->Print("Menu button: no object \"%s\" with a TextRenderable in its space", numberObject);
-    // The number's text follows once text drawing lands.
 }
 
 void SelectableComp::DoAction()

@@ -113,4 +113,5 @@ private:
     // The named object's renderable in the button's own space, or null with one console line.
     Renderable* OwnSpaceRenderable(const char* objectName) const;
     void SetOwnTexture(const char* path);
+    void StyleLabel(const glm::vec4& color, const glm::vec2& scale);
 };
