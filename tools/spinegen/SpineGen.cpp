@@ -11,6 +11,8 @@
 // training dummy, each a box with every animation its states play.
 // basic.*: the basic enemy's stand-in, the same box with every Basic_* animation (also written to
 // the data folder's Animations/Basic, which the game's enemy archetype reads).
+// FlyingEnemy.*, GasEnemy.*: the flying enemy's and the gas toad's stand-ins, likewise (also in
+// the data folder's Animations/FlyingEnemy and Animations/GasEnemy).
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -403,6 +405,26 @@ bool WriteEnemies(const std::string& data)
     }
     return true;
 }
+
+// The bird's anticipation and the toad's attack and death have lengths of their own, so a test
+// tells them apart from the rest.
+const std::vector<TimedAnimation> kFlyingAnimations = {
+    {"Flying_Attack_Anticipation", 0.4}, {"Flying_Attack_Loop", kEnemySeconds}, {"Flying_Idle", kEnemySeconds}};
+const std::vector<TimedAnimation> kGasAnimations = {
+    {"Gas_Attack", 0.6},           {"Gas_Damage", kEnemySeconds},  {"Gas_Death", 0.75},
+    {"Gas_Idle", kEnemySeconds},   {"Gas_Jump/Gas_Jump_Anticip", kEnemySeconds},
+    {"Gas_Jump/Gas_Jump_Down", kEnemySeconds}, {"Gas_Jump/Gas_Jump_Hold", kEnemySeconds},
+    {"Gas_Jump/Gas_Jump_Recup", kEnemySeconds}, {"Gas_Jump/Gas_Jump_Up", kEnemySeconds}};
+
+bool WriteFlyingAndGas(const std::string& folder, bool ownFolders)
+{
+    const std::string flying = ownFolders ? folder + "/FlyingEnemy" : folder;
+    const std::string gas = ownFolders ? folder + "/GasEnemy" : folder;
+    return FileSystem::CreateDirectories(flying) && FileSystem::CreateDirectories(gas) &&
+           WriteBoxCharacter(flying, "FlyingEnemy", "FlyingEnemy", kFlyingAnimations, Blue) &&
+           WriteBoxCharacter(gas, "GasEnemy", "GasEnemy", kGasAnimations, Green);
+}
+
 // The game's player figure: legs, body, head and a sword arm on a hip, with every animation the
 // player plays; the moves the tutorials demonstrate (dash, jump, combos, blaster, slam) move the
 // hip and swing the arm, the rest breathe like the idle. Pixel sizes times 100, like the default
@@ -529,6 +551,11 @@ int main(int argc, char** argv)
     if (!WriteEnemies(argc > 2 ? argv[2] : "data"))
     {
         std::fprintf(stderr, "spinegen: could not write the enemies' skeletons\n");
+        return 1;
+    }
+    if (!WriteFlyingAndGas(folder, false) || !WriteFlyingAndGas(std::string(argc > 2 ? argv[2] : "data") + "/Animations", true))
+    {
+        std::fprintf(stderr, "spinegen: could not write the flying enemy and the gas toad\n");
         return 1;
     }
     std::printf("spinegen: wrote character, chain40, tavik and basic to %s, the default character, the player's "

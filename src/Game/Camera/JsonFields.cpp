@@ -4,6 +4,7 @@
 
 #include "Core/GameObject.h"
 #include "Engine/Console.h"
+#include "Engine/Timer.h"
 #include "Space/Space.h"
 
 namespace
@@ -70,6 +71,16 @@ void JsonFields::ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& f
     if (!value->is_array() || value->size() < 2 || !(*value)[0].is_number() || !(*value)[1].is_number())
         return Report(owner, key, "an array of two numbers");
     field = {(*value)[0].get<float>(), (*value)[1].get<float>()};
+}
+
+void JsonFields::ReadTimer(const nlohmann::json& j, const char* key, Timer& timer, const char* owner)
+{
+    const nlohmann::json* value = Find(j, key);
+    if (!value)
+        return;
+    if (!value->is_object())
+        return Report(owner, key, "an object");
+    timer.FromJson(*value);
 }
 
 void JsonFields::WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value)

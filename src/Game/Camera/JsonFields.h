@@ -7,6 +7,7 @@
 
 class GameObject;
 class Space;
+class Timer;
 
 // Reading a component's own keys where a level designer may have typed the wrong thing: a key of
 // the wrong type or a short array costs one console line (naming the class and the key) and keeps
@@ -20,6 +21,8 @@ public:
     static void ReadString(const nlohmann::json& j, const char* key, std::string& field, const char* owner);
     // [x, y]; extra elements are ignored.
     static void ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& field, const char* owner);
+    // {"MaximumTime": seconds}, read by the timer itself once it is an object.
+    static void ReadTimer(const nlohmann::json& j, const char* key, Timer& timer, const char* owner);
     // [x, y] written as doubles.
     static void WriteVec2(nlohmann::json& j, const char* key, const glm::vec2& value);
     // [x, y, z]; extra elements are ignored.
