@@ -314,3 +314,34 @@ TEST(Arena, AddAndRemoveEnemies)
     manager->Shutdown();
     EXPECT_EQ(ArenaManager::GetArenaLink(machine), nullptr);
 }
+
+// Every enemy kind an arena counts gets the link, and the arena's shutdown clears each one.
+TEST(Arena, EveryEnemyKindIsLinkedAndLetGo)
+{
+    const std::vector<std::string> kinds = {"BasicEnemyMachine", "ChargerEnemyMachine", "TurretEnemyMachine",
+                                            "FlyingEnemyMachine", "GasEnemyMachine"};
+    std::vector<Json> objects = {Trigger({0, 0, 20}, 100, 100), Manager({{"K0", 600}})};
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        Json enemy = A::Enemy("K" + std::to_string(i), 600 + static_cast<uint32_t>(i));
+        enemy["components"].push_back(P::Brain({kinds[i]}));
+        objects.push_back(enemy);
+    }
+    SteppedEngine engine("Arena.lvl", ArenaLevelText(objects), A::Archetypes());
+    ASSERT_TRUE(engine.Started());
+    ArenaManager* manager = ManagerOf();
+    std::vector<StateMachine*> machines;
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        GameObject* enemy = A::Find("K" + std::to_string(i));
+        ASSERT_NE(enemy, nullptr) << kinds[i];
+        manager->AddEnemy(enemy);
+        StateMachine* machine = ArenaManager::FindLinkedMachine(enemy);
+        ASSERT_NE(machine, nullptr) << kinds[i];
+        EXPECT_EQ(ArenaManager::GetArenaLink(machine), manager) << kinds[i];
+        machines.push_back(machine);
+    }
+    manager->Shutdown();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(ArenaManager::GetArenaLink(machines[i]), nullptr) << kinds[i];
+}

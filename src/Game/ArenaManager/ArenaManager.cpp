@@ -11,6 +11,10 @@
 #include "Engine/StateMachine.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Enemies/BasicEnemyMachine.h"
+#include "Game/Enemies/ChargerEnemyMachine.h"
+#include "Game/Enemies/FlyingEnemyMachine.h"
+#include "Game/Enemies/GasEnemyMachine.h"
+#include "Game/Enemies/TurretEnemyMachine.h"
 #include "Game/ArenaManager/TriggerArena.h"
 #include "Game/Player/Health.h"
 #include "Space/Space.h"
@@ -219,21 +223,38 @@ StateMachine* ArenaManager::FindLinkedMachine(const GameObject* enemy)
     return nullptr;
 }
 
-bool ArenaManager::SetArenaLink(StateMachine* machine, ArenaManager* arena)
+namespace
+{
+// The arena link every enemy kind holds, or null for a machine that is no enemy.
+ArenaLink* LinkOf(StateMachine* machine)
 {
     if (auto* basic = dynamic_cast<BasicEnemyMachine*>(machine))
-    {
-        basic->SetArena(arena);
-        return true;
-    }
-    return false;
+        return &basic->mArena;
+    if (auto* charger = dynamic_cast<ChargerEnemyMachine*>(machine))
+        return &charger->mArena;
+    if (auto* turret = dynamic_cast<TurretEnemyMachine*>(machine))
+        return &turret->mArena;
+    if (auto* flying = dynamic_cast<FlyingEnemyMachine*>(machine))
+        return &flying->mArena;
+    if (auto* gas = dynamic_cast<GasEnemyMachine*>(machine))
+        return &gas->mArena;
+    return nullptr;
+}
+} // namespace
+
+bool ArenaManager::SetArenaLink(StateMachine* machine, ArenaManager* arena)
+{
+    ArenaLink* link = LinkOf(machine);
+    if (!link)
+        return false;
+    link->Set(arena);
+    return true;
 }
 
 ArenaManager* ArenaManager::GetArenaLink(const StateMachine* machine)
 {
-    if (const auto* basic = dynamic_cast<const BasicEnemyMachine*>(machine))
-        return basic->mArena.Get();
-    return nullptr;
+    const ArenaLink* link = LinkOf(const_cast<StateMachine*>(machine));
+    return link ? link->Get() : nullptr;
 }
 
 void ArenaManager::AddEnemy(GameObject* enemy)

@@ -40,6 +40,8 @@ const WaveList kWaveLists[] = {
 // The turret's states are built again, for the boss's arena.
 void RebuildTurret(StateMachine* machine)
 {
+    if (auto* turret = dynamic_cast<TurretEnemyMachine*>(machine))
+        turret->mRebuild = true;
     machine->Initialize();
 }
 
