@@ -25,7 +25,8 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
                                      SoundEmiter (dash), DmgParticleComponent with its flash
                                      Renderable, Cheats (keys 1-5, LCtrl+I) and AudioListener.
                                      It stands on a floor whose top is at y - 40.
-  camera(x, y)                       the object "Camera" of "Main" with its "CameraMachine".
+  camera(x, y, **machine)            the object "Camera" of "Main" with its "CameraMachine" (machine:
+                                     more keys of the machine, e.g. the final arena's margins).
   music(track)                       the object "Music": a looping SoundEmiter and BackgroundMusic.
                                      TRACK_CITY (tutorial and city), TRACK_FOREST, TRACK_FINAL
                                      (hoverboard and final arena) or any shipped mp3 path.
@@ -205,10 +206,12 @@ def player(x, y):
     ], tags=["Player"])
 
 
-def camera(x, y):
-    """The level's "Camera": it follows the player through its CameraMachine."""
-    return obj("Camera", [transform(x, y, 1, 1, 20.0), camera_component(),
-                          brain({"name": "CameraMachine", "mViewRectangle": [1280.0, 720.0]})])
+def camera(x, y, **machine):
+    """The level's "Camera": it follows the player through its CameraMachine. machine: further
+    keys of the machine (the final arena's "mLeftMargin", "mRightMargin", "mTopMargin", ...)."""
+    fields = {"name": "CameraMachine", "mViewRectangle": [1280.0, 720.0]}
+    fields.update(machine)
+    return obj("Camera", [transform(x, y, 1, 1, 20.0), camera_component(), brain(fields)])
 
 
 def music(track=TRACK_CITY, volume=0.5):
