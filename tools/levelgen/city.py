@@ -48,20 +48,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import blocks as b  # noqa: E402
 import sections as s  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 NEXT = "./data/Levels/ForestLevel.lvl"
 ROOF = "./data/Textures/Backdrops/roof.png"
 
 
 def world():
     w = s.backdrop("City", "Backdrops/city_sky.png", "Backdrops/city_far.png", "Backdrops/city_near.png")
-    w += s.run("Roof", [
-        (-1000, 2600, 0), (2600, 3400, 110), (3400, 4200, 220), (4200, 6800, 330), (6800, 7400, 440),
-        (7400, 8200, 550), (8200, 10400, 660), (10400, 11000, 770), (11000, 13600, 880),
-        (13600, 16600, s.top_at(1)), (16600, 17000, 1044), (17000, 17400, 1154), (17400, 17800, 1264),
-        (17800, 21000, s.top_at(2)), (21000, 23800, s.top_at(3)), (23800, 25600, 1530), (25600, 28200, 1640),
-        (28200, 31000, s.top_at(4)), (31000, 33600, s.top_at(5))], texture=ROOF)
-    w += s.wall("WallStart", -1040, 0, 1200) + s.wall("WallEnd", 33640, s.top_at(5), 1200)
+    w += s.course("Roof", [(-1000, 2600, 0), (2600, 3400, 110), (3400, 4200, 220), (4200, 6800, 330),
+                           (6800, 7400, 440), (7400, 8200, 550), (8200, 10400, 660), (10400, 11000, 770),
+                           (11000, 13600, 880)], NEXT, texture=ROOF)
 
     # start
     w += s.basic_enemy("Basic_Enemy", 1800, 0)
@@ -78,9 +73,6 @@ def world():
     w += s.follow_view("CamWide", 10300, 660, (1600, 900), 150, 200)
     w += s.flock("Flock", 11600, 880 + 350)
     w += s.follow_view("CamNormal", 12300, 880, (1280, 720), 125, 125)
-
-    # "1": the checkpoint
-    w.append(b.checkpoint("Checkpoint1", b.TELEPORTS[0][0], s.top_at(1) + 100))
 
     # "2": the arena
     top = s.top_at(2)
@@ -102,9 +94,6 @@ def world():
     w += s.skull_trap(28700, top)
     w += s.fade_cover("FadeShed", 29400, top, 300, 260, "./data/Textures/cloud.png")
     w += s.lever_and_gate(29900, top, 30500, gate_texture="./data/Textures/stripes.png")
-
-    # "5": the exit
-    w.append(b.exit_area("ExitToNext", b.TELEPORTS[4][0], b.TELEPORTS[4][1], NEXT))
     return w
 
 
@@ -114,4 +103,4 @@ def build():
 
 
 if __name__ == "__main__":
-    b.write_level(os.path.join(ROOT, "data", "Levels", "CityLevel.lvl"), build())
+    s.write_shipped("CityLevel.lvl", build())

@@ -25,9 +25,9 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             (probability 100), and "ArenaTurret" (x 19650 on a 60-high pedestal, where the swing
             reaches it; arena-mode turret, 30 health). When all
             three are at 0 health, the locks open and the trigger and manager objects are destroyed.
-  "3"       teleport 3 (22000, 1460), top 1420 over x 21000..24000: a ticketed pair of basic
+  "3"       teleport 3 (22000, 1460), top 1420 over x 21000..23800: a ticketed pair of basic
             enemies ("BasicGroup", x 22600 and 23000) and a one-way branch over x 21600.
-  rise      x 24000..28200, tops 1530 / 1640: chargers ("ChargerGroup", x 25000 and 25400), a
+  rise      x 23800..28200, tops 1530 / 1640: chargers ("ChargerGroup", x 25000 and 25400), a
             second gas-toad clearing ("GasToads2", x 27000), glowing motes.
   "4"       teleport 4 (30062, 1375), top 1335 over x 28200..31000: contact props. The skull
             trap "SkullTrigger" (x 28700) drops "skull" onto the floor; the bush "FadeBush"
@@ -47,19 +47,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import blocks as b  # noqa: E402
 import sections as s  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 NEXT = "./data/Levels/HoverBoardLevel.lvl"
 
 
 def world():
     w = s.backdrop("Forest", "Backdrops/forest_sky.png", "Backdrops/forest_far.png", "Backdrops/forest_near.png")
-    w += s.run("Ground", [
-        (-1000, 3000, 0), (3000, 3800, 110), (3800, 4600, 220), (4600, 6200, 330), (6200, 7000, 440),
-        (7000, 8600, 550), (8600, 10000, 660), (10000, 11000, 770), (11000, 13600, 880),
-        (13600, 16600, s.top_at(1)), (16600, 17000, 1044), (17000, 17400, 1154), (17400, 17800, 1264),
-        (17800, 21000, s.top_at(2)), (21000, 24000, s.top_at(3)), (24000, 26000, 1530), (26000, 28200, 1640),
-        (28200, 31000, s.top_at(4)), (31000, 33600, s.top_at(5))])
-    w += s.wall("WallStart", -1040, 0, 1200) + s.wall("WallEnd", 33640, s.top_at(5), 1200)
+    w += s.course("Ground", [(-1000, 3000, 0), (3000, 3800, 110), (3800, 4600, 220), (4600, 6200, 330),
+                             (6200, 7000, 440), (7000, 8600, 550), (8600, 10000, 660), (10000, 11000, 770),
+                             (11000, 13600, 880)], NEXT)
 
     # start
     w += s.gas_toads("GasToads", 2000, 0)
@@ -75,9 +70,6 @@ def world():
     w += s.flock("Flock", 10600, 770 + 380, birds=5)
     w += s.turret("Turret", 12200, 880)
     w += s.follow_view("CamNormal", 12600, 880, (1280, 720), 125, 125)
-
-    # "1": the checkpoint
-    w.append(b.checkpoint("Checkpoint1", b.TELEPORTS[0][0], s.top_at(1) + 100))
 
     # "2": the arena
     top = s.top_at(2)
@@ -101,9 +93,6 @@ def world():
     w += s.skull_trap(28700, top)
     w += s.fade_cover("FadeBush", 29400, top, 300, 220, "./data/Textures/cloud.png")
     w += s.lever_and_gate(29900, top, 30500)
-
-    # "5": the exit
-    w.append(b.exit_area("ExitToNext", b.TELEPORTS[4][0], b.TELEPORTS[4][1], NEXT))
     return w
 
 
@@ -113,4 +102,4 @@ def build():
 
 
 if __name__ == "__main__":
-    b.write_level(os.path.join(ROOT, "data", "Levels", "ForestLevel.lvl"), build())
+    s.write_shipped("ForestLevel.lvl", build())

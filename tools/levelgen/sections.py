@@ -6,10 +6,19 @@ Floors are given by their top, since the sections are laid out by where the play
 player is 40 x 80 around its centre, so it stands at top + 40.
 """
 
+import os
+
 import blocks as b
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 TEX = "./data/Textures/"
 DOWN = -1.5707963267948966
+
+
+def write_shipped(file_name, doc):
+    """Writes the level into the repository's data/Levels."""
+    b.write_level(os.path.join(ROOT, "data", "Levels", file_name), doc)
 
 
 def top_at(teleport):
@@ -23,6 +32,23 @@ def run(prefix, steps, texture=b.GROUND, depth=400):
     """Floors one after another, each a block `depth` deep: steps is a list of (x0, x1, top)."""
     return [b.platform("%s%02d" % (prefix, i), (x0 + x1) / 2, top - depth / 2, x1 - x0, depth, texture=texture)
             for i, (x0, x1, top) in enumerate(steps)]
+
+
+# The stretch every long level shares from x 13600: the floor tops the cheat teleports ask for,
+# with steps of at most 120 between them (the player jumps about 270).
+COURSE = [(13600, 16600, top_at(1)), (16600, 17000, 1044), (17000, 17400, 1154), (17400, 17800, 1264),
+          (17800, 21000, top_at(2)), (21000, 23800, top_at(3)), (23800, 25600, 1530), (25600, 28200, 1640),
+          (28200, 31000, top_at(4)), (31000, 33600, top_at(5))]
+
+
+def course(prefix, lead_in, next_level, texture=b.GROUND):
+    """A level's run: its own floors up to x 13600, then COURSE; walls at both ends, the checkpoint
+    "Checkpoint1" at teleport 1 and the exit "ExitToNext" to next_level at teleport 5."""
+    x1, y1 = b.TELEPORTS[0]
+    x5, y5 = b.TELEPORTS[4]
+    return (run(prefix, lead_in + COURSE, texture) +
+            wall("WallStart", lead_in[0][0] - 40, lead_in[0][2], 1200) + wall("WallEnd", 33640, top_at(5), 1200) +
+            [b.checkpoint("Checkpoint1", x1, top_at(1) + 100), b.exit_area("ExitToNext", x5, y5, next_level)])
 
 
 def ledge(name, x, top, kind="oneway", width=300, texture=b.GROUND):
