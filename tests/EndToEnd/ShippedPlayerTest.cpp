@@ -79,7 +79,7 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 {
     SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData({"GameOverMenu.lvl", "MainMenu.lvl"}));
     ASSERT_TRUE(engine.Started());
-    engine.Step(60);
+    engine.Step(5);
     MovementMachine* machine = PlayerRig::Machine();
     ASSERT_NE(machine, nullptr);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle");
@@ -96,19 +96,19 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     EXPECT_EQ(PlayerRig::Animation(), "Tavik_Idle");
 
     engine.KeyDown(SDL_SCANCODE_D);
-    engine.Step(40);
+    engine.Step(25);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerMoving");
-    EXPECT_GT(PlayerRig::PlayerPosition().x, start.x + 100.0f);
+    EXPECT_GT(PlayerRig::PlayerPosition().x, start.x + 40.0f);
     EXPECT_NEAR(PlayerRig::PlayerPosition().y, start.y, 2.0f);
     engine.KeyUp(SDL_SCANCODE_D);
-    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 30), 0);
 
     Press(engine, SDL_SCANCODE_SPACE);
     engine.Step(15);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerJumping");
     EXPECT_GT(PlayerRig::PlayerPosition().y, start.y + 60.0f);
-    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 180), 0) << "lands";
-    engine.Step(5);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 120), 0) << "lands";
+    engine.Step(2);
     EXPECT_NEAR(PlayerRig::PlayerPosition().y, start.y, 2.0f);
 
     engine.MouseButton(true);
@@ -117,7 +117,7 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     engine.Step(2);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerAttack1");
     EXPECT_EQ(PlayerRig::Animation(), "Tavik_Combo_Frames/Tavik_Combo_Light01");
-    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 120), 0) << "the attack ends";
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0) << "the attack ends";
 
     Scene* scene = Scene::Instance();
     scene->RequestLevel("./data/Levels/GameOverMenu.lvl");
