@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/GameObject.h"
+#include "Engine/TransformComponent.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/FontAtlas.h"
 #include "Platform/FileSystem.h"
@@ -83,9 +84,10 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     MovementMachine* machine = PlayerRig::Machine();
     ASSERT_NE(machine, nullptr);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle");
-    // Feet on the floor's top at y -300; the HUD, the attack hitbox, the laser and the camera found.
+    // Feet (the object's position) on the floor's top at y -300; the HUD, the attack hitbox, the
+    // laser and the camera found.
     const glm::vec3 start = PlayerRig::PlayerPosition();
-    EXPECT_NEAR(start.y, -260.0f, 2.0f);
+    EXPECT_NEAR(start.y, -300.0f, 2.0f);
     EXPECT_TRUE(machine->mGrounded);
     EXPECT_NE(machine->mCallBars, nullptr);
     EXPECT_NE(machine->mAttackHitboxObject, nullptr);
@@ -117,6 +119,11 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     engine.Step(2);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerAttack1");
     EXPECT_EQ(PlayerRig::Animation(), "Tavik_Combo_Frames/Tavik_Combo_Light01");
+    // The swing at chest height, in reach of enemies standing on the same floor.
+    ASSERT_NE(machine->mAttackHitboxTransform, nullptr);
+    const float swing = machine->mAttackHitboxTransform->GetWorldPosition().y - PlayerRig::PlayerPosition().y;
+    EXPECT_GT(swing, 20.0f);
+    EXPECT_LT(swing, 70.0f);
     EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0) << "the attack ends";
 
     Scene* scene = Scene::Instance();
