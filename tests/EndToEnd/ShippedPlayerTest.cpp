@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/GameObject.h"
+#include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/FontAtlas.h"
@@ -74,8 +75,9 @@ int FramesUntil(SteppedEngine& engine, const std::string& state, int limit)
 }
 
 // The default level as shipped, started by the game: its player is the real one, standing on the
-// floor with its HUD, and it runs, jumps and attacks on the keyboard and the mouse. Then the game
-// over menu's menu button takes the game to the main menu.
+// floor with its HUD, and it runs, jumps and attacks on the keyboard and the mouse; Escape opens
+// the pause menu, whose buttons show its settings page, come back and resume. Then the game over
+// menu's menu button takes the game to the main menu.
 TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 {
     SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData({"GameOverMenu.lvl", "MainMenu.lvl"}));
@@ -126,7 +128,37 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     EXPECT_LT(swing, 70.0f);
     EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0) << "the attack ends";
 
+    // Escape pauses into the pause menu; its settings page and back; resume.
     Scene* scene = Scene::Instance();
+    auto enabled = [scene](const char* spaceName) {
+        Space* space = scene->FindSpace(spaceName);
+        return space && space->IsEnabled();
+    };
+    Press(engine, SDL_SCANCODE_ESCAPE);
+    engine.Step();
+    EXPECT_TRUE(Settings::Instance()->mPaused);
+    EXPECT_TRUE(enabled("PauseMenu"));
+    EXPECT_FALSE(enabled("HUD"));
+    struct Click
+    {
+        const char* button;
+        glm::vec2 at;
+        const char* shown;
+    };
+    for (const Click& click : {Click{"SettingsButton", {0, 60}, "Settings"}, Click{"BackButton", {0, -150}, "PauseMenu"},
+                               Click{"ResumeButton", {0, 130}, "Main"}})
+    {
+        ASSERT_TRUE(engine.WarpMouse(click.at)) << click.button;
+        engine.MouseButton(true);
+        engine.Step();
+        engine.MouseButton(false);
+        engine.Step();
+        EXPECT_TRUE(enabled(click.shown)) << click.button;
+    }
+    EXPECT_FALSE(Settings::Instance()->mPaused);
+    EXPECT_FALSE(enabled("PauseMenu"));
+    EXPECT_TRUE(enabled("HUD"));
+
     scene->RequestLevel("./data/Levels/GameOverMenu.lvl");
     scene->mLevelChangeRequested = true;
     for (int i = 0; i < 300 && scene->GetCurrentLevelPath() != "./data/Levels/GameOverMenu.lvl"; ++i)
