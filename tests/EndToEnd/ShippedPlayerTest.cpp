@@ -10,7 +10,9 @@
 
 #include "Core/GameObject.h"
 #include "Engine/Settings.h"
+#include "Engine/Window.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/FontAtlas.h"
 #include "Platform/FileSystem.h"
@@ -55,6 +57,8 @@ SteppedEngine::Extras ShippedData(const std::vector<std::string>& levels)
     return extras;
 }
 
+constexpr float kPixel = 1280.0f / 160.0f;
+
 void Press(SteppedEngine& engine, SDL_Scancode key)
 {
     engine.KeyDown(key);
@@ -82,6 +86,9 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 {
     SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData({"GameOverMenu.lvl", "MainMenu.lvl"}));
     ASSERT_TRUE(engine.Started());
+    // A small window: the software rasteriser's full-window bloom passes would cost far more than
+    // the game's own frame. Menus then see the pointer at one pixel for kPixel world units.
+    SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), 160, 90);
     engine.Step(5);
     MovementMachine* machine = PlayerRig::Machine();
     ASSERT_NE(machine, nullptr);
@@ -128,6 +135,24 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     EXPECT_LT(swing, 70.0f);
     EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0) << "the attack ends";
 
+    // Put beside the basic enemy, facing it, the first swing hurts it.
+    GameObject* enemy = SteppedEngine::Find("Basic_Enemy");
+    ASSERT_NE(enemy, nullptr);
+    Health* enemyHealth = enemy->GetComponent<Health>();
+    ASSERT_NE(enemyHealth, nullptr);
+    const float before = enemyHealth->mHealth;
+    const glm::vec3 enemyAt = enemy->GetComponent<TransformComponent>()->GetWorldPosition();
+    PlayerRig::Player()->GetComponent<TransformComponent>()->SetWorldPosition({enemyAt.x - 60.0f, -300.0f, 1.0f});
+    machine->mFacingRight = true;
+    engine.Step();
+    engine.MouseButton(true);
+    engine.Step();
+    engine.MouseButton(false);
+    for (int i = 0; i < 30 && enemyHealth->mHealth == before; ++i)
+        engine.Step();
+    EXPECT_LT(enemyHealth->mHealth, before);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0);
+
     // Escape pauses into the pause menu; its settings page and back; resume.
     Scene* scene = Scene::Instance();
     auto enabled = [scene](const char* spaceName) {
@@ -148,7 +173,7 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     for (const Click& click : {Click{"SettingsButton", {0, 60}, "Settings"}, Click{"BackButton", {0, -150}, "PauseMenu"},
                                Click{"ResumeButton", {0, 130}, "Main"}})
     {
-        ASSERT_TRUE(engine.WarpMouse(click.at)) << click.button;
+        ASSERT_TRUE(engine.WarpMouse(click.at / kPixel)) << click.button;
         engine.MouseButton(true);
         engine.Step();
         engine.MouseButton(false);
@@ -166,7 +191,7 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     ASSERT_EQ(scene->GetCurrentLevelPath(), "./data/Levels/GameOverMenu.lvl");
     engine.Step(2);
     ASSERT_NE(scene->FindObjectByName("MenuButton"), nullptr);
-    ASSERT_TRUE(engine.WarpMouse({0.0f, -120.0f}));
+    ASSERT_TRUE(engine.WarpMouse(glm::vec2(0.0f, -120.0f) / kPixel));
     engine.MouseButton(true);
     engine.Step();
     engine.MouseButton(false);

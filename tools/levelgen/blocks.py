@@ -20,7 +20,8 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
   player(x, y)                       the object "Player" (40 x 80 around its centre): RigidBody,
                                      Collider in group Player, RayCaster "Down", "Down2", "Down3",
                                      "Left", "Right", SkeletonRenderable of Tavik, BrainComponent
-                                     with the "MovementMachine", Health 100, ParticleEmitter,
+                                     with the "MovementMachine" (its attacks' damage:
+                                     ATTACK_DAMAGE), Health 100, ParticleEmitter,
                                      ParticleClustersOwner (4 emitters: dust, dash, damage, slam),
                                      SoundEmiter (dash), DmgParticleComponent with its flash
                                      Renderable, Cheats (keys 1-5, LCtrl+I) and AudioListener.
@@ -173,6 +174,12 @@ def camera_component(clear=True, clear_color=(0.0, 0.0, 0.0, 1.0)):
 
 # --- The player and its camera ----------------------------------------------------------------
 
+# What each step of the combo table takes from an enemy's Health (the machine's own table leaves
+# every damage at 0): basic enemies have 30, chargers 20, flying and gas enemies and the dummy 10.
+ATTACK_DAMAGE = {"LightNormal1Damage": 4.0, "LightNormal2Damage": 4.0, "HeavyNormal3Damage": 7.0,
+                 "PointBlankNormal3Damage": 6.0, "HeavyerHeavy3Damage": 8.0, "SpammedHeavy1Damage": 5.0}
+
+
 def _ray(name, x, y, orientation):
     return {"name": name, "enabled": True, "mUID": uid(), "mOrigin": [float(x), float(y)], "mLength": 100.0,
             "mOrientation": orientation, "DrawInGame": False}
@@ -201,7 +208,7 @@ def player(x, y):
         collider,
         comp("RayCaster", rays=rays),
         comp("SkeletonRenderable", mSpineData=TAVIK),
-        brain({"name": "MovementMachine"}),
+        brain(dict(name="MovementMachine", **ATTACK_DAMAGE)),
         comp("Health", mHealth=100.0, can_get_damaged=True),
         comp("ParticleEmitter", CurrentTex=PARTICLE, ActiveSystem=False),
         comp("ParticleClustersOwner", **clusters),
