@@ -14,10 +14,10 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
   level(spaces)                      the level file's JSON: the spaces in order, "AllTags" filled in.
   space(name, uid, objects, enabled=True, order=None)
                                      one space; gives its objects their spaceId.
-  gameplay_spaces(world, player_at=(x, y), music=TRACK)
-                                     the contract's spaces: "Main" (Camera, Player, music, the
+  gameplay_spaces(world, player_at, track=TRACK_CITY, camera_at=None)
+                                     the contract's spaces: "Main" (Camera, Player, Music, the
                                      world objects), "HUD", "PauseMenu" and "Settings".
-  player(x, y)                       the object "Player" (40 x 80 around its centre): RigidBody,
+  player(x, y)                       the object "Player" (a 40 x 80 box centred at (x, y)): RigidBody,
                                      Collider in group Player, RayCaster "Down", "Down2", "Down3",
                                      "Left", "Right", SkeletonRenderable of Tavik, BrainComponent
                                      with the "MovementMachine" (its attacks' damage:
@@ -29,6 +29,9 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
                                      top is at y - 40. The object's own position is its feet,
                                      (x, y - 40), at scale 1 (the figure and the cheat teleports
                                      place the feet; the collider is the box above them).
+                                     What tests the object's own box sees 1 x 1 at the feet: a
+                                     dialogue sign (scale 1) talks while the feet are within about
+                                     25 of its position on both axes.
   camera(x, y, **machine)            the object "Camera" of "Main" with its "CameraMachine" (machine:
                                      more keys of the machine, e.g. the final arena's margins).
   music(track)                       the object "Music": a looping SoundEmiter and BackgroundMusic.
