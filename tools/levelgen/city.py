@@ -22,7 +22,7 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             "ArenaTrigger" (400 x 400 centred at (19065, 1583)) closes two "ArenaBlock" locks at
             x 18365 and 19765 when the player touches it (the teleport lands inside it). The
             manager "ArenaManager" counts two basic enemies, "ArenaBasic0" (x 18800) and
-            "ArenaBasic1" (x 19330), 6 health each (three light hits), in arena mode (they come
+            "ArenaBasic1" (x 19330), 6 health each (two light hits), in arena mode (they come
             for the player), purifiable (purification probability 100). When both are at 0
             health, the locks open (disabled, still there) and the trigger and manager objects
             are destroyed. The swing reaches 50..100 in front of the player: face the enemy.
@@ -99,7 +99,7 @@ def world():
 
 def build():
     b.reset_uids(1000)
-    return b.level(s.armed(b.gameplay_spaces(world(), player_at=(0, 40), track=b.TRACK_CITY, camera_at=(0, 165))))
+    return b.level(b.gameplay_spaces(world(), player_at=(0, 40), track=b.TRACK_CITY, camera_at=(0, 165)))
 
 
 if __name__ == "__main__":

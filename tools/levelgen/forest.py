@@ -22,8 +22,7 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             x 18365 and 19765 when the player touches it (the teleport lands inside it). The
             manager "ArenaManager" counts three enemies: "ArenaBasic0" (x 18750) and
             "ArenaBasic1" (x 19400), basic enemies in arena mode with 10 health, purifiable
-            (probability 100), and "ArenaTurret" (x 19650 on a 60-high pedestal, where the swing
-            reaches it; arena-mode turret, 30 health). When all
+            (probability 100), and "ArenaTurret" (x 19650, arena-mode turret, 30 health). When all
             three are at 0 health, the locks open and the trigger and manager objects are destroyed.
   "3"       teleport 3 (22000, 1460), top 1420 over x 21000..23800: a ticketed pair of basic
             enemies ("BasicGroup", x 22600 and 23000) and a one-way branch over x 21600.
@@ -75,8 +74,8 @@ def world():
     top = s.top_at(2)
     enemies = [s.basic_enemy("ArenaBasic%d" % i, x, top, arena=True, hp=10, purify=100)[0]
                for i, x in enumerate((18750, 19400))]
-    pedestal, arena_turret = s.turret("ArenaTurret", 19650, top, arena=True, pedestal=True)
-    w += [pedestal] + s.arena("Arena", b.TELEPORTS[1][0], top, enemies + [arena_turret])
+    enemies += s.turret("ArenaTurret", 19650, top, arena=True)
+    w += s.arena("Arena", b.TELEPORTS[1][0], top, enemies)
 
     # "3": a ticketed pair under a branch
     w += s.basic_group("BasicGroup", [22600, 23000], s.top_at(3))
@@ -98,7 +97,7 @@ def world():
 
 def build():
     b.reset_uids(1000)
-    return b.level(s.armed(b.gameplay_spaces(world(), player_at=(0, 40), track=b.TRACK_FOREST, camera_at=(0, 165))))
+    return b.level(b.gameplay_spaces(world(), player_at=(0, 40), track=b.TRACK_FOREST, camera_at=(0, 165)))
 
 
 if __name__ == "__main__":

@@ -146,13 +146,11 @@ def _growl():
                   volume=0.0, positional=False, loop_queue=False)
 
 
-# The player's swing passes 82..98 above its centre (122..138 above the floor it stands on): the
-# enemies standing on that floor are made tall enough, or stand high enough, to be hit by it.
-BASIC_SIZE = (60, 150)
+BASIC_SIZE = (60, 120)
 
 
 def basic_enemy(name, x, top, arena=False, hp=30.0, purify=50):
-    """The basic enemy (60 x 150) on the floor: patrols 300 either way, or in arena mode goes for the player."""
+    """The basic enemy (60 x 120) on the floor: patrols 300 either way, or in arena mode goes for the player."""
     machine = {"name": "BasicEnemyMachine", "ArenaMode": arena, "purif_prob": purify, "mAttackCooldown": 1.0,
                "mAttackDistance": 150.0, "mAttackRange.x": -150.0, "mAttackRange.y": 100.0,
                "mBackAttackSpeed": 150.0, "mBackwardsDistance": 40.0, "mChaseSpeed": 200.0,
@@ -172,17 +170,12 @@ def basic_enemy(name, x, top, arena=False, hp=30.0, purify=50):
         b.comp("ShotReceiver"), b.brain(machine), _growl(), _particles()], tags=["Enemy"], archetype="Basic_Enemy")]
 
 
-def turret(name, x, top, ceiling=False, arena=False, pedestal=False):
-    """A turret (80 x 80) on the floor, or hanging under a ceiling whose bottom is `top`; on a
-    60-high pedestal it stands where the player's swing reaches it."""
+def turret(name, x, top, ceiling=False, arena=False):
+    """A turret (80 x 80) on the floor, or hanging under a ceiling whose bottom is `top`."""
     machine = {"name": "TurretEnemyMachine", "Ammo": 4, "ArenaMode": arena, "BurstRate": 0.1, "FireRate": 1.5,
                "OnCeiling": ceiling, "PurificationProb": 50, "Range": 520.0, "ReloadTime": 3.0,
                "ShootSpeed": 450.0, "ShootingOffset_X": 0.0, "ShootingOffset_Y": -30.0 if ceiling else 30.0}
-    stand = []
-    if pedestal:
-        stand = [b.wall(name + "Pedestal", x, top + 30, 100, 60)]
-        top += 60
-    return stand + [b.obj(name, [
+    return [b.obj(name, [
         b.transform(x, top - 40 if ceiling else top + 40, 80, 80),
         b.comp("SkeletonRenderable", mSpineData="./data/Animations/TurretEnemy/TurretEnemy.anim"),
         b.body(), b.box(b.ENEMY), b.comp("Health", mHealth=30.0, can_get_damaged=True), b.brain(machine),
@@ -238,19 +231,3 @@ def arena(name, x, top, enemies, half_width=700):
         "Triggerer": {"Name": trigger["name"], "UID": trigger["mUID"]}}])
     return enemies + [trigger, manager]
 
-
-# Sword damage per combo record, for as long as blocks.player() leaves the records at 0 (what it
-# sets later wins).
-SWORD_DAMAGE = {"LightNormal1Damage": 2.0, "LightNormal2Damage": 2.0, "HeavyNormal3Damage": 3.0,
-                "PointBlankNormal3Damage": 3.0, "HeavyerHeavy3Damage": 4.0, "SpammedHeavy1Damage": 3.0}
-
-
-def armed(spaces):
-    """The gameplay spaces with the player's sword damage filled in where the block left it out."""
-    player = next(o for o in spaces[0]["objects"] if o["name"] == "Player")
-    for component in player["components"]:
-        for machine in component.get("states", []):
-            if machine.get("name") == "MovementMachine":
-                for key, value in SWORD_DAMAGE.items():
-                    machine.setdefault(key, value)
-    return spaces
