@@ -3,7 +3,8 @@
 
 Store it afterwards as the editor writes it:
     python3 tools/levelgen/tutorial.py
-    VORLUNE_RESAVE_LEVELS=1 ctest --preset release -R ShippedLevels   (twice)
+    VORLUNE_RESAVE_LEVELS=1 ctest --preset release -R ShippedLevels   (twice; then put back the
+    levels this script does not write)
 
 Where things are (world units; the player is 40 x 80 around its centre, so it stands at floor top + 40):
 
@@ -22,13 +23,18 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
                x 7700  "WellDoneSign"  line 9 (the way is open)
                x 9000  "SlamSign"      line 7 (ground slam: in the air, hold S and right click),
                                        demonstration GROUND_SLAM
-  Dummy      "Dummy" stands at x 6200 (feet on the floor, health 10). Every sword hit takes the
-             attack's damage; at health 1 or less it runs right at 250 units/s, and when it comes
-             within 100 of "DummyTrigger" (x 7000) it plays its death and, 0.3 s later (at the
-             latest 5 s after being beaten), "DummyTrigger", "Barricada1".."Barricada6" (walls 30 x 300
-             at x 7100, 7150, ... 7350 that block the way on) and the dummy are removed together.
-             A script: walk to x ~6100 facing right, click the left button in a steady rhythm
-             (three-hit combos) until "Dummy" is beaten, wait about 3 s, then walk through x 7100-7400.
+  Dummy      "Dummy" stands at x 6200 (feet on the floor, health 10; its box is 60 x 160 above its feet).
+             Every sword hit takes the attack record's damage (light strikes 2: the player's machine gets
+             the sword damage below where the shared player leaves it at 0). At health 1 or less it runs
+             right at 250 units/s; within 100 of "DummyTrigger" (x 7000) it plays its death and, 0.3 s
+             later (at the latest 5 s after being beaten), "DummyTrigger", "Barricada1".."Barricada6"
+             (walls 30 x 300 at x 7100, 7150, ... 7350 that block the way on) and the dummy are removed.
+             A script: walk right until x > 6090, then click the left button every 18 frames; the
+             lunges carry the player on, so whenever it is past x 6160 or faces left, hold A back to
+             x < 6110 and tap D to face right again. About ten clicks beat it; wait until
+             "Barricada6" is gone (at most 5 s) and walk on through x 7100-7400.
+  On foot    "JumpBox" (x 1600-1760, 120 high) must be jumped over; the dash ledges are 110 above the
+             floor, so the player walks under them. The training boxes below must be jumped too.
   Training   Boxes to jump over and on between x 10000 and 14000.
   Teleport 1 (14780, 974): the same first floor.
   Climb      Terraces at x 16000-18000 rising by 90 each (tops 1024, 1114, 1204, 1294).
@@ -38,7 +44,10 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
   Teleport 5 (32100, 1457): floor top 1417, x 31000-33000; "Exit", a GoBackToMenu 400 x 400 centred
              there, changes to "./data/Levels/CityLevel.lvl" as soon as the player touches it. A wall
              at x 33020 ends the run.
-  Spaces     "Main" (Player, Camera, the world, "Music"), "HUD" and "PauseMenu".
+  Also      The cheat teleport keys 1..5 land on these floors; the run from the start to the exit is
+             walkable (jumping the boxes) without them.
+  Spaces     "Main" (Camera, Player, "Music" with the city track, the world), "HUD", "PauseMenu" and
+             "Settings", as the shared blocks build them.
 """
 
 import os
