@@ -26,6 +26,7 @@
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/MaskRenderable.h"
 #include "Graphics/SkeletonRenderable.h"
+#include "Physics/Collider.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/SteppedEngine.h"
@@ -195,7 +196,8 @@ TEST(FinalLevelsTest, HoverBoardStretchRidesToItsExit)
     for (int frame = 0; frame < 60 * 90 && CurrentLevel() == kHoverBoardLevel; ++frame)
     {
         const std::string state = PlayerState();
-        const glm::vec3 p = PositionOf(Player());
+        // The centre of the player's box (the object stands at its feet).
+        const glm::vec3 p = Player()->GetComponent<Collider>()->GetTransform().GetWorldPosition();
         const bool onBoard = state.rfind("HoverBoard", 0) == 0;
         if (state == "HoverBoardEntryState" && !wasFlying)
             ++launches;

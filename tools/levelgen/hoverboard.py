@@ -8,13 +8,13 @@ How the level is built
   The run is a chain of landing pads (floors tagged "Platform") over a canyon. On every pad but
   the last the player walks right into a LAUNCH gate (a `TriggerHoverBoard` with its mode on, 40
   wide and 400 high, centred 165 above the pad's top): the board dashes about 490 units in 0.4 s,
-  rising to its CRUISE height (the pad's top + 140), then flies right at 900 units a second
+  its feet rising to the CRUISE height (the pad's top + 140), then flies right at 900 units a second
   without gravity. Between two pads the canyon has a floor of "Hazard"
   crystals and one or two crystal columns with a 420-high OPENING to fly through. Over the left
   end of the next pad a LANDING gate (a `TriggerHoverBoard` with its mode off, 40 wide, from the
   pad's top to 700 above it) ends the flight: gravity comes back, the player is put 200 further
   right and dashes, and lands on the pad. A hazard or a wall touched in flight blinks the player
-  and puts it back, standing, 300 left of the last launch gate it took (it walks in again).
+  and puts it back on its pad, 300 left of the last launch gate it took (it walks in again).
   The player's body has no drag in this level (its RigidBody "drag" is 1.0): the board keeps the
   speed the gate gives it, as the flight expects.
   Camera: a trigger right of each launch gate turns the camera to "CameraHoverboardState"; one on
@@ -33,7 +33,7 @@ left x + 100:
   8: (31400, 33000, 1417)
 The last pad holds the exit: a `GoBackToMenu` 400 x 400 centred at (32100, 1457) that loads
 "./data/Levels/FinalArena.lvl". The cheat teleports "1".."5" land on pads 3, 4, 5, 7 and the exit
-floor, standing.
+floor.
 
 Openings (x of the column's centre, y of the opening's centre), by leg (leg k flies from pad k
 to pad k + 1); the column is 120 wide, so the player is past it once its x is above x + 80:
@@ -51,8 +51,9 @@ What a script does to get through (tested by tests/EndToEnd/FinalLevelsTest.cpp)
     "HoverBoardEntryState"; then release D at once: in flight D (and S) dive, A (and W) rise.
   - In flight ("HoverBoardState"): aim at the centre y of the next opening of the leg (the first
     whose x + 80 is above the player's x; after the last one of the leg, aim at the next pad's
-    top + 130): hold W while the player's y is more than 40 below the aim, S while more than 40 above
-    it, nothing otherwise. Leaving the input alone the board flies level.
+    top + 130): hold W while the centre of the player's box (its collider; the object itself
+    stands at the feet, 40 lower) is more than 40 below the aim, S while more than 40 above it,
+    nothing otherwise. Leaving the input alone the board flies level.
   - After the landing gate ("PlayerDashingFast", then on the pad) hold D again; on the last pad
     the dash and the walk carry the player into the exit.
   - Short cut: teleport "4" (key 4) onto pad 7, then the same: one launch, no column, the landing
@@ -76,11 +77,12 @@ FLYING_SPEED = 900.0
 GATE_W = 40.0
 LAUNCH_H = 400.0
 LANDING_H = 700.0
-# The launch gate's centre: the dash lifts the player toward it until it is within 25, so the
-# board cruises at the pad's top + CRUISE (the next pad's top is at most 82 higher on the last leg).
+# The launch gate's centre: the dash lifts the player's feet toward it until they are within 25,
+# so the board cruises with its feet at the pad's top + CRUISE (the next pad's top is at most 82
+# higher on the last leg).
 LAUNCH_Y = 165.0
 CRUISE = 140.0
-# From the launch gate to where the player stands on its pad (40 above the top).
+# From the launch gate to just over the pad, where the player drops back onto it.
 RESPAWN_OFFSET = (-300.0, 40.0 - LAUNCH_Y)
 OPENING = 420.0
 COLUMN_W = 120.0
