@@ -133,7 +133,7 @@ bool WriteMenuTextures(const std::string& data)
     FileSystem::CreateDirectories(settings);
     bool ok = true;
     for (const char* label : {"START", "SETTINGS", "CONTROLS", "CREDITS", "QUIT", "BACK", "RESUME", "MENU",
-                              "FULLSCREEN", "VSYNC", "MUTE ALL"})
+                              "FULLSCREEN", "VSYNC", "MUTE ALL", "CHECKPOINT", "RESTART"})
     {
         std::string file = label;
         for (char& ch : file)
@@ -151,6 +151,8 @@ bool WriteMenuTextures(const std::string& data)
          ok;
     ok = Panel(640, 360, {"VORLUNE", "MADE BY", "THE VORLUNE TEAM"}, 5).Write(menu + "CreditsPanel.png") && ok;
     ok = Panel(640, 300, {"PAUSED"}, 8).Write(menu + "PausePanel.png") && ok;
+    ok = Panel(480, 120, {"GAME OVER"}, 8).Write(menu + "GameOver.png") && ok;
+    ok = Panel(400, 480, {}, 5).Write(menu + "PauseFrame.png") && ok;
     ok = CursorImage().Write(menu + "Cursor.png") && ok;
     ok = Box(true).Write(settings + "Box_Check.png") && ok;
     ok = Box(false).Write(settings + "Box_Clear.png") && ok;
@@ -166,6 +168,11 @@ bool WriteMenuTextures(const std::string& data)
     cap.Fill(0, 0, 16, 24, kEdge);
     cap.Fill(3, 3, 13, 21, kLight);
     ok = cap.Write(hud + "LifeEnd.png") && ok;
+    // The call meter: white, so the meter's tint shows as it brightens.
+    Image call(64, 12);
+    call.Fill(0, 0, 64, 12, kEdge);
+    call.Fill(0, 2, 64, 10, kLight);
+    ok = call.Write(hud + "CallBar.png") && ok;
     for (const char* size : {"1280x720", "1600x900", "1920x1080"})
     {
         std::string label = size;

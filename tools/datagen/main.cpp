@@ -1,7 +1,7 @@
 // Writes the game's generated default data: the fall-back texture, the particle sprite, the
 // shipped levels' sprites, the menus' textures, the purification prompts' key caps, the wavs the
-// sounds are encoded from (the fall-back sound, the dash, the logos sting, the two main-menu tracks
-// and the enemy's growls), and the font text is baked from (DejaVu
+// sounds are encoded from (the fall-back sound, the dash, the logos sting, the two main-menu tracks,
+// the enemy's growls and the three gameplay tracks), and the font text is baked from (DejaVu
 // Sans Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
 #include <algorithm>
 #include <cmath>
@@ -143,6 +143,28 @@ std::vector<Note> MenuTheme(int transpose)
     return notes;
 }
 
+// Sixteen bars for a gameplay level: a bass on the roots of the chords, the chords on the off-beats
+// and a melody drawn from the scale, so each track loops seamlessly at its end.
+std::vector<Note> LevelTheme(const std::vector<int>& roots, const std::vector<int>& scale, int transpose, double drive)
+{
+    std::vector<Note> notes;
+    for (int bar = 0; bar < 16; ++bar)
+    {
+        const int root = roots[size_t(bar) % roots.size()] + transpose;
+        for (int beat = 0; beat < 4; ++beat)
+            notes.push_back({bar * 4.0 + beat, 0.9, root - 24 + (beat % 2 ? 12 : 0), 0.5 * drive});
+        for (int beat : {1, 3})
+            for (int interval : {0, 3, 7})
+                notes.push_back({bar * 4.0 + beat + 0.5, 0.45, root + interval - 12, 0.16});
+        for (int step = 0; step < 4; ++step)
+        {
+            const size_t degree = size_t((bar * 3 + step * (step + 1)) % int(scale.size()));
+            notes.push_back({bar * 4.0 + step, step == 3 ? 0.9 : 0.7, root + scale[degree], 0.32});
+        }
+    }
+    return notes;
+}
+
 bool WriteTrack(const std::string& path, const std::vector<Note>& notes, double bpm, double beats)
 {
     return FileSystem::WriteFileAtomic(path, WavEncoder::Encode(Render(notes, bpm, beats), 48000, 1));
@@ -175,6 +197,14 @@ int main(int argc, char** argv)
                     150.0, 1.5) &&
          ok;
     ok = WriteTrack(data + "/Sounds/attack_grrr.wav", {{0, 0.4, -29, 0.8}, {0.15, 0.5, -27, 0.8}}, 180.0, 0.75) && ok;
+    // The gameplay levels' music: the tutorial and the city, the forest, the hoverboard and the
+    // final arena.
+    const std::vector<int> minor = {0, 2, 3, 5, 7, 8, 10, 12};
+    ok = WriteTrack(data + "/Sounds/level_city.wav", LevelTheme({0, -4, -7, -2}, minor, 0, 1.0), 112.0, 64.0) && ok;
+    ok = WriteTrack(data + "/Sounds/level_forest.wav", LevelTheme({0, 5, -2, 3}, {0, 2, 3, 5, 7, 9, 10, 12}, -3, 0.8),
+                    92.0, 64.0) &&
+         ok;
+    ok = WriteTrack(data + "/Sounds/level_final.wav", LevelTheme({0, 1, -4, -5}, minor, 2, 1.3), 140.0, 64.0) && ok;
     ok = CopyFont(data + "/Fonts/edo.ttf") && ok;
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;

@@ -427,8 +427,9 @@ bool WriteFlyingAndGas(const std::string& folder, bool ownFolders)
 
 // The game's player figure: legs, body, head and a sword arm on a hip, with every animation the
 // player plays; the moves the tutorials demonstrate (dash, jump, combos, blaster, slam) move the
-// hip and swing the arm, the rest breathe like the idle. Pixel sizes times 100, like the default
-// character.
+// hip and swing the arm; loops last a second and the moves played once are short, since the
+// player's states wait for their ends; the rest breathe like the idle. Pixel sizes times 100,
+// like the default character.
 bool WriteTavikFigure(const std::string& folder)
 {
     using Json = nlohmann::ordered_json;
@@ -484,8 +485,8 @@ bool WriteTavikFigure(const std::string& folder)
         return out;
     };
     const Json breathe = {{"bones",
-                           {{"torso", {{"rotate", rotate({{0, 0}, {0.75, 3}, {1.5, 0}})}}},
-                            {"hip", {{"translate", move({{0, 0, 0}, {0.75, 0, -100}, {1.5, 0, 0}})}}}}}};
+                           {{"torso", {{"rotate", rotate({{0, 0}, {0.5, 3}, {1.0, 0}})}}},
+                            {"hip", {{"translate", move({{0, 0, 0}, {0.5, 0, -100}, {1.0, 0, 0}})}}}}}};
     auto hip = [&](std::vector<std::tuple<double, double, double>> keys) { return Json{{"bones", {{"hip", {{"translate", move(keys)}}}}}}; };
     auto swing = [&](std::vector<std::pair<double, double>> arm, std::vector<std::pair<double, double>> torso = {},
                      std::vector<std::tuple<double, double, double>> at = {}) {
@@ -496,9 +497,43 @@ bool WriteTavikFigure(const std::string& folder)
             timelines["hip"] = {{"translate", move(at)}};
         return Json{{"bones", timelines}};
     };
+    // A pose held for a length: the states that wait for an animation's end wait that long.
+    auto hold = [&](double seconds, double lean) {
+        return Json{{"bones",
+                     {{"torso", {{"rotate", rotate({{0, 0}, {seconds * 0.5, lean}, {seconds, 0}})}}},
+                      {"hip", {{"translate", move({{0, 0, 0}, {seconds * 0.5, 0, -150}, {seconds, 0, 0}})}}}}}};
+    };
     Json animations = Json::object();
+    // Loops (idle, run, crouch, the hoverboard's ride, the purification and call loops) last a
+    // second.
     for (const char* animation : kTavikAnimations)
         animations[animation] = breathe;
+    const Json stride = {{"bones",
+                          {{"leg_back", {{"rotate", rotate({{0, 30}, {0.5, -30}, {1.0, 30}})}}},
+                           {"leg_front", {{"rotate", rotate({{0, -30}, {0.5, 30}, {1.0, -30}})}}},
+                           {"torso", {{"rotate", rotate({{0, -8}, {0.5, -12}, {1.0, -8}})}}}}}};
+    animations["Tavik_Run"] = stride;
+    animations["Tavik_Walk"] = stride;
+    animations["Tavik_Crouch"] = hip({{0, 0, -700}, {0.5, 0, -800}, {1.0, 0, -700}});
+    // Played once: the hit reaction and the attacks are short, since their states wait for them.
+    animations["Tavik_Damaged"] = hold(0.4, 20);
+    animations["Tavik_Death"] = {{"bones",
+                                  {{"torso", {{"rotate", rotate({{0, 0}, {0.8, 80}, {1.2, 90}})}}},
+                                   {"hip", {{"translate", move({{0, 0, 0}, {0.8, 0, -1400}, {1.2, 0, -1600}})}}}}}};
+    animations["Tavik_Shield"] = swing({{0, 0}, {0.1, 80}, {0.4, 80}}, {{0, 0}, {0.4, -10}});
+    animations["Tavik_Blaster"] = swing({{0, 60}, {0.4, 60}}, {}, {{0, 0, 0}, {0.1, -300, 0}, {0.4, 0, 0}});
+    animations["Tavik_Heavy_Sword"] = swing({{0, -20}, {0.2, 160}, {0.5, -30}}, {{0, 0}, {0.2, 10}, {0.5, -15}});
+    animations["Tavik_Heavy_Sword_2"] = swing({{0, 170}, {0.25, -40}, {0.5, 0}}, {{0, 0}, {0.25, -20}, {0.5, 0}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_Heavy_Jump"] = swing({{0, -30}, {0.4, 170}}, {}, {{0, 0, 0}, {0.4, 0, 1200}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_GroundSlam_Anticipation"] = swing({{0, 150}, {0.5, 170}, {1.0, 150}});
+    animations["Tavik_Combo_Frames/Tavik_Combo_GroundSlam_Hit"] = swing({{0, -40}, {0.3, -20}}, {}, {{0, 0, -500}, {0.3, 0, 0}});
+    animations["Tavik_Jump/Tavik_Jump_Recuperation5"] = hip({{0, 0, 0}, {0.12, 0, -500}, {0.25, 0, 0}});
+    animations["Tavik_Hoverboard/Tavik_Hoverboard_Up_Anticipation"] = hold(0.3, -15);
+    animations["Tavik_Hoverboard/Tavik_Hoverboard_Down_Anticipation"] = hold(0.3, 15);
+    animations["Tavik_Hoverboard/Tavik_Hoverboard_Down_Recuperation"] = hold(0.3, -10);
+    animations["Tavik_Purification/Tavik_Purification_Start"] = hold(0.3, -10);
+    animations["Tavik_Purification/Tavik_Purification_2"] = hold(0.6, -15);
+    animations["Tavik_Purification/Tavik_The_Call_Hit"] = swing({{0, 0}, {0.15, 170}, {0.6, 170}}, {{0, 0}, {0.6, -20}});
     animations["Tavik_Dash"] = {{"bones",
                                  {{"hip", {{"translate", move({{0, 0, 0}, {0.3, 3000, 0}, {0.75, 3000, 0}})}}},
                                   {"torso", {{"rotate", rotate({{0, 0}, {0.15, -25}, {0.6, -25}, {0.75, 0}})}}}}}};

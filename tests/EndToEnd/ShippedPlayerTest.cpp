@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/GameObject.h"
+#include "Game/Player/MovementMachine.h"
+#include "Graphics/FontAtlas.h"
+#include "Platform/FileSystem.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
+#include "Support/PlayerRig.h"
+#include "Support/SteppedEngine.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string GameFile(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/" + path, bytes)) << path;
+    return bytes;
+}
+
+// The whole shipped data folder but its levels, with the resource list's files held at start, as
+// the game starts; the levels named are written beside the start level.
+SteppedEngine::Extras ShippedData(const std::vector<std::string>& levels)
+{
+    SteppedEngine::Extras extras;
+    const fs::path root(VORLUNE_SOURCE_DIR);
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
+    {
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_regular_file() && relative.rfind("data/Levels/", 0) != 0 && relative.rfind("data/shaders/", 0) != 0 &&
+            relative != "data/EditorResources.meta" && relative != "data/Settings.txt")
+            extras.gameFiles.push_back(relative);
+    }
+    std::istringstream list(GameFile("data/EditorResources.meta"));
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line.find("/Levels/") == std::string::npos)
+            extras.resources.push_back(line);
+    for (const std::string& level : levels)
+        extras.listedFiles.push_back({"data/Levels/" + level, GameFile("data/Levels/" + level)});
+    std::string font;
+    EXPECT_TRUE(FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", font));
+    extras.files.push_back({FontAtlas::kFontPath, font});
+    return extras;
+}
+
+void Press(SteppedEngine& engine, SDL_Scancode key)
+{
+    engine.KeyDown(key);
+    engine.Step();
+    engine.KeyUp(key);
+}
+
+// Frames until the player is in the state, at most limit; -1 when it never is.
+int FramesUntil(SteppedEngine& engine, const std::string& state, int limit)
+{
+    for (int i = 0; i < limit; ++i)
+    {
+        if (PlayerRig::StateName() == state)
+            return i;
+        engine.Step();
+    }
+    return -1;
+}
+
+// The default level as shipped, started by the game: its player is the real one, standing on the
+// floor with its HUD, and it runs, jumps and attacks on the keyboard and the mouse. Then the game
+// over menu's menu button takes the game to the main menu.
+TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
+{
+    SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData({"GameOverMenu.lvl", "MainMenu.lvl"}));
+    ASSERT_TRUE(engine.Started());
+    engine.Step(60);
+    MovementMachine* machine = PlayerRig::Machine();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle");
+    // Feet on the floor's top at y -300; the HUD, the attack hitbox, the laser and the camera found.
+    const glm::vec3 start = PlayerRig::PlayerPosition();
+    EXPECT_NEAR(start.y, -260.0f, 2.0f);
+    EXPECT_TRUE(machine->mGrounded);
+    EXPECT_NE(machine->mCallBars, nullptr);
+    EXPECT_NE(machine->mAttackHitboxObject, nullptr);
+    EXPECT_NE(machine->GetLaserObject(), nullptr);
+    EXPECT_NE(machine->mCameraMachine, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(machine->GetDashBar(i), nullptr) << "dash bar " << i;
+    EXPECT_EQ(PlayerRig::Animation(), "Tavik_Idle");
+
+    engine.KeyDown(SDL_SCANCODE_D);
+    engine.Step(40);
+    EXPECT_EQ(PlayerRig::StateName(), "PlayerMoving");
+    EXPECT_GT(PlayerRig::PlayerPosition().x, start.x + 100.0f);
+    EXPECT_NEAR(PlayerRig::PlayerPosition().y, start.y, 2.0f);
+    engine.KeyUp(SDL_SCANCODE_D);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0);
+
+    Press(engine, SDL_SCANCODE_SPACE);
+    engine.Step(15);
+    EXPECT_EQ(PlayerRig::StateName(), "PlayerJumping");
+    EXPECT_GT(PlayerRig::PlayerPosition().y, start.y + 60.0f);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 180), 0) << "lands";
+    engine.Step(5);
+    EXPECT_NEAR(PlayerRig::PlayerPosition().y, start.y, 2.0f);
+
+    engine.MouseButton(true);
+    engine.Step();
+    engine.MouseButton(false);
+    engine.Step(2);
+    EXPECT_EQ(PlayerRig::StateName(), "PlayerAttack1");
+    EXPECT_EQ(PlayerRig::Animation(), "Tavik_Combo_Frames/Tavik_Combo_Light01");
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 120), 0) << "the attack ends";
+
+    Scene* scene = Scene::Instance();
+    scene->RequestLevel("./data/Levels/GameOverMenu.lvl");
+    scene->mLevelChangeRequested = true;
+    for (int i = 0; i < 300 && scene->GetCurrentLevelPath() != "./data/Levels/GameOverMenu.lvl"; ++i)
+        engine.Step();
+    ASSERT_EQ(scene->GetCurrentLevelPath(), "./data/Levels/GameOverMenu.lvl");
+    engine.Step(2);
+    ASSERT_NE(scene->FindObjectByName("MenuButton"), nullptr);
+    ASSERT_TRUE(engine.WarpMouse({0.0f, -120.0f}));
+    engine.MouseButton(true);
+    engine.Step();
+    engine.MouseButton(false);
+    for (int i = 0; i < 300 && scene->GetCurrentLevelPath().find("MainMenu.lvl") == std::string::npos; ++i)
+        engine.Step();
+    EXPECT_NE(scene->GetCurrentLevelPath().find("MainMenu.lvl"), std::string::npos) << scene->GetCurrentLevelPath();
+}
+
+// Every button of the game over menu leads somewhere that ships: a level change names a level
+// file, the others are the restarts and the way back to the main menu.
+TEST(ShippedPlayerTest, GameOverMenuButtonsNameShippedLevels)
+{
+    const nlohmann::json level = nlohmann::json::parse(GameFile("data/Levels/GameOverMenu.lvl"));
+    std::vector<int> actions;
+    for (const auto& space : level["spaces"])
+        for (const auto& object : space["objects"])
+            for (const auto& component : object["components"])
+                if (component["_type"] == "SelectableComp")
+                {
+                    const int action = component["my_action"];
+                    actions.push_back(action);
+                    if (action == 1)
+                    {
+                        const std::string path = component["go_to_name"];
+                        EXPECT_TRUE(fs::exists(fs::path(VORLUNE_SOURCE_DIR) / path.substr(2))) << path;
+                    }
+                }
+    // Restart from the checkpoint, restart the level, the main menu (whose file ships).
+    EXPECT_EQ(actions, (std::vector<int>{6, 5, 4}));
+    EXPECT_TRUE(fs::exists(fs::path(VORLUNE_SOURCE_DIR) / "data/Levels/MainMenu.lvl"));
+}
+} // namespace
