@@ -6,6 +6,8 @@
 #include <stb_image_write.h>
 #include <vector>
 
+#include "Platform/FileSystem.h"
+
 namespace
 {
 struct Rgba
@@ -116,5 +118,88 @@ bool WriteSpriteTextures(const std::string& data)
         return std::fmod((u + v) * 4.0f, 1.0f) < 0.5f ? Rgba{240, 140, 40, 255} : Rgba{110, 50, 160, 255};
     }) && ok;
     ok = WriteLogoTextures(folder) && ok;
+    return ok;
+}
+
+namespace
+{
+// A repeatable 0..1 value per integer (the backdrops look the same at every generation).
+float Hash01(int n)
+{
+    uint32_t h = static_cast<uint32_t>(n) * 2654435761u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+Rgba Mix(Rgba a, Rgba b, float t)
+{
+    auto m = [t](uint8_t x, uint8_t y) { return Byte((static_cast<float>(x) * (1.0f - t) + static_cast<float>(y) * t) / 255.0f); };
+    return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+// A vertical gradient from the top colour to the bottom one.
+bool WriteSky(const std::string& path, Rgba top, Rgba bottom)
+{
+    return WritePng(path, 16, 256, [=](float, float v) { return Mix(top, bottom, v); });
+}
+
+// Blocks of random heights standing on the bottom edge, transparent above; lit windows when asked.
+bool WriteBuildings(const std::string& path, int width, int blocks, float minHeight, Rgba colour, bool windows)
+{
+    return WritePng(path, width, 256, [=](float u, float v) {
+        const int block = static_cast<int>(u * static_cast<float>(blocks));
+        const float height = minHeight + (1.0f - minHeight) * Hash01(block + blocks);
+        const float up = 1.0f - v;
+        if (up > height)
+            return Rgba{0, 0, 0, 0};
+        const float within = u * static_cast<float>(blocks) - static_cast<float>(block);
+        if (windows && within > 0.15f && within < 0.85f)
+        {
+            const int column = static_cast<int>(within * 6.0f), row = static_cast<int>(up * 48.0f);
+            const bool pane = std::fmod(within * 6.0f, 1.0f) < 0.55f && std::fmod(up * 48.0f, 1.0f) < 0.5f;
+            if (pane && Hash01(block * 977 + column * 31 + row) > 0.6f)
+                return Rgba{250, 220, 120, 255};
+        }
+        return colour;
+    });
+}
+
+// Pointed tree tops (or round hills) of random heights on the bottom edge, transparent above.
+bool WriteTrees(const std::string& path, int width, int trees, float minHeight, Rgba colour, bool pointed)
+{
+    return WritePng(path, width, 256, [=](float u, float v) {
+        const float at = u * static_cast<float>(trees);
+        const int tree = static_cast<int>(at);
+        const float height = minHeight + (1.0f - minHeight) * Hash01(tree + 7 * trees);
+        const float across = std::fabs(at - static_cast<float>(tree) - 0.5f) * 2.0f;
+        const float edge = pointed ? height * (1.0f - across) : height * std::sqrt(std::fmax(0.0f, 1.0f - across * across));
+        const float up = 1.0f - v;
+        const bool trunk = pointed && across < 0.12f && up < minHeight * 0.5f;
+        return up <= edge || trunk || up < 0.08f ? colour : Rgba{0, 0, 0, 0};
+    });
+}
+} // namespace
+
+bool WriteBackdropTextures(const std::string& data)
+{
+    const std::string folder = data + "/Textures/Backdrops/";
+    FileSystem::CreateDirectories(folder);
+    // The city at dusk: a violet-to-orange sky, pale far towers, dark near ones with lit windows.
+    bool ok = WriteSky(folder + "city_sky.png", {40, 30, 90, 255}, {250, 150, 90, 255});
+    ok = WriteBuildings(folder + "city_far.png", 1024, 40, 0.3f, {120, 100, 150, 255}, false) && ok;
+    ok = WriteBuildings(folder + "city_near.png", 2048, 60, 0.2f, {35, 30, 55, 255}, true) && ok;
+    // Concrete roof slabs.
+    ok = WritePng(folder + "roof.png", 128, 32, [](float u, float v) {
+        const bool seam = std::fmod(u * 4.0f, 1.0f) < 0.03f;
+        if (v < 0.12f)
+            return Rgba{150, 150, 160, 255};
+        return seam ? Rgba{60, 60, 70, 255} : Rgba{100, 100, 112, 255};
+    }) && ok;
+    // The forest: a teal sky over misty hills, dark pines in front.
+    ok = WriteSky(folder + "forest_sky.png", {40, 110, 120, 255}, {230, 235, 190, 255}) && ok;
+    ok = WriteTrees(folder + "forest_far.png", 1024, 12, 0.3f, {90, 140, 120, 255}, false) && ok;
+    ok = WriteTrees(folder + "forest_near.png", 2048, 70, 0.35f, {20, 60, 40, 255}, true) && ok;
     return ok;
 }

@@ -6,3 +6,6 @@
 // And the intro's logos (WriteLogoTextures into the Textures folder).
 bool WriteSpriteTextures(const std::string& data);
 bool WriteLogoTextures(const std::string& folder);
+// The gameplay levels' backdrops (sky, far and near layers of the city and the forest) and the
+// city's roof slabs, under <data>/Textures/Backdrops.
+bool WriteBackdropTextures(const std::string& data);

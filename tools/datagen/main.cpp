@@ -184,6 +184,7 @@ int main(int argc, char** argv)
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
     ok = WriteDashWav(data + "/Sounds/dash.wav") && ok;
     ok = WriteSpriteTextures(data) && ok;
+    ok = WriteBackdropTextures(data) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_b.wav", MenuTheme(5), 96.0, 32.0) && ok;
     // A rising arpeggio for the logos.
