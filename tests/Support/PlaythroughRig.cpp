@@ -17,9 +17,12 @@
 namespace fs = std::filesystem;
 
 // The settings file comes with the first exit: a first run does not find it.
-PlaythroughRig::PlaythroughRig() : mWatch({"Settings.txt"})
+PlaythroughRig::PlaythroughRig(int windowWidth, int windowHeight) : mWatch({"Settings.txt"})
 {
     mData.AddFont();
+    if (windowWidth != 1280 || windowHeight != 720)
+        mData.Dir().Write("data/Settings.txt", "{\"current_res.x\": " + std::to_string(windowWidth) +
+                                                   ", \"current_res.y\": " + std::to_string(windowHeight) + "}");
     if (!std::getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fs::path shots = OutputFolder();

@@ -18,7 +18,9 @@ class PlaythroughRig : public EventInput
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
-    PlaythroughRig();
+    // window: the size of the game's window, kept in the settings file the game reads at start
+    // (none is written for the default size: the first run of a player).
+    explicit PlaythroughRig(int windowWidth = 1280, int windowHeight = 720);
     // Shuts the game down when the test has not.
     ~PlaythroughRig();
     PlaythroughRig(const PlaythroughRig&) = delete;
