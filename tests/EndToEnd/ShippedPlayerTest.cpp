@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/GameObject.h"
+#include "Engine/TransformComponent.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/FontAtlas.h"
 #include "Platform/FileSystem.h"
@@ -79,13 +80,14 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 {
     SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData({"GameOverMenu.lvl", "MainMenu.lvl"}));
     ASSERT_TRUE(engine.Started());
-    engine.Step(60);
+    engine.Step(5);
     MovementMachine* machine = PlayerRig::Machine();
     ASSERT_NE(machine, nullptr);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle");
-    // Feet on the floor's top at y -300; the HUD, the attack hitbox, the laser and the camera found.
+    // Feet (the object's position) on the floor's top at y -300; the HUD, the attack hitbox, the
+    // laser and the camera found.
     const glm::vec3 start = PlayerRig::PlayerPosition();
-    EXPECT_NEAR(start.y, -260.0f, 2.0f);
+    EXPECT_NEAR(start.y, -300.0f, 2.0f);
     EXPECT_TRUE(machine->mGrounded);
     EXPECT_NE(machine->mCallBars, nullptr);
     EXPECT_NE(machine->mAttackHitboxObject, nullptr);
@@ -96,19 +98,19 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     EXPECT_EQ(PlayerRig::Animation(), "Tavik_Idle");
 
     engine.KeyDown(SDL_SCANCODE_D);
-    engine.Step(40);
+    engine.Step(25);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerMoving");
-    EXPECT_GT(PlayerRig::PlayerPosition().x, start.x + 100.0f);
+    EXPECT_GT(PlayerRig::PlayerPosition().x, start.x + 40.0f);
     EXPECT_NEAR(PlayerRig::PlayerPosition().y, start.y, 2.0f);
     engine.KeyUp(SDL_SCANCODE_D);
-    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 30), 0);
 
     Press(engine, SDL_SCANCODE_SPACE);
     engine.Step(15);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerJumping");
     EXPECT_GT(PlayerRig::PlayerPosition().y, start.y + 60.0f);
-    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 180), 0) << "lands";
-    engine.Step(5);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 120), 0) << "lands";
+    engine.Step(2);
     EXPECT_NEAR(PlayerRig::PlayerPosition().y, start.y, 2.0f);
 
     engine.MouseButton(true);
@@ -117,7 +119,12 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     engine.Step(2);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerAttack1");
     EXPECT_EQ(PlayerRig::Animation(), "Tavik_Combo_Frames/Tavik_Combo_Light01");
-    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 120), 0) << "the attack ends";
+    // The swing at chest height, in reach of enemies standing on the same floor.
+    ASSERT_NE(machine->mAttackHitboxTransform, nullptr);
+    const float swing = machine->mAttackHitboxTransform->GetWorldPosition().y - PlayerRig::PlayerPosition().y;
+    EXPECT_GT(swing, 20.0f);
+    EXPECT_LT(swing, 70.0f);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0) << "the attack ends";
 
     Scene* scene = Scene::Instance();
     scene->RequestLevel("./data/Levels/GameOverMenu.lvl");

@@ -24,7 +24,10 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
                                      ParticleClustersOwner (4 emitters: dust, dash, damage, slam),
                                      SoundEmiter (dash), DmgParticleComponent with its flash
                                      Renderable, Cheats (keys 1-5, LCtrl+I) and AudioListener.
-                                     It stands on a floor whose top is at y - 40.
+                                     (x, y) is the centre of its box: it stands on a floor whose
+                                     top is at y - 40. The object's own position is its feet,
+                                     (x, y - 40), at scale 1 (the figure and the cheat teleports
+                                     place the feet; the collider is the box above them).
   camera(x, y, **machine)            the object "Camera" of "Main" with its "CameraMachine" (machine:
                                      more keys of the machine, e.g. the final arena's margins).
   music(track)                       the object "Music": a looping SoundEmiter and BackgroundMusic.
@@ -170,25 +173,32 @@ def camera_component(clear=True, clear_color=(0.0, 0.0, 0.0, 1.0)):
 
 # --- The player and its camera ----------------------------------------------------------------
 
-def _ray(name, x, orientation):
-    return {"name": name, "enabled": True, "mUID": uid(), "mOrigin": [float(x), 0.0], "mLength": 100.0,
+def _ray(name, x, y, orientation):
+    return {"name": name, "enabled": True, "mUID": uid(), "mOrigin": [float(x), float(y)], "mLength": 100.0,
             "mOrientation": orientation, "DrawInGame": False}
 
 
 def player(x, y):
-    """The playable "Player" centred at (x, y); its feet are at y - 40."""
+    """The playable "Player" whose 40 x 80 box is centred at (x, y).
+
+    The object itself stands at its feet, (x, y - 40), at scale 1: the figure is drawn at its own
+    size from the feet up, the collider is the 40 x 80 box above the feet, and the attack hitbox,
+    which the machine puts 50 above the object, comes at chest height."""
+    w, h = PLAYER_SIZE
     down, left = -1.5707963267948966, 3.141592653589793
-    rays = [_ray("Down", 0, down), _ray("Down2", -15, down), _ray("Down3", 15, down), _ray("Left", 0, left),
-            _ray("Right", 0, 0.0)]
+    # From the box's centre, so a ray meets the floor half the box's height away.
+    rays = [_ray("Down", 0, h / 2, down), _ray("Down2", -15, h / 2, down), _ray("Down3", 15, h / 2, down),
+            _ray("Left", 0, h / 2, left), _ray("Right", 0, h / 2, 0.0)]
     # The states load their effects into these: 0 dust, 1 dash, 2 damage burst, 3 slam dust.
     clusters = {"Total emitters: ": 4}
     for i in range(4):
         clusters["Emitter_%d" % i] = {"CurrentTex": PARTICLE, "ActiveSystem": False}
-    w, h = PLAYER_SIZE
+    collider = box(PLAYER)
+    collider["local_transform"] = _tr(0, h / 2, w, h)
     return obj("Player", [
-        transform(x, y, w, h, 1.0),
+        transform(x, y - h / 2, 1, 1, 1.0),
         body(1.0, -900.0),
-        box(PLAYER),
+        collider,
         comp("RayCaster", rays=rays),
         comp("SkeletonRenderable", mSpineData=TAVIK),
         brain({"name": "MovementMachine"}),

@@ -10,7 +10,7 @@ gives the same file. Then resave the level (see blocks.py).
 Layout: the floor "Ground" spans x -1200..1200 with its top at y -300; the player starts at
 (-1000, -260); walls close both ends; the one-way ledge "Ledge" is at (-1130, -170), left of
 the start, the checkpoint "Checkpoint" at (-700, -200); the signs stand on the floor, "TutorialSign" beside
-the player's start (-980, -250) and "ComboSign" at (420, -250).
+the player's start (-990, -290) and "ComboSign" at (420, -290).
 """
 
 import json
@@ -23,7 +23,7 @@ import blocks  # noqa: E402
 PATH = "data/Levels/Default.lvl"
 # Rebuilt by this script; every other object of "Main" is kept as it is.
 OWN = {"Camera", "Player", "Music", "LeftWall", "RightWall", "Ledge", "Checkpoint"}
-SIGNS = {"TutorialSign": (-980.0, -250.0), "ComboSign": (420.0, -250.0)}
+SIGNS = {"TutorialSign": (-990.0, -290.0), "ComboSign": (420.0, -290.0)}
 
 
 def place(o, at):
