@@ -28,7 +28,7 @@ TEST_F(DialogSystemTest, ValidFileReadsAndIsWrittenBackAsItWas)
     ASSERT_TRUE(FileSystem::ReadFile(VORLUNE_SOURCE_DIR "/data/Dialogues/Dialogues.json", original));
     mDir.Write(kFile, original);
     Store()->LoadFile();
-    EXPECT_EQ(Store()->mNextId, 6u);
+    EXPECT_EQ(Store()->mNextId, 10u);
     EXPECT_EQ(Store()->GetDialog(0, 1).mDialog, "Press Space to jump.");
     EXPECT_EQ(Store()->GetDialog(2, 0).mSpeed, 20);
     EXPECT_EQ(Store()->GetDialog(1, 0).mDialog, "Pulsa A y D\npara moverte.");

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Writes data/Levels/Tutorial.lvl, the first gameplay level (MainMenu's Start leads here).
+
+Store it afterwards as the editor writes it:
+    python3 tools/levelgen/tutorial.py
+    VORLUNE_RESAVE_LEVELS=1 ctest --preset release -R ShippedLevels   (twice)
+
+Where things are (world units; the player is 40 x 80 around its centre, so it stands at floor top + 40):
+
+  Start      Player at (200, 974) on the floor whose top is y 934 (x -400 to 16000), a wall at x -420.
+  Dialogues  Each sign is a DialogComponent: stand within 45 of its x on the floor, press E (or the
+             pad's left shoulder) to open it; every further press first completes the typed line,
+             the next one moves on; after the last line the dialogue closes (walking away closes it too).
+               x  500  "WelcomeSign"   lines 2 (welcome), 0 (move with A/D)
+               x 1200  "JumpSign"      line 1 (jump), demonstration JUMP; a box to jump on at x 1600-1760
+               x 2200  "DashSign"      line 3 (dash), demonstration DASH; ledges (top 1084) at x
+                                       2500-2800 and 3200-3500 to dash between
+               x 4000  "ComboSign"     line 4 (three light attacks), demonstration DEFAULT_COMBO
+               x 4500  "HeavySign"     line 5 (light, light, heavy), demonstration HEAVY_COMBO
+               x 5000  "BlastSign"     line 6 (light, heavy: hit and blaster), demonstration HIT_BLAST
+               x 5600  "DummySign"     line 8 (beat the dummy to open the way)
+               x 7700  "WellDoneSign"  line 9 (the way is open)
+               x 9000  "SlamSign"      line 7 (ground slam: in the air, hold S and right click),
+                                       demonstration GROUND_SLAM
+  Dummy      "Dummy" stands at x 6200 (feet on the floor, health 10). Every sword hit takes the
+             attack's damage; at health 1 or less it runs right at 250 units/s, and when it comes
+             within 100 of "DummyTrigger" (x 7000) it plays its death and, 0.3 s later (at the
+             latest 5 s after being beaten), "DummyTrigger", "Barricada1".."Barricada6" (walls 30 x 300
+             at x 7100, 7150, ... 7350 that block the way on) and the dummy are removed together.
+             A script: walk to x ~6100 facing right, click the left button in a steady rhythm
+             (three-hit combos) until "Dummy" is beaten, wait about 3 s, then walk through x 7100-7400.
+  Training   Boxes to jump over and on between x 10000 and 14000.
+  Teleport 1 (14780, 974): the same first floor.
+  Climb      Terraces at x 16000-18000 rising by 90 each (tops 1024, 1114, 1204, 1294).
+  Teleport 2 (19065, 1423): floor top 1383, x 18000-20500.
+  Teleport 3 (22000, 1460): floor top 1420, x 20500-24000 (a 37 step up: jump).
+  Teleport 4 (30062, 1375): floor top 1335, x 24000-31000.
+  Teleport 5 (32100, 1457): floor top 1417, x 31000-33000; "Exit", a GoBackToMenu 400 x 400 centred
+             there, changes to "./data/Levels/CityLevel.lvl" as soon as the player touches it. A wall
+             at x 33020 ends the run.
+  Spaces     "Main" (Player, Camera, the world, "Music"), "HUD" and "PauseMenu".
+"""
+
+import copy
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+OUT = os.path.join(ROOT, "data", "Levels", "Tutorial.lvl")
+NEXT_LEVEL = "./data/Levels/CityLevel.lvl"
+
+# --- stand-ins for the shared level blocks, same names and arguments ----------------------------
+PLAYER, PLATFORM, WALL, ENEMY = 2, 8, 32, 64
+GROUND = "./data/Textures/ground.png"
+TAVIK = "./data/Animations/Tavik/Tavik.anim"
+TRACK_CITY = "./data/Sounds/menu_theme_b.mp3"
+MAIN = 1
+_next_uid = [1000]
+
+
+def reset_uids(start=1000):
+    _next_uid[0] = start
+
+
+def uid():
+    _next_uid[0] += 1
+    return _next_uid[0]
+
+
+def comp(type_name, name=None, **fields):
+    out = {"_type": type_name}
+    if type_name not in ("Health", "BackgroundMusic"):
+        out.update({"name": name or type_name, "enabled": True, "mUID": uid()})
+    out.update(fields)
+    return out
+
+
+def _tr(x, y, w, h, z=0.0):
+    return {"Position": [float(x), float(y), float(z)], "Scale": [float(w), float(h)], "Orientation": 0.0}
+
+
+def transform(x, y, w=1.0, h=1.0, z=0.0):
+    return comp("TransformComponent", world_transform=_tr(x, y, w, h, z))
+
+
+def body(inv_mass=0.0, gravity=0.0):
+    return comp("RigidBody", InvMass=float(inv_mass), gravity=[0.0, float(gravity)], Velocity=[0.0, 0.0])
+
+
+def box(group):
+    return comp("Collider", Shape=1, TypeOfObject=group, local_transform=_tr(0, 0, 1, 1))
+
+
+def renderable(texture, color=(1.0, 1.0, 1.0, 1.0)):
+    return comp("Renderable", CurrentTex=texture, Color_Modulation={"Color": [float(c) for c in color]})
+
+
+def brain(*machines):
+    states = []
+    for machine in machines:
+        entry = {"enabled": True, "mUID": uid()}
+        entry.update(machine)
+        states.append(entry)
+    return comp("BrainComponent", states=states)
+
+
+def obj(name, components, tags=(), archetype=""):
+    return {"_type": "GameObject", "name": name, "enabled": True, "mUID": uid(), "spaceId": 0,
+            "ArchetypeName": archetype, "deleted": False, "tags": list(tags), "components": components}
+
+
+def space(name, space_uid, objects, enabled=True, order=None):
+    for o in objects:
+        o["spaceId"] = space_uid
+    return {"name": name, "mUID": space_uid, "enabled": enabled, "Order": space_uid - 1 if order is None else order,
+            "objects": objects}
+
+
+def level(spaces):
+    tags = sorted({t for s in spaces for o in s["objects"] for t in o.get("tags", [])})
+    return {"AllTags": tags, "enabled": True, "mUID": 4294967295, "name": "", "spaces": spaces}
+
+
+def write_level(path, doc):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(json.dumps(doc, indent=4, sort_keys=True))
+
+
+def platform(name, x, y, w, h, texture=GROUND):
+    return obj(name, [transform(x, y, w, h), renderable(texture), body(), box(PLATFORM)], tags=["Platform"])
+
+
+def wall(name, x, y, w, h, texture=GROUND):
+    return obj(name, [transform(x, y, w, h), renderable(texture), body(), box(WALL)], tags=["Wall"])
+
+
+def exit_area(name, x, y, level_path, w=400, h=400):
+    return obj(name, [transform(x, y, w, h), renderable("./data/Textures/light.png", color=(0.6, 0.9, 1.0, 0.5)),
+                      comp("GoBackToMenu", mLevelName=level_path)])
+
+
+def player(x, y):
+    def ray(name, ox, orientation):
+        return {"name": name, "enabled": True, "mUID": uid(), "mOrigin": [float(ox), 0.0], "mLength": 100.0,
+                "mOrientation": orientation, "DrawInGame": False}
+    down, left = -1.5707963, 3.1415927
+    machine = {"name": "MovementMachine", "LightNormal1Damage": 2.0, "LightNormal2Damage": 2.0,
+               "HeavyNormal3Damage": 3.0, "PointBlankNormal3Damage": 3.0, "HeavyerHeavy3Damage": 4.0,
+               "SpammedHeavy1Damage": 3.0}
+    return obj("Player", [
+        transform(x, y, 40, 80), body(1.0, -900.0), box(PLAYER),
+        comp("RayCaster", rays=[ray("Down", 0, down), ray("Down2", -15, down), ray("Down3", 15, down),
+                                ray("Left", 0, left), ray("Right", 0, 0.0)]),
+        comp("SkeletonRenderable", mSpineData=TAVIK), brain(machine),
+        comp("Health", mHealth=100.0, can_get_damaged=True), comp("ParticleEmitter"),
+        comp("ParticleClustersOwner", **{"Total emitters: ": 2, "Emitter_0": {}, "Emitter_1": {}}),
+        comp("SoundEmiter"), comp("DmgParticleComponent"), comp("Renderable", IsVisible=False),
+        comp("Cheats")], ["Player"])
+
+
+def camera(x, y):
+    return obj("Camera", [transform(x, y, 1, 1, 20.0),
+                          comp("CameraComponent", Camera={"ViewRectangle": [1280.0, 720.0], "ShouldClear": True,
+                                                          "ClearColor": [0.0, 0.0, 0.0, 1.0]}),
+                          brain({"name": "CameraMachine", "mViewRectangle": [1280.0, 720.0]})])
+
+
+def music(track=TRACK_CITY, volume=0.5):
+    return obj("Music", [transform(0, 0), comp("SoundEmiter", CurrentSound=track, sound_name=track,
+                                               queue_sounds=[track], loop_queue=True, sound_type=1,
+                                               volume=float(volume), positional=False),
+                         comp("BackgroundMusic")])
+
+
+def gameplay_spaces(world, player_at, track=TRACK_CITY):
+    main = [camera(*player_at), player(*player_at), music(track)] + list(world)
+    with open(os.path.join(ROOT, "data", "Levels", "Default.lvl"), encoding="utf-8") as f:
+        menus = [copy.deepcopy(s) for s in json.load(f)["spaces"] if s["name"] in ("HUD", "PauseMenu")]
+    return [space("Main", MAIN, main)] + [space(s["name"], i + 2, s["objects"], s["enabled"]) for i, s in enumerate(menus)]
+# -------------------------------------------------------------------------------------------------
+
+FLOOR_BOTTOM = 634.0
+FLOOR_TOP = 934.0  # the first floor, from the start past teleport 1
+DASH, JUMP, DEFAULT_COMBO, HEAVY_COMBO, HIT_BLAST, GROUND_SLAM = 0, 1, 2, 3, 4, 5
+
+
+def solid(name, left, right, top, bottom=FLOOR_BOTTOM):
+    """A floor, terrace or box between those edges."""
+    return platform(name, (left + right) / 2, (top + bottom) / 2, right - left, top - bottom)
+
+
+def post(name, x, bottom, w, h, texture=GROUND):
+    return wall(name, x, bottom + h / 2, w, h, texture)
+
+
+def sign(name, x, floor_top, lines, demo=None):
+    """A dialogue sign standing on the floor; with a demonstration, the player's figure shows the move."""
+    components = [transform(x, floor_top),
+                  comp("TextRenderable", Text="", IsVisible=True, Text_Color={"Color": [1.0, 1.0, 1.0, 1.0]},
+                       Text_Transform={"Scale": [2.0, 2.0, 1.0], "Translation": [120.0, -330.0, 0.0]})]
+    if demo is not None:
+        components.insert(1, comp("SkeletonRenderable", mSpineData=TAVIK))
+        components.append({"_type": "DialogAnim", "mAnim": demo, "mIndexSelectable": demo})
+    components.append(comp("DialogComponent", TotalDialogs=len(lines), DialogsID=lines, timed=False, time=0.0))
+    return obj(name, components)
+
+
+def dummy(x, floor_top):
+    """The training dummy, feet on the floor; its box (60 x 160 above them) reaches the height of the
+    player's sword hitbox."""
+    collider = box(ENEMY)
+    collider["local_transform"] = _tr(0, 80, 60, 160)
+    return obj("Dummy", [transform(x, floor_top),
+                         comp("SkeletonRenderable", mSpineData="./data/Animations/Decoy/Decoy.anim"),
+                         body(1.0, -1000.0), collider, comp("Health", mHealth=10.0, can_get_damaged=True),
+                         comp("ParticleEmitter", ActiveSystem=False), comp("TutorialDummy", deathSpeed=250.0)])
+
+
+def world():
+    ft = FLOOR_TOP
+    objects = [post("LeftWall", -420, FLOOR_BOTTOM, 40, 1200), solid("Floor1", -400, 16000, ft)]
+    objects += [solid("Terrace%d" % (i + 1), 16000 + 500 * i, 16500 + 500 * i, ft + 90 * (i + 1)) for i in range(4)]
+    objects += [solid("Floor2", 18000, 20500, 1383), solid("Floor3", 20500, 24000, 1420),
+                solid("Floor4", 24000, 31000, 1335), solid("Floor5", 31000, 33000, 1417),
+                post("RightWall", 33020, FLOOR_BOTTOM, 40, 2000)]
+    # Dialogues with their demonstrations, and something to practise on.
+    objects += [sign("WelcomeSign", 500, ft, [2, 0]),
+                sign("JumpSign", 1200, ft, [1], JUMP), solid("JumpBox", 1600, 1760, ft + 120, ft),
+                sign("DashSign", 2200, ft, [3], DASH),
+                solid("DashLedge1", 2500, 2800, ft + 150, ft + 110), solid("DashLedge2", 3200, 3500, ft + 150, ft + 110),
+                sign("ComboSign", 4000, ft, [4], DEFAULT_COMBO), sign("HeavySign", 4500, ft, [5], HEAVY_COMBO),
+                sign("BlastSign", 5000, ft, [6], HIT_BLAST), sign("DummySign", 5600, ft, [8])]
+    # The training dummy, the trigger it runs to and the barricades it opens.
+    objects += [dummy(6200, ft), obj("DummyTrigger", [transform(7000, ft + 150, 30, 300)])]
+    objects += [post("Barricada%d" % (i + 1), 7100 + 50 * i, ft, 30, 300, "./data/Textures/stripes.png")
+                for i in range(6)]
+    objects += [sign("WellDoneSign", 7700, ft, [9]), sign("SlamSign", 9000, ft, [7], GROUND_SLAM)]
+    # Boxes to jump over on the long run.
+    for i, (left, height) in enumerate([(10000, 100), (10600, 180), (11300, 100), (12000, 220), (12800, 120),
+                                        (13500, 160)]):
+        objects.append(solid("TrainingBox%d" % (i + 1), left, left + 200, ft + height, ft))
+    for i, left in enumerate([25000, 27000, 29000]):
+        objects.append(solid("RunBox%d" % (i + 1), left, left + 250, 1335 + 110, 1335))
+    objects.append(exit_area("Exit", 32100, 1457, NEXT_LEVEL))
+    return objects
+
+
+def main():
+    reset_uids(20000)
+    doc = level(gameplay_spaces(world(), (200, FLOOR_TOP + 40)))
+    write_level(sys.argv[1] if len(sys.argv) > 1 else OUT, doc)
+
+
+if __name__ == "__main__":
+    main()
