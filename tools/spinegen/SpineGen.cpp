@@ -13,6 +13,7 @@
 // the data folder's Animations/Basic, which the game's enemy archetype reads).
 // FlyingEnemy.*, GasEnemy.*: the flying enemy's and the gas toad's stand-ins, likewise (also in
 // the data folder's Animations/FlyingEnemy and Animations/GasEnemy).
+// FinalBoss/FinalBoss.* in the data folder: the final boss's figure with its idle and its death.
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -559,6 +560,74 @@ bool WriteTavikFigure(const std::string& folder)
            FileSystem::WriteFileAtomic(folder + "/Tavik.anim", "./data/Animations/Tavik/Tavik.json\n"
                                                                "./data/Animations/Tavik/Tavik.atlas\n");
 }
+
+// The final boss: a hulking figure over the arena (body, head, two arms), 640 units tall at the
+// data scale. It breathes while the fight runs ("Final_Boss_Idle", looped) and slumps and sinks
+// once the last phase is beaten ("Final_Boss_Death", once, 2.5 s: the liquid's drain after it
+// lasts longer, so the credits come after the fall).
+bool WriteFinalBoss(const std::string& folder)
+{
+    using Json = nlohmann::ordered_json;
+    const uint8_t Hide[4] = {70, 40, 90, 255}, Face[4] = {150, 60, 70, 255}, Eye[4] = {255, 220, 80, 255},
+                  Limb[4] = {50, 30, 70, 255};
+    Image page(64, 64);
+    page.fill(0, 0, 32, 40, Hide);
+    page.fill(34, 0, 20, 20, Face);
+    page.fill(40, 6, 8, 4, Eye);
+    page.fill(0, 44, 30, 10, Limb);
+    std::string atlas = "\nFinalBoss.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    const struct
+    {
+        const char* name;
+        int x, y, w, h;
+    } regions[] = {{"body", 0, 0, 32, 40}, {"head", 34, 0, 20, 20}, {"arm", 0, 44, 30, 10}};
+    for (const auto& r : regions)
+        atlas += std::string(r.name) + "\n  rotate: false\n  xy: " + std::to_string(r.x) + ", " + std::to_string(r.y) +
+                 "\n  size: " + std::to_string(r.w) + ", " + std::to_string(r.h) + "\n  orig: " + std::to_string(r.w) +
+                 ", " + std::to_string(r.h) + "\n  offset: 0, 0\n  index: -1\n";
+    Json bones = Json::array({{{"name", "root"}},
+                              {{"name", "hip"}, {"parent", "root"}, {"y", 8000}},
+                              {{"name", "torso"}, {"parent", "hip"}, {"rotation", 90}, {"length", 40000}},
+                              {{"name", "head"}, {"parent", "torso"}, {"x", 42000}},
+                              {{"name", "arm_left"}, {"parent", "torso"}, {"x", 34000}, {"y", 16000}, {"rotation", 150}},
+                              {{"name", "arm_right"}, {"parent", "torso"}, {"x", 34000}, {"y", -16000}, {"rotation", -150}}});
+    Json slots = Json::array({{{"name", "arm_left"}, {"bone", "arm_left"}, {"attachment", "arm"}},
+                              {{"name", "body"}, {"bone", "torso"}, {"attachment", "body"}},
+                              {{"name", "head"}, {"bone", "head"}, {"attachment", "head"}},
+                              {{"name", "arm_right"}, {"bone", "arm_right"}, {"attachment", "arm"}}});
+    const Json arm = {{"arm", {{"x", 15000}, {"width", 30000}, {"height", 10000}}}};
+    Json attachments = {{"arm_left", arm},
+                        {"arm_right", arm},
+                        {"body", {{"body", {{"x", 20000}, {"width", 40000}, {"height", 32000}}}}},
+                        {"head", {{"head", {{"x", 10000}, {"width", 20000}, {"height", 20000}}}}}};
+    auto keys = [](const char* kind, std::vector<std::tuple<double, double, double>> list) {
+        Json out = Json::array();
+        for (const auto& [time, a, b] : list)
+            out.push_back(std::string(kind) == "rotate" ? Json{{"time", time}, {"angle", a}}
+                                                        : Json{{"time", time}, {"x", a}, {"y", b}});
+        return out;
+    };
+    const Json idle = {{"bones",
+                        {{"torso", {{"rotate", keys("rotate", {{0, 0, 0}, {1.0, 2, 0}, {2.0, 0, 0}})}}},
+                         {"hip", {{"translate", keys("translate", {{0, 0, 0}, {1.0, 0, -1500}, {2.0, 0, 0}})}}},
+                         {"arm_left", {{"rotate", keys("rotate", {{0, 0, 0}, {1.0, 8, 0}, {2.0, 0, 0}})}}},
+                         {"arm_right", {{"rotate", keys("rotate", {{0, 0, 0}, {1.0, -8, 0}, {2.0, 0, 0}})}}}}}};
+    const Json death = {{"bones",
+                         {{"torso", {{"rotate", keys("rotate", {{0, 0, 0}, {0.6, -12, 0}, {2.5, -40, 0}})}}},
+                          {"hip", {{"translate", keys("translate", {{0, 0, 0}, {0.6, 0, 2000}, {2.5, 0, -30000}})}}},
+                          {"head", {{"rotate", keys("rotate", {{0, 0, 0}, {2.5, -30, 0}})}}},
+                          {"arm_left", {{"rotate", keys("rotate", {{0, 0, 0}, {0.6, 40, 0}, {2.5, -60, 0}})}}},
+                          {"arm_right", {{"rotate", keys("rotate", {{0, 0, 0}, {0.6, -40, 0}, {2.5, 60, 0}})}}}}}};
+    Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
+                     {"bones", bones},
+                     {"slots", slots},
+                     {"skins", Json::array({{{"name", "default"}, {"attachments", attachments}}})},
+                     {"animations", {{"Final_Boss_Idle", idle}, {"Final_Boss_Death", death}}}};
+    return FileSystem::CreateDirectories(folder) && WritePng(folder + "/FinalBoss.png", page) &&
+           FileSystem::WriteFileAtomic(folder + "/FinalBoss.atlas", atlas) && WriteJson(folder + "/FinalBoss.json", skeleton) &&
+           FileSystem::WriteFileAtomic(folder + "/FinalBoss.anim", "./data/Animations/FinalBoss/FinalBoss.json\n"
+                                                                   "./data/Animations/FinalBoss/FinalBoss.atlas\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -591,6 +660,11 @@ int main(int argc, char** argv)
     if (!WriteFlyingAndGas(folder, false) || !WriteFlyingAndGas(std::string(argc > 2 ? argv[2] : "data") + "/Animations", true))
     {
         std::fprintf(stderr, "spinegen: could not write the flying enemy and the gas toad\n");
+        return 1;
+    }
+    if (!WriteFinalBoss(std::string(argc > 2 ? argv[2] : "data") + "/Animations/FinalBoss"))
+    {
+        std::fprintf(stderr, "spinegen: could not write the final boss\n");
         return 1;
     }
     std::printf("spinegen: wrote character, chain40, tavik and basic to %s, the default character, the player's "
