@@ -17,7 +17,8 @@
 namespace fs = std::filesystem;
 
 // The settings file comes with the first exit: a first run does not find it.
-PlaythroughRig::PlaythroughRig(int windowWidth, int windowHeight) : mWatch({"Settings.txt"})
+PlaythroughRig::PlaythroughRig(const std::string& shots, int windowWidth, int windowHeight)
+    : mWatch({"Settings.txt"}), mShotFolder((fs::path(OutputFolder()) / shots).string())
 {
     mData.AddFont();
     if (windowWidth != 1280 || windowHeight != 720)
@@ -25,10 +26,9 @@ PlaythroughRig::PlaythroughRig(int windowWidth, int windowHeight) : mWatch({"Set
                                                    ", \"current_res.y\": " + std::to_string(windowHeight) + "}");
     if (!std::getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const fs::path shots = OutputFolder();
     std::error_code ignored;
-    fs::create_directories(shots, ignored);
-    for (const auto& entry : fs::directory_iterator(shots, ignored))
+    fs::create_directories(mShotFolder, ignored);
+    for (const auto& entry : fs::directory_iterator(mShotFolder, ignored))
         if (entry.path().extension() == ".png")
             fs::remove(entry.path(), ignored);
 
@@ -149,7 +149,7 @@ std::string PlaythroughRig::Screenshot(const std::string& name)
                     rows.begin() + static_cast<std::ptrdiff_t>(stride * y));
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", ++mShots);
-    const std::string path = (fs::path(OutputFolder()) / (number + name + ".png")).string();
+    const std::string path = (fs::path(mShotFolder) / (number + name + ".png")).string();
     return stbi_write_png(path.c_str(), width, height, 3, rows.data(), static_cast<int>(stride)) ? path : std::string();
 }
 

@@ -18,9 +18,10 @@ class PlaythroughRig : public EventInput
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
+    // shots: the folder under OutputFolder() its screenshots go to (emptied of earlier ones).
     // window: the size of the game's window, kept in the settings file the game reads at start
     // (none is written for the default size: the first run of a player).
-    explicit PlaythroughRig(int windowWidth = 1280, int windowHeight = 720);
+    explicit PlaythroughRig(const std::string& shots, int windowWidth = 1280, int windowHeight = 720);
     // Shuts the game down when the test has not.
     ~PlaythroughRig();
     PlaythroughRig(const PlaythroughRig&) = delete;
@@ -48,8 +49,8 @@ public:
     // Every console line so far (the whole log, kept when the game shut down).
     const std::vector<std::string>& ConsoleLog();
 
-    // The window's last frame as "<NN>-<name>.png" (NN counts the shots) in OutputFolder(); the
-    // file's path, or "" when it could not be written.
+    // The window's last frame as "<NN>-<name>.png" (NN counts the shots) in the shots folder;
+    // the file's path, or "" when it could not be written.
     std::string Screenshot(const std::string& name);
     // $TEST_OUTPUT_DIR, or "playthrough" beside the game's binary in the build folder.
     static std::string OutputFolder();
@@ -65,5 +66,6 @@ private:
     std::vector<std::string> mLog;
     bool mStarted = false;
     bool mShutDown = false;
+    std::string mShotFolder;
     int mShots = 0;
 };
