@@ -9,7 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/GameObject.h"
+#include "Engine/Settings.h"
+#include "Engine/Window.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/FontAtlas.h"
 #include "Platform/FileSystem.h"
@@ -54,6 +57,8 @@ SteppedEngine::Extras ShippedData(const std::vector<std::string>& levels)
     return extras;
 }
 
+constexpr float kPixel = 1280.0f / 160.0f;
+
 void Press(SteppedEngine& engine, SDL_Scancode key)
 {
     engine.KeyDown(key);
@@ -74,12 +79,16 @@ int FramesUntil(SteppedEngine& engine, const std::string& state, int limit)
 }
 
 // The default level as shipped, started by the game: its player is the real one, standing on the
-// floor with its HUD, and it runs, jumps and attacks on the keyboard and the mouse. Then the game
-// over menu's menu button takes the game to the main menu.
+// floor with its HUD, and it runs, jumps and attacks on the keyboard and the mouse; Escape opens
+// the pause menu, whose buttons show its settings page, come back and resume. Then the game over
+// menu's menu button takes the game to the main menu.
 TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 {
     SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData({"GameOverMenu.lvl", "MainMenu.lvl"}));
     ASSERT_TRUE(engine.Started());
+    // A small window: the software rasteriser's full-window bloom passes would cost far more than
+    // the game's own frame. Menus then see the pointer at one pixel for kPixel world units.
+    SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), 160, 90);
     engine.Step(5);
     MovementMachine* machine = PlayerRig::Machine();
     ASSERT_NE(machine, nullptr);
@@ -126,7 +135,55 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     EXPECT_LT(swing, 70.0f);
     EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0) << "the attack ends";
 
+    // Put beside the basic enemy, facing it, the first swing hurts it.
+    GameObject* enemy = SteppedEngine::Find("Basic_Enemy");
+    ASSERT_NE(enemy, nullptr);
+    Health* enemyHealth = enemy->GetComponent<Health>();
+    ASSERT_NE(enemyHealth, nullptr);
+    const float before = enemyHealth->mHealth;
+    const glm::vec3 enemyAt = enemy->GetComponent<TransformComponent>()->GetWorldPosition();
+    PlayerRig::Player()->GetComponent<TransformComponent>()->SetWorldPosition({enemyAt.x - 60.0f, -300.0f, 1.0f});
+    machine->mFacingRight = true;
+    engine.Step();
+    engine.MouseButton(true);
+    engine.Step();
+    engine.MouseButton(false);
+    for (int i = 0; i < 30 && enemyHealth->mHealth == before; ++i)
+        engine.Step();
+    EXPECT_LT(enemyHealth->mHealth, before);
+    EXPECT_GE(FramesUntil(engine, "PlayerIdle", 60), 0);
+
+    // Escape pauses into the pause menu; its settings page and back; resume.
     Scene* scene = Scene::Instance();
+    auto enabled = [scene](const char* spaceName) {
+        Space* space = scene->FindSpace(spaceName);
+        return space && space->IsEnabled();
+    };
+    Press(engine, SDL_SCANCODE_ESCAPE);
+    engine.Step();
+    EXPECT_TRUE(Settings::Instance()->mPaused);
+    EXPECT_TRUE(enabled("PauseMenu"));
+    EXPECT_FALSE(enabled("HUD"));
+    struct Click
+    {
+        const char* button;
+        glm::vec2 at;
+        const char* shown;
+    };
+    for (const Click& click : {Click{"SettingsButton", {0, 60}, "Settings"}, Click{"BackButton", {0, -150}, "PauseMenu"},
+                               Click{"ResumeButton", {0, 130}, "Main"}})
+    {
+        ASSERT_TRUE(engine.WarpMouse(click.at / kPixel)) << click.button;
+        engine.MouseButton(true);
+        engine.Step();
+        engine.MouseButton(false);
+        engine.Step();
+        EXPECT_TRUE(enabled(click.shown)) << click.button;
+    }
+    EXPECT_FALSE(Settings::Instance()->mPaused);
+    EXPECT_FALSE(enabled("PauseMenu"));
+    EXPECT_TRUE(enabled("HUD"));
+
     scene->RequestLevel("./data/Levels/GameOverMenu.lvl");
     scene->mLevelChangeRequested = true;
     for (int i = 0; i < 300 && scene->GetCurrentLevelPath() != "./data/Levels/GameOverMenu.lvl"; ++i)
@@ -134,7 +191,7 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     ASSERT_EQ(scene->GetCurrentLevelPath(), "./data/Levels/GameOverMenu.lvl");
     engine.Step(2);
     ASSERT_NE(scene->FindObjectByName("MenuButton"), nullptr);
-    ASSERT_TRUE(engine.WarpMouse({0.0f, -120.0f}));
+    ASSERT_TRUE(engine.WarpMouse(glm::vec2(0.0f, -120.0f) / kPixel));
     engine.MouseButton(true);
     engine.Step();
     engine.MouseButton(false);

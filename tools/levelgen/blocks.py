@@ -14,13 +14,14 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
   level(spaces)                      the level file's JSON: the spaces in order, "AllTags" filled in.
   space(name, uid, objects, enabled=True, order=None)
                                      one space; gives its objects their spaceId.
-  gameplay_spaces(world, player_at=(x, y), music=TRACK)
-                                     the contract's spaces: "Main" (Camera, Player, music, the
+  gameplay_spaces(world, player_at, track=TRACK_CITY, camera_at=None)
+                                     the contract's spaces: "Main" (Camera, Player, Music, the
                                      world objects), "HUD", "PauseMenu" and "Settings".
-  player(x, y)                       the object "Player" (40 x 80 around its centre): RigidBody,
+  player(x, y)                       the object "Player" (a 40 x 80 box centred at (x, y)): RigidBody,
                                      Collider in group Player, RayCaster "Down", "Down2", "Down3",
                                      "Left", "Right", SkeletonRenderable of Tavik, BrainComponent
-                                     with the "MovementMachine", Health 100, ParticleEmitter,
+                                     with the "MovementMachine" (its attacks' damage:
+                                     ATTACK_DAMAGE), Health 100, ParticleEmitter,
                                      ParticleClustersOwner (4 emitters: dust, dash, damage, slam),
                                      SoundEmiter (dash), DmgParticleComponent with its flash
                                      Renderable, Cheats (keys 1-5, LCtrl+I) and AudioListener.
@@ -28,6 +29,9 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
                                      top is at y - 40. The object's own position is its feet,
                                      (x, y - 40), at scale 1 (the figure and the cheat teleports
                                      place the feet; the collider is the box above them).
+                                     What tests the object's own box sees 1 x 1 at the feet: a
+                                     dialogue sign (scale 1) talks while the feet are within about
+                                     25 of its position on both axes.
   camera(x, y, **machine)            the object "Camera" of "Main" with its "CameraMachine" (machine:
                                      more keys of the machine, e.g. the final arena's margins).
   music(track)                       the object "Music": a looping SoundEmiter and BackgroundMusic.
@@ -173,6 +177,12 @@ def camera_component(clear=True, clear_color=(0.0, 0.0, 0.0, 1.0)):
 
 # --- The player and its camera ----------------------------------------------------------------
 
+# What each step of the combo table takes from an enemy's Health (the machine's own table leaves
+# every damage at 0): basic enemies have 30, chargers 20, flying and gas enemies and the dummy 10.
+ATTACK_DAMAGE = {"LightNormal1Damage": 4.0, "LightNormal2Damage": 4.0, "HeavyNormal3Damage": 7.0,
+                 "PointBlankNormal3Damage": 6.0, "HeavyerHeavy3Damage": 8.0, "SpammedHeavy1Damage": 5.0}
+
+
 def _ray(name, x, y, orientation):
     return {"name": name, "enabled": True, "mUID": uid(), "mOrigin": [float(x), float(y)], "mLength": 100.0,
             "mOrientation": orientation, "DrawInGame": False}
@@ -201,7 +211,7 @@ def player(x, y):
         collider,
         comp("RayCaster", rays=rays),
         comp("SkeletonRenderable", mSpineData=TAVIK),
-        brain({"name": "MovementMachine"}),
+        brain(dict(name="MovementMachine", **ATTACK_DAMAGE)),
         comp("Health", mHealth=100.0, can_get_damaged=True),
         comp("ParticleEmitter", CurrentTex=PARTICLE, ActiveSystem=False),
         comp("ParticleClustersOwner", **clusters),

@@ -452,7 +452,8 @@ bool WriteTavikFigure(const std::string& folder)
         atlas += std::string(r.name) + "\n  rotate: false\n  xy: " + std::to_string(r.x) + ", " + std::to_string(r.y) +
                  "\n  size: " + std::to_string(r.w) + ", " + std::to_string(r.h) + "\n  orig: " + std::to_string(r.w) +
                  ", " + std::to_string(r.h) + "\n  offset: 0, 0\n  index: -1\n";
-    Json bones = Json::array({{{"name", "root"}},
+    // The root's scale makes the figure as tall as the player's 80-unit box.
+    Json bones = Json::array({{{"name", "root"}, {"scaleX", 1.2}, {"scaleY", 1.2}},
                               {{"name", "hip"}, {"parent", "root"}, {"y", 2400}},
                               {{"name", "torso"}, {"parent", "hip"}, {"rotation", 90}, {"length", 2800}},
                               {{"name", "head"}, {"parent", "torso"}, {"x", 2800}},
