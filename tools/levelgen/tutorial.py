@@ -3,7 +3,8 @@
 
 Store it afterwards as the editor writes it:
     python3 tools/levelgen/tutorial.py
-    VORLUNE_RESAVE_LEVELS=1 ctest --preset release -R ShippedLevels   (twice)
+    VORLUNE_RESAVE_LEVELS=1 ctest --preset release -R ShippedLevels   (twice; then put back the
+    levels this script does not write)
 
 Where things are (world units; the player is 40 x 80 around its centre, so it stands at floor top + 40):
 
@@ -22,13 +23,18 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
                x 7700  "WellDoneSign"  line 9 (the way is open)
                x 9000  "SlamSign"      line 7 (ground slam: in the air, hold S and right click),
                                        demonstration GROUND_SLAM
-  Dummy      "Dummy" stands at x 6200 (feet on the floor, health 10). Every sword hit takes the
-             attack's damage; at health 1 or less it runs right at 250 units/s, and when it comes
-             within 100 of "DummyTrigger" (x 7000) it plays its death and, 0.3 s later (at the
-             latest 5 s after being beaten), "DummyTrigger", "Barricada1".."Barricada6" (walls 30 x 300
-             at x 7100, 7150, ... 7350 that block the way on) and the dummy are removed together.
-             A script: walk to x ~6100 facing right, click the left button in a steady rhythm
-             (three-hit combos) until "Dummy" is beaten, wait about 3 s, then walk through x 7100-7400.
+  Dummy      "Dummy" stands at x 6200 (feet on the floor, health 10; its box is 60 x 160 above its feet).
+             Every sword hit takes the attack record's damage (light strikes 2: the player's machine gets
+             the sword damage below where the shared player leaves it at 0). At health 1 or less it runs
+             right at 250 units/s; within 100 of "DummyTrigger" (x 7000) it plays its death and, 0.3 s
+             later (at the latest 5 s after being beaten), "DummyTrigger", "Barricada1".."Barricada6"
+             (walls 30 x 300 at x 7100, 7150, ... 7350 that block the way on) and the dummy are removed.
+             A script: walk right until x > 6090, then click the left button every 18 frames; the
+             lunges carry the player on, so whenever it is past x 6160 or faces left, hold A back to
+             x < 6110 and tap D to face right again. About ten clicks beat it; wait until
+             "Barricada6" is gone (at most 5 s) and walk on through x 7100-7400.
+  On foot    "JumpBox" (x 1600-1760, 120 high) must be jumped over; the dash ledges are 110 above the
+             floor, so the player walks under them. The training boxes below must be jumped too.
   Training   Boxes to jump over and on between x 10000 and 14000.
   Teleport 1 (14780, 974): the same first floor.
   Climb      Terraces at x 16000-18000 rising by 90 each (tops 1024, 1114, 1204, 1294).
@@ -38,148 +44,22 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
   Teleport 5 (32100, 1457): floor top 1417, x 31000-33000; "Exit", a GoBackToMenu 400 x 400 centred
              there, changes to "./data/Levels/CityLevel.lvl" as soon as the player touches it. A wall
              at x 33020 ends the run.
-  Spaces     "Main" (Player, Camera, the world, "Music"), "HUD" and "PauseMenu".
+  Also      The cheat teleport keys 1..5 land on these floors; the run from the start to the exit is
+             walkable (jumping the boxes) without them.
+  Spaces     "Main" (Camera, Player, "Music" with the city track, the world), "HUD", "PauseMenu" and
+             "Settings", as the shared blocks build them.
 """
 
-import copy
-import json
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import blocks  # noqa: E402
+from blocks import ENEMY, TAVIK, comp, obj, transform  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "data", "Levels", "Tutorial.lvl")
 NEXT_LEVEL = "./data/Levels/CityLevel.lvl"
-
-# --- stand-ins for the shared level blocks, same names and arguments ----------------------------
-PLAYER, PLATFORM, WALL, ENEMY = 2, 8, 32, 64
-GROUND = "./data/Textures/ground.png"
-TAVIK = "./data/Animations/Tavik/Tavik.anim"
-TRACK_CITY = "./data/Sounds/menu_theme_b.mp3"
-MAIN = 1
-_next_uid = [1000]
-
-
-def reset_uids(start=1000):
-    _next_uid[0] = start
-
-
-def uid():
-    _next_uid[0] += 1
-    return _next_uid[0]
-
-
-def comp(type_name, name=None, **fields):
-    out = {"_type": type_name}
-    if type_name not in ("Health", "BackgroundMusic"):
-        out.update({"name": name or type_name, "enabled": True, "mUID": uid()})
-    out.update(fields)
-    return out
-
-
-def _tr(x, y, w, h, z=0.0):
-    return {"Position": [float(x), float(y), float(z)], "Scale": [float(w), float(h)], "Orientation": 0.0}
-
-
-def transform(x, y, w=1.0, h=1.0, z=0.0):
-    return comp("TransformComponent", world_transform=_tr(x, y, w, h, z))
-
-
-def body(inv_mass=0.0, gravity=0.0):
-    return comp("RigidBody", InvMass=float(inv_mass), gravity=[0.0, float(gravity)], Velocity=[0.0, 0.0])
-
-
-def box(group):
-    return comp("Collider", Shape=1, TypeOfObject=group, local_transform=_tr(0, 0, 1, 1))
-
-
-def renderable(texture, color=(1.0, 1.0, 1.0, 1.0)):
-    return comp("Renderable", CurrentTex=texture, Color_Modulation={"Color": [float(c) for c in color]})
-
-
-def brain(*machines):
-    states = []
-    for machine in machines:
-        entry = {"enabled": True, "mUID": uid()}
-        entry.update(machine)
-        states.append(entry)
-    return comp("BrainComponent", states=states)
-
-
-def obj(name, components, tags=(), archetype=""):
-    return {"_type": "GameObject", "name": name, "enabled": True, "mUID": uid(), "spaceId": 0,
-            "ArchetypeName": archetype, "deleted": False, "tags": list(tags), "components": components}
-
-
-def space(name, space_uid, objects, enabled=True, order=None):
-    for o in objects:
-        o["spaceId"] = space_uid
-    return {"name": name, "mUID": space_uid, "enabled": enabled, "Order": space_uid - 1 if order is None else order,
-            "objects": objects}
-
-
-def level(spaces):
-    tags = sorted({t for s in spaces for o in s["objects"] for t in o.get("tags", [])})
-    return {"AllTags": tags, "enabled": True, "mUID": 4294967295, "name": "", "spaces": spaces}
-
-
-def write_level(path, doc):
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(json.dumps(doc, indent=4, sort_keys=True))
-
-
-def platform(name, x, y, w, h, texture=GROUND):
-    return obj(name, [transform(x, y, w, h), renderable(texture), body(), box(PLATFORM)], tags=["Platform"])
-
-
-def wall(name, x, y, w, h, texture=GROUND):
-    return obj(name, [transform(x, y, w, h), renderable(texture), body(), box(WALL)], tags=["Wall"])
-
-
-def exit_area(name, x, y, level_path, w=400, h=400):
-    return obj(name, [transform(x, y, w, h), renderable("./data/Textures/light.png", color=(0.6, 0.9, 1.0, 0.5)),
-                      comp("GoBackToMenu", mLevelName=level_path)])
-
-
-def player(x, y):
-    def ray(name, ox, orientation):
-        return {"name": name, "enabled": True, "mUID": uid(), "mOrigin": [float(ox), 0.0], "mLength": 100.0,
-                "mOrientation": orientation, "DrawInGame": False}
-    down, left = -1.5707963, 3.1415927
-    machine = {"name": "MovementMachine", "LightNormal1Damage": 2.0, "LightNormal2Damage": 2.0,
-               "HeavyNormal3Damage": 3.0, "PointBlankNormal3Damage": 3.0, "HeavyerHeavy3Damage": 4.0,
-               "SpammedHeavy1Damage": 3.0}
-    return obj("Player", [
-        transform(x, y, 40, 80), body(1.0, -900.0), box(PLAYER),
-        comp("RayCaster", rays=[ray("Down", 0, down), ray("Down2", -15, down), ray("Down3", 15, down),
-                                ray("Left", 0, left), ray("Right", 0, 0.0)]),
-        comp("SkeletonRenderable", mSpineData=TAVIK), brain(machine),
-        comp("Health", mHealth=100.0, can_get_damaged=True), comp("ParticleEmitter"),
-        comp("ParticleClustersOwner", **{"Total emitters: ": 2, "Emitter_0": {}, "Emitter_1": {}}),
-        comp("SoundEmiter"), comp("DmgParticleComponent"), comp("Renderable", IsVisible=False),
-        comp("Cheats")], ["Player"])
-
-
-def camera(x, y):
-    return obj("Camera", [transform(x, y, 1, 1, 20.0),
-                          comp("CameraComponent", Camera={"ViewRectangle": [1280.0, 720.0], "ShouldClear": True,
-                                                          "ClearColor": [0.0, 0.0, 0.0, 1.0]}),
-                          brain({"name": "CameraMachine", "mViewRectangle": [1280.0, 720.0]})])
-
-
-def music(track=TRACK_CITY, volume=0.5):
-    return obj("Music", [transform(0, 0), comp("SoundEmiter", CurrentSound=track, sound_name=track,
-                                               queue_sounds=[track], loop_queue=True, sound_type=1,
-                                               volume=float(volume), positional=False),
-                         comp("BackgroundMusic")])
-
-
-def gameplay_spaces(world, player_at, track=TRACK_CITY):
-    main = [camera(*player_at), player(*player_at), music(track)] + list(world)
-    with open(os.path.join(ROOT, "data", "Levels", "Default.lvl"), encoding="utf-8") as f:
-        menus = [copy.deepcopy(s) for s in json.load(f)["spaces"] if s["name"] in ("HUD", "PauseMenu")]
-    return [space("Main", MAIN, main)] + [space(s["name"], i + 2, s["objects"], s["enabled"]) for i, s in enumerate(menus)]
-# -------------------------------------------------------------------------------------------------
 
 FLOOR_BOTTOM = 634.0
 FLOOR_TOP = 934.0  # the first floor, from the start past teleport 1
@@ -188,11 +68,11 @@ DASH, JUMP, DEFAULT_COMBO, HEAVY_COMBO, HIT_BLAST, GROUND_SLAM = 0, 1, 2, 3, 4, 
 
 def solid(name, left, right, top, bottom=FLOOR_BOTTOM):
     """A floor, terrace or box between those edges."""
-    return platform(name, (left + right) / 2, (top + bottom) / 2, right - left, top - bottom)
+    return blocks.platform(name, (left + right) / 2, (top + bottom) / 2, right - left, top - bottom)
 
 
-def post(name, x, bottom, w, h, texture=GROUND):
-    return wall(name, x, bottom + h / 2, w, h, texture)
+def post(name, x, bottom, w, h, texture=blocks.GROUND):
+    return blocks.wall(name, x, bottom + h / 2, w, h, texture)
 
 
 def sign(name, x, floor_top, lines, demo=None):
@@ -210,11 +90,11 @@ def sign(name, x, floor_top, lines, demo=None):
 def dummy(x, floor_top):
     """The training dummy, feet on the floor; its box (60 x 160 above them) reaches the height of the
     player's sword hitbox."""
-    collider = box(ENEMY)
-    collider["local_transform"] = _tr(0, 80, 60, 160)
+    collider = blocks.box(ENEMY)
+    collider["local_transform"] = {"Position": [0.0, 80.0, 0.0], "Scale": [60.0, 160.0], "Orientation": 0.0}
     return obj("Dummy", [transform(x, floor_top),
                          comp("SkeletonRenderable", mSpineData="./data/Animations/Decoy/Decoy.anim"),
-                         body(1.0, -1000.0), collider, comp("Health", mHealth=10.0, can_get_damaged=True),
+                         blocks.body(1.0, -1000.0), collider, comp("Health", mHealth=10.0, can_get_damaged=True),
                          comp("ParticleEmitter", ActiveSystem=False), comp("TutorialDummy", deathSpeed=250.0)])
 
 
@@ -243,14 +123,30 @@ def world():
         objects.append(solid("TrainingBox%d" % (i + 1), left, left + 200, ft + height, ft))
     for i, left in enumerate([25000, 27000, 29000]):
         objects.append(solid("RunBox%d" % (i + 1), left, left + 250, 1335 + 110, 1335))
-    objects.append(exit_area("Exit", 32100, 1457, NEXT_LEVEL))
+    objects.append(blocks.exit_area("Exit", *blocks.TELEPORTS[4], NEXT_LEVEL))
     return objects
 
 
+# Sword damage for records the player's machine leaves at 0 (a shared value, when it has one, wins).
+SWORD_DAMAGE = {"LightNormal1Damage": 2.0, "LightNormal2Damage": 2.0, "HeavyNormal3Damage": 3.0,
+                "PointBlankNormal3Damage": 3.0, "HeavyerHeavy3Damage": 4.0, "SpammedHeavy1Damage": 3.0}
+
+
+def with_sword_damage(spaces):
+    for o in spaces[0]["objects"]:
+        if o["name"] == "Player":
+            for c in o["components"]:
+                for machine in c.get("states", []):
+                    if machine["name"] == "MovementMachine":
+                        for key, value in SWORD_DAMAGE.items():
+                            machine.setdefault(key, value)
+    return spaces
+
+
 def main():
-    reset_uids(20000)
-    doc = level(gameplay_spaces(world(), (200, FLOOR_TOP + 40)))
-    write_level(sys.argv[1] if len(sys.argv) > 1 else OUT, doc)
+    blocks.reset_uids(20000)
+    spaces = with_sword_damage(blocks.gameplay_spaces(world(), (200, FLOOR_TOP + 40), blocks.TRACK_CITY))
+    blocks.write_level(sys.argv[1] if len(sys.argv) > 1 else OUT, blocks.level(spaces))
 
 
 if __name__ == "__main__":
