@@ -14,7 +14,7 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             puts it back.
   flock     x 10400..13600, tops 770..880: a flock of four flying enemies ("Flock", x 11600).
   "1"       teleport 1 (14780, 974), top 934 over x 13600..16600: the checkpoint "Checkpoint1"
-            (120 x 240 standing on the floor at x 14780). The teleport lands inside it, so
+            (80 x 200 standing on the floor at x 14780). The teleport lands inside it, so
             the checkpoint is reached the frame after: it heals the player and snapshots the level.
             A death after that (PlayerDie, about a second) respawns the level from the snapshot,
             with the player where it was when it reached the checkpoint, i.e. at (14780, 974).
@@ -22,9 +22,10 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             "ArenaTrigger" (400 x 400 centred at (19065, 1583)) closes two "ArenaBlock" locks at
             x 18365 and 19765 when the player touches it (the teleport lands inside it). The
             manager "ArenaManager" counts two basic enemies, "ArenaBasic0" (x 18800) and
-            "ArenaBasic1" (x 19330), 10 health each, in arena mode (they chase the player),
-            purifiable (purification probability 100). When both are at 0 health, the locks
-            open (disabled) and the trigger and manager objects are destroyed.
+            "ArenaBasic1" (x 19330), 6 health each (three light hits), in arena mode (they come
+            for the player), purifiable (purification probability 100). When both are at 0
+            health, the locks open (disabled, still there) and the trigger and manager objects
+            are destroyed. The swing reaches 50..100 in front of the player: face the enemy.
   "3"       teleport 3 (22000, 1460), top 1420 over x 21000..23800: a charger pair
             ("ChargerGroup", x 22700 and 23200); a one-way platform over x 21700.
   rise      x 23800..28200, tops 1530 / 1640: breakable crates "Crate2/3" and a ceiling turret
@@ -36,93 +37,70 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             x 30500, which blocks the way on.
   "5"       teleport 5 (32100, 1457), top 1417 over x 31000..33600: the exit "ExitToNext"
             (GoBackToMenu, 400 x 400 centred at the teleport) changes to ForestLevel.lvl.
-Parallax: "Sky" (moves with the camera), "SkylineFar" and "SkylineNear" behind the world.
+Parallax: "CitySky" (moves with the camera), "CityFar" and "CityNear" behind the world.
+Spaces: "Main", "HUD", "PauseMenu", "Settings" as tools/levelgen/blocks.py makes them.
 """
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import blocks as b  # noqa: E402
 import sections as s  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 NEXT = "./data/Levels/ForestLevel.lvl"
+ROOF = "./data/Textures/Backdrops/roof.png"
 
 
-def build():
-    level = s.Level()
-    main = level.space("Main")
-    s.camera(level, main, 0, 165)
-    s.player(level, main, 0, 0)
-    s.music(level, main, "./data/Sounds/menu_theme_a.mp3")
-
-    s.parallax(level, main, "Sky", "Backdrops/city_sky.png", 1.0, 1.0, 1400, 800, -30)
-    s.parallax(level, main, "SkylineFar", "Backdrops/city_far.png", 0.95, 0.97, 6000, 900, -20)
-    s.parallax(level, main, "SkylineNear", "Backdrops/city_near.png", 0.85, 0.92, 14000, 900, -10)
-
-    s.run(level, main, "Roof", [
-        (-1000, 2600, 0), (2600, 3400, 110), (3400, 4200, 220), (4200, 6800, 330), (6800, 7400, 440),
-        (7400, 8200, 550), (8200, 10400, 660), (10400, 11000, 770), (11000, 13600, 880),
-        (13600, 16600, s.top_at(1)), (16600, 17000, 1044), (17000, 17400, 1154), (17400, 17800, 1264),
-        (17800, 21000, s.top_at(2)), (21000, 23800, s.top_at(3)), (23800, 25600, 1530), (25600, 28200, 1640),
-        (28200, 31000, s.top_at(4)), (31000, 33600, s.top_at(5))], texture="Backdrops/roof.png")
-    s.wall(level, main, "WallStart", -1040, 0, 1200)
-    s.wall(level, main, "WallEnd", 33640, s.top_at(5), 1200)
+def world():
+    w = s.backdrop("City", "Backdrops/city_sky.png", "Backdrops/city_far.png", "Backdrops/city_near.png")
+    w += s.course("Roof", [(-1000, 2600, 0), (2600, 3400, 110), (3400, 4200, 220), (4200, 6800, 330),
+                           (6800, 7400, 440), (7400, 8200, 550), (8200, 10400, 660), (10400, 11000, 770),
+                           (11000, 13600, 880)], NEXT, texture=ROOF)
 
     # start
-    s.basic_enemy(level, main, "Basic_Enemy", 1800, 0)
-    s.breakable(level, main, "Crate0", 900, 0)
-    s.breakable(level, main, "Crate1", 980, 0, 60, 60)
+    w += s.basic_enemy("Basic_Enemy", 1800, 0)
+    w += s.breakable("Crate0", 900, 0) + s.breakable("Crate1", 980, 0, 60, 60)
 
     # climb
-    s.basic_group(level, main, "BasicGroup", [5200, 5600, 6000], 330)
-    s.one_way(level, main, "OneWay0", 7200, 700)
-    s.one_way(level, main, "OneWay1", 7650, 850)
-    s.one_way(level, main, "Ghost0", 8050, 1000, ghost=True)
-    s.glow(level, main, "Beacon", 8050, 1200)
+    w += s.basic_group("BasicGroup", [5200, 5600, 6000], 330)
+    w += s.ledge("OneWay0", 7200, 700, texture=ROOF) + s.ledge("OneWay1", 7650, 850, texture=ROOF)
+    w += s.ledge("Ghost0", 8050, 1000, kind="ghost", texture=ROOF)
+    w += s.glow("Beacon", 8050, 1200)
 
-    # turret and flock, camera triggers around the open view
-    s.turret(level, main, "Turret", 9800, 660)
-    s.camera_trigger(level, main, "CamWide", 10300, 660, "CameraFollowStateIdle",
-                     CameraFollowState={"mFocusSize": [1600.0, 900.0], "mMaxDistanceX": 150.0,
-                                        "mMaxDistanceY": 150.0, "mYOffSet": 200.0})
-    s.flock(level, main, "Flock", 11600, 880 + 350)
-    s.camera_trigger(level, main, "CamNormal", 12300, 880, "CameraFollowStateIdle",
-                     CameraFollowState={"mFocusSize": [1280.0, 720.0], "mMaxDistanceX": 125.0,
-                                        "mMaxDistanceY": 125.0, "mYOffSet": 125.0})
-
-    # "1": the checkpoint
-    s.checkpoint(level, main, "Checkpoint1", s.TELEPORTS[0][0], s.top_at(1))
+    # turret and flock, and the camera triggers around the open view
+    w += s.turret("Turret", 9800, 660)
+    w += s.follow_view("CamWide", 10300, 660, (1600, 900), 150, 200)
+    w += s.flock("Flock", 11600, 880 + 350)
+    w += s.follow_view("CamNormal", 12300, 880, (1280, 720), 125, 125)
 
     # "2": the arena
     top = s.top_at(2)
-    enemies = [s.basic_enemy(level, main, "ArenaBasic%d" % i, x, top, arena=True, hp=10, purify=100)
+    enemies = [s.basic_enemy("ArenaBasic%d" % i, x, top, arena=True, hp=6, purify=100)[0]
                for i, x in enumerate((18800, 19330))]
-    s.arena(level, main, "Arena", s.TELEPORTS[1][0], top, enemies)
+    w += s.arena("Arena", b.TELEPORTS[1][0], top, enemies)
 
     # "3": chargers under a one-way platform
-    s.charger_group(level, main, "ChargerGroup", [22700, 23200], s.top_at(3))
-    s.one_way(level, main, "OneWay2", 21700, s.top_at(3) + 220)
+    w += s.charger_group("ChargerGroup", [22700, 23200], s.top_at(3))
+    w += s.ledge("OneWay2", 21700, s.top_at(3) + 220, texture=ROOF)
 
     # rise
-    s.breakable(level, main, "Crate2", 24400, 1530)
-    s.breakable(level, main, "Crate3", 24480, 1530, 60, 60)
-    s.floor(level, main, "Beam", 26500, 27100, 2140, depth=60)
-    s.turret(level, main, "CeilingTurret", 26800, 2080, ceiling=True)
+    w += s.breakable("Crate2", 24400, 1530) + s.breakable("Crate3", 24480, 1530, 60, 60)
+    w.append(b.platform("Beam", 26800, 2110, 600, 60, texture=ROOF))
+    w += s.turret("CeilingTurret", 26800, 2080, ceiling=True)
 
     # "4": contact props
     top = s.top_at(4)
-    s.skull_trap(level, main, 28700, top)
-    s.fade_cover(level, main, "FadeShed", 29400, top, 300, 260, "cloud.png")
-    gate = s.wall(level, main, "Gate", 30500, top, 600, width=60, texture="stripes.png")
-    s.lever(level, main, "Lever", 29900, top, gate)
+    w += s.skull_trap(28700, top)
+    w += s.fade_cover("FadeShed", 29400, top, 300, 260, "./data/Textures/cloud.png")
+    w += s.lever_and_gate(29900, top, 30500, gate_texture="./data/Textures/stripes.png")
+    return w
 
-    # "5": the exit
-    s.exit_area(level, main, NEXT)
 
-    s.menus_from_default(level, ROOT)
-    return level
+def build():
+    b.reset_uids(1000)
+    return b.level(s.armed(b.gameplay_spaces(world(), player_at=(0, 40), track=b.TRACK_CITY, camera_at=(0, 165))))
 
 
 if __name__ == "__main__":
-    build().write(os.path.join(ROOT, "data", "Levels", "CityLevel.lvl"))
+    s.write_shipped("CityLevel.lvl", build())

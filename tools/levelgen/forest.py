@@ -13,7 +13,7 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             camera trigger "CamWide" at x 9000 widens the view, "CamNormal" at x 12600 puts it
             back. A turret on a stump ("Turret", x 12200).
   "1"       teleport 1 (14780, 974), top 934 over x 13600..16600: the checkpoint "Checkpoint1"
-            (120 x 240 standing on the floor at x 14780). The teleport lands inside it, so
+            (80 x 200 standing on the floor at x 14780). The teleport lands inside it, so
             the checkpoint is reached the frame after: it heals the player and snapshots the level.
             A death after that (PlayerDie, about a second) respawns the level from the snapshot,
             with the player where it was when it reached the checkpoint, i.e. at (14780, 974).
@@ -22,11 +22,12 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             x 18365 and 19765 when the player touches it (the teleport lands inside it). The
             manager "ArenaManager" counts three enemies: "ArenaBasic0" (x 18750) and
             "ArenaBasic1" (x 19400), basic enemies in arena mode with 10 health, purifiable
-            (probability 100), and "ArenaTurret" (x 19650, arena-mode turret, 30 health). When all
+            (probability 100), and "ArenaTurret" (x 19650 on a 60-high pedestal, where the swing
+            reaches it; arena-mode turret, 30 health). When all
             three are at 0 health, the locks open and the trigger and manager objects are destroyed.
-  "3"       teleport 3 (22000, 1460), top 1420 over x 21000..24000: a ticketed pair of basic
+  "3"       teleport 3 (22000, 1460), top 1420 over x 21000..23800: a ticketed pair of basic
             enemies ("BasicGroup", x 22600 and 23000) and a one-way branch over x 21600.
-  rise      x 24000..28200, tops 1530 / 1640: chargers ("ChargerGroup", x 25000 and 25400), a
+  rise      x 23800..28200, tops 1530 / 1640: chargers ("ChargerGroup", x 25000 and 25400), a
             second gas-toad clearing ("GasToads2", x 27000), glowing motes.
   "4"       teleport 4 (30062, 1375), top 1335 over x 28200..31000: contact props. The skull
             trap "SkullTrigger" (x 28700) drops "skull" onto the floor; the bush "FadeBush"
@@ -35,93 +36,70 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             x 30500, which blocks the way on.
   "5"       teleport 5 (32100, 1457), top 1417 over x 31000..33600: the exit "ExitToNext"
             (GoBackToMenu, 400 x 400 centred at the teleport) changes to HoverBoardLevel.lvl.
-Parallax: "Sky" (moves with the camera), "HillsFar" and "PinesNear" behind the world.
+Parallax: "ForestSky" (moves with the camera), "ForestFar" and "ForestNear" behind the world.
+Spaces: "Main", "HUD", "PauseMenu", "Settings" as tools/levelgen/blocks.py makes them.
 """
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import blocks as b  # noqa: E402
 import sections as s  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 NEXT = "./data/Levels/HoverBoardLevel.lvl"
 
 
-def build():
-    level = s.Level()
-    main = level.space("Main")
-    s.camera(level, main, 0, 165)
-    s.player(level, main, 0, 0)
-    s.music(level, main, "./data/Sounds/menu_theme_b.mp3")
-
-    s.parallax(level, main, "Sky", "Backdrops/forest_sky.png", 1.0, 1.0, 1400, 800, -30)
-    s.parallax(level, main, "HillsFar", "Backdrops/forest_far.png", 0.95, 0.97, 6000, 900, -20)
-    s.parallax(level, main, "PinesNear", "Backdrops/forest_near.png", 0.85, 0.92, 14000, 900, -10)
-
-    s.run(level, main, "Ground", [
-        (-1000, 3000, 0), (3000, 3800, 110), (3800, 4600, 220), (4600, 6200, 330), (6200, 7000, 440),
-        (7000, 8600, 550), (8600, 10000, 660), (10000, 11000, 770), (11000, 13600, 880),
-        (13600, 16600, s.top_at(1)), (16600, 17000, 1044), (17000, 17400, 1154), (17400, 17800, 1264),
-        (17800, 21000, s.top_at(2)), (21000, 24000, s.top_at(3)), (24000, 26000, 1530), (26000, 28200, 1640),
-        (28200, 31000, s.top_at(4)), (31000, 33600, s.top_at(5))])
-    s.wall(level, main, "WallStart", -1040, 0, 1200)
-    s.wall(level, main, "WallEnd", 33640, s.top_at(5), 1200)
+def world():
+    w = s.backdrop("Forest", "Backdrops/forest_sky.png", "Backdrops/forest_far.png", "Backdrops/forest_near.png")
+    w += s.course("Ground", [(-1000, 3000, 0), (3000, 3800, 110), (3800, 4600, 220), (4600, 6200, 330),
+                             (6200, 7000, 440), (7000, 8600, 550), (8600, 10000, 660), (10000, 11000, 770),
+                             (11000, 13600, 880)], NEXT)
 
     # start
-    s.gas_toads(level, main, "GasToads", 2000, 0)
+    w += s.gas_toads("GasToads", 2000, 0)
 
     # climb
-    s.basic_enemy(level, main, "Basic_Enemy", 5000, 330)
-    s.one_way(level, main, "Branch0", 6400, 650, texture="ground.png")
-    s.one_way(level, main, "Branch1", 6900, 800, texture="ground.png")
-    s.one_way(level, main, "Ghost0", 7400, 950, ghost=True, texture="ground.png")
-    s.breakable(level, main, "Log0", 7900, 550, 100, 70)
-    s.breakable(level, main, "Log1", 7990, 550, 70, 50)
+    w += s.basic_enemy("Basic_Enemy", 5000, 330)
+    w += s.ledge("Branch0", 6400, 650) + s.ledge("Branch1", 6900, 800)
+    w += s.ledge("Ghost0", 7400, 950, kind="ghost")
+    w += s.breakable("Log0", 7900, 550, 100, 70) + s.breakable("Log1", 7990, 550, 70, 50)
 
     # canopy
-    s.camera_trigger(level, main, "CamWide", 9000, 660, "CameraFollowStateIdle",
-                     CameraFollowState={"mFocusSize": [1600.0, 900.0], "mMaxDistanceX": 150.0,
-                                        "mMaxDistanceY": 150.0, "mYOffSet": 200.0})
-    s.flock(level, main, "Flock", 10600, 770 + 380, birds=5)
-    s.turret(level, main, "Turret", 12200, 880)
-    s.camera_trigger(level, main, "CamNormal", 12600, 880, "CameraFollowStateIdle",
-                     CameraFollowState={"mFocusSize": [1280.0, 720.0], "mMaxDistanceX": 125.0,
-                                        "mMaxDistanceY": 125.0, "mYOffSet": 125.0})
-
-    # "1": the checkpoint
-    s.checkpoint(level, main, "Checkpoint1", s.TELEPORTS[0][0], s.top_at(1))
+    w += s.follow_view("CamWide", 9000, 660, (1600, 900), 150, 200)
+    w += s.flock("Flock", 10600, 770 + 380, birds=5)
+    w += s.turret("Turret", 12200, 880)
+    w += s.follow_view("CamNormal", 12600, 880, (1280, 720), 125, 125)
 
     # "2": the arena
     top = s.top_at(2)
-    enemies = [s.basic_enemy(level, main, "ArenaBasic%d" % i, x, top, arena=True, hp=10, purify=100)
+    enemies = [s.basic_enemy("ArenaBasic%d" % i, x, top, arena=True, hp=10, purify=100)[0]
                for i, x in enumerate((18750, 19400))]
-    enemies.append(s.turret(level, main, "ArenaTurret", 19650, top, arena=True))
-    s.arena(level, main, "Arena", s.TELEPORTS[1][0], top, enemies)
+    pedestal, arena_turret = s.turret("ArenaTurret", 19650, top, arena=True, pedestal=True)
+    w += [pedestal] + s.arena("Arena", b.TELEPORTS[1][0], top, enemies + [arena_turret])
 
     # "3": a ticketed pair under a branch
-    s.basic_group(level, main, "BasicGroup", [22600, 23000], s.top_at(3))
-    s.one_way(level, main, "Branch2", 21600, s.top_at(3) + 220, texture="ground.png")
+    w += s.basic_group("BasicGroup", [22600, 23000], s.top_at(3))
+    w += s.ledge("Branch2", 21600, s.top_at(3) + 220)
 
     # rise
-    s.charger_group(level, main, "ChargerGroup", [25000, 25400], 1530)
-    s.gas_toads(level, main, "GasToads2", 27000, 1640, toads=2)
+    w += s.charger_group("ChargerGroup", [25000, 25400], 1530)
+    w += s.gas_toads("GasToads2", 27000, 1640, toads=2)
     for i, x in enumerate((26200, 26900, 27600)):
-        s.glow(level, main, "Mote%d" % i, x, 1900)
+        w += s.glow("Mote%d" % i, x, 1900)
 
     # "4": contact props
     top = s.top_at(4)
-    s.skull_trap(level, main, 28700, top)
-    s.fade_cover(level, main, "FadeBush", 29400, top, 300, 220, "cloud.png")
-    gate = s.wall(level, main, "Gate", 30500, top, 600, width=80)
-    s.lever(level, main, "Lever", 29900, top, gate)
+    w += s.skull_trap(28700, top)
+    w += s.fade_cover("FadeBush", 29400, top, 300, 220, "./data/Textures/cloud.png")
+    w += s.lever_and_gate(29900, top, 30500)
+    return w
 
-    # "5": the exit
-    s.exit_area(level, main, NEXT)
 
-    s.menus_from_default(level, ROOT)
-    return level
+def build():
+    b.reset_uids(1000)
+    return b.level(s.armed(b.gameplay_spaces(world(), player_at=(0, 40), track=b.TRACK_FOREST, camera_at=(0, 165))))
 
 
 if __name__ == "__main__":
-    build().write(os.path.join(ROOT, "data", "Levels", "ForestLevel.lvl"))
+    s.write_shipped("ForestLevel.lvl", build())

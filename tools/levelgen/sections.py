@@ -1,331 +1,256 @@
-"""Pieces of the long gameplay levels (City, Forest): floors, walls, platforms, enemies, arenas,
-checkpoints, camera triggers, parallax layers, contact props and the exit.
+"""Pieces of the long gameplay levels (city, forest) beyond the shared blocks: stepped floors,
+breakables, parallax layers, camera triggers, contact props, the enemy kinds and arenas.
 
-Every builder appends its objects to a Level and returns the main object. Positions are world
-units; a floor is given by its top, since the sections are laid out by where the player stands
-(the player is 40 x 80 around its centre, so it stands at top + 40).
+Every builder returns a list of objects for the level's world (see blocks.gameplay_spaces).
+Floors are given by their top, since the sections are laid out by where the player stands: the
+player is 40 x 80 around its centre, so it stands at top + 40.
 """
 
-import json
-import math
+import os
 
-DOWN = -math.pi / 2
+import blocks as b
 
-# Collision groups of data/CollisionGroups.txt.
-DEFAULT, PLAYER, PLATFORM, PLATFORM_GHOST, WALL, ENEMY = 1, 2, 8, 16, 32, 64
-
-# The player's cheat teleports (keys 1..5): the sections sit at these points.
-TELEPORTS = [(14780, 974), (19065, 1423), (22000, 1460), (30062, 1375), (32100, 1457)]
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 TEX = "./data/Textures/"
+DOWN = -1.5707963267948966
+
+
+def write_shipped(file_name, doc):
+    """Writes the level into the repository's data/Levels."""
+    b.write_level(os.path.join(ROOT, "data", "Levels", file_name), doc)
 
 
 def top_at(teleport):
-    """The floor top under a teleport point: the player's feet."""
-    return TELEPORTS[teleport - 1][1] - 40
-
-
-class Level:
-    """A level's JSON being built: spaces of objects, uids handed out in order."""
-
-    def __init__(self):
-        self.next_uid = 1000
-        self.spaces = []
-
-    def uid(self):
-        self.next_uid += 1
-        return self.next_uid
-
-    def space(self, name, enabled=True):
-        space = {"name": name, "mUID": len(self.spaces) + 1, "Order": len(self.spaces), "enabled": enabled,
-                 "mSpacePartitioningEnabled": False, "objects": []}
-        self.spaces.append(space)
-        return space
-
-    def add(self, space, name, components, tags=(), archetype=""):
-        obj = {"_type": "GameObject", "name": name, "enabled": True, "deleted": False, "mUID": self.uid(),
-               "spaceId": space["mUID"], "ArchetypeName": archetype, "tags": list(tags), "components": []}
-        for component in components:
-            component.setdefault("mUID", self.uid())
-            obj["components"].append(component)
-        space["objects"].append(obj)
-        return obj
-
-    def tags(self):
-        seen = []
-        for space in self.spaces:
-            for obj in space["objects"]:
-                for tag in obj["tags"]:
-                    if tag not in seen:
-                        seen.append(tag)
-        return seen
-
-    def write(self, path):
-        doc = {"AllTags": self.tags(), "enabled": True, "mUID": 4294967295, "name": "", "spaces": self.spaces}
-        with open(path, "w", encoding="utf-8") as out:
-            json.dump(doc, out, indent=4, sort_keys=True)
-            out.write("\n")
-
-
-def comp(kind, **fields):
-    fields.update({"_type": kind, "name": kind, "enabled": True})
-    return fields
-
-
-def transform(x, y, w=1.0, h=1.0, z=0.0):
-    return comp("TransformComponent",
-                world_transform={"Position": [float(x), float(y), float(z)], "Scale": [float(w), float(h)],
-                                 "Orientation": 0.0})
-
-
-def body(inv_mass=0.0, gravity=0.0):
-    return comp("RigidBody", InvMass=inv_mass, gravity=[0.0, float(gravity)], Velocity=[0.0, 0.0])
-
-
-def box(group, ignored=False):
-    return comp("Collider", Shape=1, TypeOfObject=group, isignored=ignored,
-                local_transform={"Position": [0.0, 0.0, 0.0], "Scale": [1.0, 1.0], "Orientation": 0.0})
-
-
-def sprite(texture, color=(1.0, 1.0, 1.0, 1.0), translucent=False):
-    return comp("Renderable", CurrentTex=TEX + texture, Translucent=translucent,
-                Color_Modulation={"Color": [float(c) for c in color]})
-
-
-def brain(*machines):
-    return comp("BrainComponent", states=[dict(m, enabled=True) for m in machines])
-
-
-def health(value):
-    return {"_type": "Health", "mHealth": float(value), "can_get_damaged": True}
-
-
-def ray(name, x, length):
-    return {"name": name, "enabled": True, "mOrigin": [float(x), 0.0], "mLength": float(length),
-            "mOrientation": DOWN, "DrawInGame": False}
-
-
-def sound(path, music=False, loop=False, volume=0.0):
-    return comp("SoundEmiter", CurrentSound=path, sound_name=path, queue_sounds=[path], loop_queue=loop,
-                sound_type=1 if music else 0, volume=volume, positional=False, echo_effect=False,
-                reverb_effect=False, echo_reducer=0.0, reverb_reducer=0.0, time_of_delay=0.0)
-
-
-def particles():
-    return comp("ParticleEmitter", CurrentTex=TEX + "particle.png", ActiveSystem=False)
+    """The floor top under a cheat teleport point (1..5): the player's feet."""
+    return b.TELEPORTS[teleport - 1][1] - b.PLAYER_SIZE[1] / 2
 
 
 # --- World --------------------------------------------------------------------------------------
 
-def floor(level, main, name, x0, x1, top, depth=400, texture="ground.png"):
-    """A solid block whose top is at `top`, from x0 to x1."""
-    return level.add(main, name, [transform((x0 + x1) / 2, top - depth / 2, x1 - x0, depth, -1),
-                                  sprite(texture), body(), box(PLATFORM)], ["Platform"])
+def run(prefix, steps, texture=b.GROUND, depth=400):
+    """Floors one after another, each a block `depth` deep: steps is a list of (x0, x1, top)."""
+    return [b.platform("%s%02d" % (prefix, i), (x0 + x1) / 2, top - depth / 2, x1 - x0, depth, texture=texture)
+            for i, (x0, x1, top) in enumerate(steps)]
 
 
-def wall(level, main, name, x, bottom, height, width=80, texture="ground.png"):
-    return level.add(main, name, [transform(x, bottom + height / 2, width, height, -1), sprite(texture),
-                                  body(), box(WALL)], ["Wall"])
+# The stretch every long level shares from x 13600: the floor tops the cheat teleports ask for,
+# with steps of at most 120 between them (the player jumps about 270).
+COURSE = [(13600, 16600, top_at(1)), (16600, 17000, 1044), (17000, 17400, 1154), (17400, 17800, 1264),
+          (17800, 21000, top_at(2)), (21000, 23800, top_at(3)), (23800, 25600, 1530), (25600, 28200, 1640),
+          (28200, 31000, top_at(4)), (31000, 33600, top_at(5))]
 
 
-def run(level, main, prefix, steps, texture="ground.png"):
-    """Floors one after another: steps is a list of (x0, x1, top)."""
-    for i, (x0, x1, top) in enumerate(steps):
-        floor(level, main, "%s%02d" % (prefix, i), x0, x1, top, texture=texture)
+def course(prefix, lead_in, next_level, texture=b.GROUND):
+    """A level's run: its own floors up to x 13600, then COURSE; walls at both ends, the checkpoint
+    "Checkpoint1" at teleport 1 and the exit "ExitToNext" to next_level at teleport 5."""
+    x1, y1 = b.TELEPORTS[0]
+    x5, y5 = b.TELEPORTS[4]
+    return (run(prefix, lead_in + COURSE, texture) +
+            wall("WallStart", lead_in[0][0] - 40, lead_in[0][2], 1200) + wall("WallEnd", 33640, top_at(5), 1200) +
+            [b.checkpoint("Checkpoint1", x1, top_at(1) + 100), b.exit_area("ExitToNext", x5, y5, next_level)])
 
 
-def one_way(level, main, name, x, top, width=300, ghost=False, texture="stripes.png"):
-    """A platform the player jumps up through and drops down through; a ghost one starts passable."""
-    machine = {"name": "PlatformMachine"}
-    return level.add(main, name, [transform(x, top - 10, width, 20), sprite(texture, translucent=ghost), body(),
-                                  box(PLATFORM_GHOST if ghost else PLATFORM), brain(machine)], ["Platform"])
+def ledge(name, x, top, kind="oneway", width=300, texture=b.GROUND):
+    """A 20-thick platform whose top is at `top`: "oneway" (jump up through it, drop with S) or "ghost"."""
+    return [b.platform(name, x, top - 10, width, 20, kind=kind, texture=texture)]
 
 
-def breakable(level, main, name, x, bottom, w=80, h=80, texture="crystal.png"):
-    """Broken by the player's blaster."""
-    return level.add(main, name, [transform(x, bottom + h / 2, w, h), sprite(texture), body(), box(WALL),
-                                  comp("ShotReceiver"), comp("Breakable")], ["Wall"])
+def wall(name, x, bottom, height, width=80, texture=b.GROUND):
+    return [b.wall(name, x, bottom + height / 2, width, height, texture=texture)]
 
 
-def parallax(level, main, name, texture, factor_x, factor_y, w, h, z):
-    """A layer standing at the camera's position times the factors."""
-    return level.add(main, name, [transform(0, 0, w, h, z), sprite(texture),
-                                  {"_type": "ParallaxComponent", "mRelativePositionX": factor_x,
-                                   "mRelativePositionY": factor_y}])
+def breakable(name, x, bottom, w=80, h=80, texture=TEX + "crystal.png"):
+    """A block the player's blaster breaks (it stands in the way until shot)."""
+    return [b.obj(name, [b.transform(x, bottom + h / 2, w, h), b.renderable(texture), b.body(), b.box(b.WALL),
+                         b.comp("ShotReceiver"), b.comp("Breakable")], tags=["Wall"])]
 
 
-def camera_trigger(level, main, name, x, bottom, state, w=200, h=800, **settings):
-    """Hands the camera to `state` when the player walks out of it rightwards, back when leftwards."""
-    fields = {"mCameraState": state, "mTransitionSpeed": 2.0, "mTriggerOnce": False,
-              "mTriggerAlwaysTheSame": False, "mHorizontal": False}
-    fields.update(settings)
-    return level.add(main, name, [transform(x, bottom + h / 2, w, h), body(), box(DEFAULT, True),
-                                  comp("CameraTriggerer", **fields)])
+def parallax(name, texture, factor_x, factor_y, w, h, z):
+    """A layer standing at the camera's position times the factors, at depth z."""
+    return [b.obj(name, [b.transform(0, 0, w, h, z), b.renderable(TEX + texture, translucent=True),
+                         {"_type": "ParallaxComponent", "mRelativePositionX": factor_x,
+                          "mRelativePositionY": factor_y}])]
 
 
-def music(level, main, path):
-    return level.add(main, "Music", [transform(0, 0), sound(path, music=True, loop=True, volume=0.6),
-                                     {"_type": "BackgroundMusic"}])
+def backdrop(prefix, sky, far, near):
+    """The three layers of a level: the sky moving with the camera, far and near layers behind the world."""
+    return (parallax(prefix + "Sky", sky, 1.0, 1.0, 1400, 800, -30) +
+            parallax(prefix + "Far", far, 0.95, 0.97, 6000, 900, -20) +
+            parallax(prefix + "Near", near, 0.85, 0.92, 14000, 900, -10))
 
 
-def checkpoint(level, main, name, x, top):
-    """A 120 x 240 respawn point standing on the floor."""
-    return level.add(main, name, [transform(x, top + 120, 120, 240, -0.5), sprite("light.png", translucent=True),
-                                  particles(), comp("Checkpoint")])
+def follow_view(name, x, bottom, focus, distance, y_offset, h=800):
+    """A camera trigger: walked through rightwards it sets the follow view (focus size, follow
+    distances, height offset); walked back through leftwards it hands back the state before."""
+    fields = {"mCameraState": "CameraFollowStateIdle", "mTransitionSpeed": 2.0, "mTriggerOnce": False,
+              "mTriggerAlwaysTheSame": False, "mHorizontal": False,
+              "CameraFollowState": {"mFocusSize": [float(focus[0]), float(focus[1])],
+                                    "mMaxDistanceX": float(distance), "mMaxDistanceY": float(distance),
+                                    "mYOffSet": float(y_offset)}}
+    return [_trigger(name, x, bottom + h / 2, 200, h, [b.comp("CameraTriggerer", **fields)])]
 
 
-def exit_area(level, main, next_level):
-    """The GoBackToMenu area at teleport 5, with its floor."""
-    x, y = TELEPORTS[4]
-    return level.add(main, "ExitToNext", [transform(x, y, 400, 400, -0.5),
-                                          sprite("porthole.png", (0.6, 0.9, 1.0, 0.8), translucent=True),
-                                          comp("GoBackToMenu", mLevelName=next_level)])
+def glow(name, x, y, size=20):
+    """A mote that swells and restarts somewhere else (GlowEffect), far behind the world."""
+    return [b.obj(name, [b.transform(x, y, size, size, -25), b.renderable(TEX + "light.png"), b.comp("GlowEffect")])]
 
 
 # --- Contact props ------------------------------------------------------------------------------
 
-def prop(level, main, name, x, bottom, w, h, extra, texture=None):
-    components = [transform(x, bottom + h / 2, w, h, -0.2)]
+def _trigger(name, x, y, w, h, extra, texture=None):
+    """A static box the player passes through, its contacts reported to the extra components."""
+    components = [b.transform(x, y, w, h, -0.2)]
     if texture:
-        components.append(sprite(texture, translucent=True))
-    components += [body(), box(DEFAULT, True)] + extra
-    return level.add(main, name, components)
+        components.append(b.renderable(texture))
+    collider = b.box(b.DEFAULT)
+    collider["isignored"] = True
+    return b.obj(name, components + [b.body(), collider] + extra)
 
 
-def lever(level, main, name, x, top, target):
-    """Used with the interact input: destroys its target (a barrier)."""
-    return prop(level, main, name, x, top, 60, 100,
-                [{"_type": "InteractableComp", "mAction": 0,
-                  "mDestroyObject": {"Name": target["name"], "UID": target["mUID"]}}], "crystal.png")
+def lever_and_gate(x, top, gate_x, gate_texture=b.GROUND):
+    """The barrier "Gate" (blocks the way) and the "Lever" before it: used with the interact
+    input (E or the pad's left shoulder) it destroys the gate."""
+    gate = wall("Gate", gate_x, top, 600, width=70, texture=gate_texture)[0]
+    lever = _trigger("Lever", x, top + 50, 60, 100,
+                     [{"_type": "InteractableComp", "mAction": 0,
+                       "mDestroyObject": {"Name": gate["name"], "UID": gate["mUID"]}}], TEX + "crystal.png")
+    return [gate, lever]
 
 
-def skull_trap(level, main, x, top, hang=500):
-    """A trigger that drops the "skull" down onto the floor once the player touches it."""
-    level.add(main, "skull", [transform(x + 300, top + hang, 120, 120), sprite("keldmark.png"), body(),
-                              box(WALL)], ["Wall"])
-    return prop(level, main, "SkullTrigger", x, top, 120, 300,
-                [comp("ObjectRotator", mDesiredPosition=float(top + 60), MovementSpeed=0.0)])
+def skull_trap(x, top, hang=500):
+    """The "skull" hanging over the floor and the trigger before it that drops it (ObjectRotator)."""
+    skull = b.obj("skull", [b.transform(x + 300, top + hang, 120, 120), b.renderable(TEX + "keldmark.png"),
+                            b.body(), b.box(b.WALL)], tags=["Wall"])
+    trigger = _trigger("SkullTrigger", x, top + 150, 120, 300,
+                       [b.comp("ObjectRotator", mDesiredPosition=float(top + 60), MovementSpeed=0.0)])
+    return [skull, trigger]
 
 
-def fade_cover(level, main, name, x, top, w, h, texture):
-    """A cover ("Fade" + linked name) that hides while the player is inside and shows the linked object."""
-    linked = name[4:]
-    level.add(main, linked, [transform(x, top + h / 2, w * 0.3, h * 0.3, -0.3), sprite("crystal.png")])
-    return prop(level, main, name, x, top, w, h, [{"_type": "FadeObject", "mAppear": True}], texture)
-
-
-def glow(level, main, name, x, y, size=20):
-    return level.add(main, name, [transform(x, y, size, size, -25), sprite("light.png", translucent=True),
-                                  comp("GlowEffect")])
+def fade_cover(name, x, top, w, h, texture):
+    """A cover ("Fade" + linked name) that hides while the player is inside it and shows what it hid."""
+    hidden = b.sprite(name[4:], x, top + h * 0.3, w * 0.3, h * 0.3, TEX + "crystal.png", z=-0.3)
+    cover = _trigger(name, x, top + h / 2, w, h, [{"_type": "FadeObject", "mAppear": True}], texture)
+    return [hidden, cover]
 
 
 # --- Enemies ------------------------------------------------------------------------------------
 
-def basic_machine(arena=False, purify=50, left=300, right=300):
-    return {"name": "BasicEnemyMachine", "ArenaMode": arena, "purif_prob": purify, "mAttackCooldown": 1.0,
-            "mAttackDistance": 150.0, "mAttackRange.x": -150.0, "mAttackRange.y": 100.0,
-            "mBackAttackSpeed": 150.0, "mBackwardsDistance": 40.0, "mChaseSpeed": 200.0,
-            "mDetectRange.x": 900.0 if arena else 500.0, "mDetectRange.y": 300.0 if arena else 200.0,
-            "mFacingRight": False, "mJumpAttackSpeed": 700.0, "mLeftRange": float(left),
-            "mMoveInRange": True, "mMoveSpeed": 100.0, "mRightRange": float(right), "mShakingDuration": 0.25,
-            "mStunDuration": 1.5, "mTimeEatingWall": 0.25, "mViewRange.x": -400.0, "mViewRange.y": 150.0,
-            "mWaitingTime": 2.0, "mWanderingDistance": 150.0, "mWanderingVelocity": 60.0}
+def _particles():
+    return b.comp("ParticleEmitter", CurrentTex=b.PARTICLE, ActiveSystem=False)
 
 
-def basic_enemy(level, main, name, x, top, arena=False, hp=30, purify=50):
-    """The basic enemy standing on the floor (60 x 120)."""
-    return level.add(main, name, [
-        transform(x, top + 60, 60, 120), comp("SkeletonRenderable", mSpineData="./data/Animations/Basic/basic.anim"),
-        body(1.0, -1000.0), box(ENEMY), comp("RayCaster", rays=[ray("LeftRay", -30, 100), ray("RightRay", 30, 100)]),
-        health(hp), {"_type": "Hitbox", "mTemplated": True, "mTemplate": 1, "Damage": 19.0, "Enemy": True,
-                     "Knocback": False},
-        comp("ShotReceiver"), brain(basic_machine(arena, purify)), sound("./data/Sounds/short_sound.mp3"),
-        particles()], ["Enemy"], archetype="Basic_Enemy")
+def _growl():
+    path = "./data/Sounds/short_sound.mp3"
+    return b.comp("SoundEmiter", CurrentSound=path, sound_name=path, queue_sounds=[path], sound_type=0,
+                  volume=0.0, positional=False, loop_queue=False)
 
 
-def turret(level, main, name, x, top, ceiling=False, arena=False):
-    y = top - 40 if ceiling else top + 40
+# The player's swing passes 82..98 above its centre (122..138 above the floor it stands on): the
+# enemies standing on that floor are made tall enough, or stand high enough, to be hit by it.
+BASIC_SIZE = (60, 150)
+
+
+def basic_enemy(name, x, top, arena=False, hp=30.0, purify=50):
+    """The basic enemy (60 x 150) on the floor: patrols 300 either way, or in arena mode goes for the player."""
+    machine = {"name": "BasicEnemyMachine", "ArenaMode": arena, "purif_prob": purify, "mAttackCooldown": 1.0,
+               "mAttackDistance": 150.0, "mAttackRange.x": -150.0, "mAttackRange.y": 100.0,
+               "mBackAttackSpeed": 150.0, "mBackwardsDistance": 40.0, "mChaseSpeed": 200.0,
+               "mDetectRange.x": 900.0 if arena else 500.0, "mDetectRange.y": 300.0 if arena else 200.0,
+               "mFacingRight": False, "mJumpAttackSpeed": 700.0, "mLeftRange": 300.0, "mMoveInRange": True,
+               "mMoveSpeed": 100.0, "mRightRange": 300.0, "mShakingDuration": 0.25, "mStunDuration": 1.5,
+               "mTimeEatingWall": 0.25, "mViewRange.x": -400.0, "mViewRange.y": 150.0, "mWaitingTime": 2.0,
+               "mWanderingDistance": 150.0, "mWanderingVelocity": 60.0}
+    rays = [{"name": n, "enabled": True, "mUID": b.uid(), "mOrigin": [float(o), 0.0], "mLength": 100.0,
+             "mOrientation": DOWN, "DrawInGame": False} for n, o in (("LeftRay", -30), ("RightRay", 30))]
+    return [b.obj(name, [
+        b.transform(x, top + BASIC_SIZE[1] / 2, *BASIC_SIZE),
+        b.comp("SkeletonRenderable", mSpineData="./data/Animations/Basic/basic.anim"),
+        b.body(1.0, -1000.0), b.box(b.ENEMY), b.comp("RayCaster", rays=rays),
+        b.comp("Health", mHealth=float(hp), can_get_damaged=True),
+        b.comp("Hitbox", mTemplated=True, mTemplate=1, Damage=19.0, Enemy=True, Knocback=False),
+        b.comp("ShotReceiver"), b.brain(machine), _growl(), _particles()], tags=["Enemy"], archetype="Basic_Enemy")]
+
+
+def turret(name, x, top, ceiling=False, arena=False, pedestal=False):
+    """A turret (80 x 80) on the floor, or hanging under a ceiling whose bottom is `top`; on a
+    60-high pedestal it stands where the player's swing reaches it."""
     machine = {"name": "TurretEnemyMachine", "Ammo": 4, "ArenaMode": arena, "BurstRate": 0.1, "FireRate": 1.5,
                "OnCeiling": ceiling, "PurificationProb": 50, "Range": 520.0, "ReloadTime": 3.0,
                "ShootSpeed": 450.0, "ShootingOffset_X": 0.0, "ShootingOffset_Y": -30.0 if ceiling else 30.0}
-    return level.add(main, name, [
-        transform(x, y, 80, 80), comp("SkeletonRenderable", mSpineData="./data/Animations/TurretEnemy/TurretEnemy.anim"),
-        body(), box(ENEMY), health(30), brain(machine), sound("./data/Sounds/short_sound.mp3"), particles()],
-        ["Enemy"])
+    stand = []
+    if pedestal:
+        stand = [b.wall(name + "Pedestal", x, top + 30, 100, 60)]
+        top += 60
+    return stand + [b.obj(name, [
+        b.transform(x, top - 40 if ceiling else top + 40, 80, 80),
+        b.comp("SkeletonRenderable", mSpineData="./data/Animations/TurretEnemy/TurretEnemy.anim"),
+        b.body(), b.box(b.ENEMY), b.comp("Health", mHealth=30.0, can_get_damaged=True), b.brain(machine),
+        _growl(), _particles()], tags=["Enemy"])]
 
 
-def basic_group(level, main, name, xs, top, escape=400.0):
-    """Ticketed basic enemies (BasicEnemyTicket), one at each x, taking turns to attack."""
+def basic_group(name, xs, top, escape=400.0):
+    """Ticketed basic enemies (BasicEnemyTicket), one made at each x, taking turns to attack."""
     y = top + 60
-    return level.add(main, name, [transform(sum(xs) / len(xs), y, 20, 20),
-                                  comp("BasicTicketer", mNumberOfEnemies=len(xs), mScapeRange=escape,
-                                       mTimeToDeactivate=3.0, positions=[{"X": float(x), "Y": float(y)} for x in xs])])
+    return [b.obj(name, [b.transform(sum(xs) / len(xs), y, 20, 20),
+                         b.comp("BasicTicketer", mNumberOfEnemies=len(xs), mScapeRange=escape, mTimeToDeactivate=3.0,
+                                positions=[{"X": float(x), "Y": float(y)} for x in xs])])]
 
 
-def charger_group(level, main, name, xs, top):
+def charger_group(name, xs, top):
+    """Chargers (ChargerEnemy) made at each x, charging in turns."""
     y = top + 50
-    return level.add(main, name, [transform(sum(xs) / len(xs), y, 20, 20),
-                                  comp("ChargerTicketer", mNumberOfEnemies=len(xs), mScapeRange=0.0,
-                                       positions=[{"X": float(x), "Y": float(y)} for x in xs])])
+    return [b.obj(name, [b.transform(sum(xs) / len(xs), y, 20, 20),
+                         b.comp("ChargerTicketer", mNumberOfEnemies=len(xs), mScapeRange=0.0,
+                                positions=[{"X": float(x), "Y": float(y)} for x in xs])])]
 
 
-def flock(level, main, name, x, y, birds=4):
-    return level.add(main, name, [transform(x, y), comp("FlockComp", detect_radius=300.0, follow_range_height=600.0,
-                                                       follow_range_width=900.0, height_range=80.0,
-                                                       minimun_distance=180.0, number_of_birds=birds,
-                                                       starting_pos={"Position": [0.0, 0.0]}, width_range=320.0)])
+def flock(name, x, y, birds=4):
+    """A flock of flying enemies (FlyingEnemy) circling (x, y) until the player comes near."""
+    return [b.obj(name, [b.transform(x, y), b.comp("FlockComp", detect_radius=300.0, follow_range_height=600.0,
+                                                  follow_range_width=900.0, height_range=80.0,
+                                                  minimun_distance=180.0, number_of_birds=birds,
+                                                  starting_pos={"Position": [0.0, 0.0]}, width_range=320.0)])]
 
 
-def gas_toads(level, main, name, x, top, toads=3):
-    return level.add(main, name, [transform(x, top + 55), {
+def gas_toads(name, x, top, toads=3):
+    """Gas toads (GasEnemy) hopping about x, taking tickets to spit their gas."""
+    return [b.obj(name, [b.transform(x, top + 55), {
         "_type": "GasTicketer", "EventTimer": {"MaximumTime": 4.0}, "TicketsTimer": {"MaximumTime": 1.5},
         "mArea": [300.0, 100.0], "mEventProbability": 50, "mMaxTickets": 2, "mMultiTicketProbability": 30,
-        "mNumOfToads": toads, "mOffSet": [0.0, 0.0], "mShuffleProbability": 30}])
+        "mNumOfToads": toads, "mOffSet": [0.0, 0.0], "mShuffleProbability": 30}])]
 
 
-def arena(level, main, name, x, top, enemies, half_width=700):
-    """An arena centred at x on a floor: a 400 x 400 trigger at the centre locks it (two ArenaBlock
-    locks half_width left and right of the centre), the manager opens it once its enemies are down."""
+def arena(name, x, top, enemies, half_width=700):
+    """An arena centred at x on a floor: touching the 400 x 400 trigger at the centre closes two
+    ArenaBlock locks half_width left and right of it; once every enemy is down the locks open and
+    the trigger and manager objects go."""
     centre_y = top + 200
-    trigger = level.add(main, name + "Trigger", [
-        transform(x, centre_y, 400, 400), body(), box(DEFAULT, True),
-        comp("TriggerArena", Properties=[{"YOffSet": {"Data": 0.0, "Type": 1}},
-                                         {"mLeftLock": {"Data": float(half_width), "Type": 1}},
-                                         {"mRightLock": {"Data": float(half_width), "Type": 1}}],
-             mCenter=[float(x), float(centre_y), 20.0], mSize=[1280.0, 720.0],
-             mHorizontalMargins=[300.0, 300.0], mVerticalMargins=[100.0, 200.0])])
-    level.add(main, name + "Manager", [transform(x, top + 500, 10, 10), {
+    trigger = _trigger(name + "Trigger", x, centre_y, 400, 400, [b.comp(
+        "TriggerArena", Properties=[{"YOffSet": {"Data": 0.0, "Type": 1}},
+                                    {"mLeftLock": {"Data": float(half_width), "Type": 1}},
+                                    {"mRightLock": {"Data": float(half_width), "Type": 1}}],
+        mCenter=[float(x), float(centre_y), 20.0], mSize=[1280.0, 720.0],
+        mHorizontalMargins=[300.0, 300.0], mVerticalMargins=[100.0, 200.0])])
+    manager = b.obj(name + "Manager", [b.transform(x, top + 500, 10, 10), {
         "_type": "ArenaManager", "Enemies": {"Count": len(enemies), "EnemyName": [e["name"] for e in enemies],
                                              "EnemyUID": [e["mUID"] for e in enemies]},
         "Triggerer": {"Name": trigger["name"], "UID": trigger["mUID"]}}])
-    return trigger
+    return enemies + [trigger, manager]
 
 
-# --- Player, camera and the HUD / pause spaces (stand-in until blocks.py lands) -----------------
-
-def camera(level, main, x, y):
-    return level.add(main, "Camera", [transform(x, y, 1, 1, 20), comp("CameraComponent", Camera={
-        "ViewRectangle": [1280.0, 720.0]}), brain({"name": "CameraMachine"})])
-
-
-def player(level, main, x, top):
-    rays = [dict(ray(n, o, 100), mOrientation=a) for n, o, a in
-            (("Down", 0, DOWN), ("Down2", -15, DOWN), ("Down3", 15, DOWN), ("Left", 0, math.pi), ("Right", 0, 0.0))]
-    return level.add(main, "Player", [
-        transform(x, top + 40, 40, 80), body(1.0, -900.0), box(PLAYER), comp("RayCaster", rays=rays),
-        comp("SkeletonRenderable", mSpineData="./data/Animations/Tavik/Tavik.anim"),
-        brain({"name": "MovementMachine"}), {"_type": "Health", "mHealth": 100.0, "can_get_damaged": True},
-        comp("ParticleEmitter"), comp("ParticleClustersOwner", **{"Total emitters: ": 2, "Emitter_0": {},
-                                                                 "Emitter_1": {}}),
-        comp("SoundEmiter"), comp("DmgParticleComponent"), comp("Cheats", Inmortal=False)], ["Player"])
+# Sword damage per combo record, for as long as blocks.player() leaves the records at 0 (what it
+# sets later wins).
+SWORD_DAMAGE = {"LightNormal1Damage": 2.0, "LightNormal2Damage": 2.0, "HeavyNormal3Damage": 3.0,
+                "PointBlankNormal3Damage": 3.0, "HeavyerHeavy3Damage": 4.0, "SpammedHeavy1Damage": 3.0}
 
 
-def menus_from_default(level, root):
-    """The pause menu and HUD spaces of Default.lvl, renumbered into this level."""
-    with open(root + "/data/Levels/Default.lvl", encoding="utf-8") as src:
-        default = json.load(src)
-    for name, enabled in (("PauseMenu", False), ("HUD", True)):
-        space = level.space(name, enabled)
-        for obj in next(s for s in default["spaces"] if s["name"] == name)["objects"]:
-            components = [{k: v for k, v in c.items() if k != "mUID"} for c in obj["components"]]
-            level.add(space, obj["name"], components, obj.get("tags", []), obj.get("ArchetypeName", ""))
+def armed(spaces):
+    """The gameplay spaces with the player's sword damage filled in where the block left it out."""
+    player = next(o for o in spaces[0]["objects"] if o["name"] == "Player")
+    for component in player["components"]:
+        for machine in component.get("states", []):
+            if machine.get("name") == "MovementMachine":
+                for key, value in SWORD_DAMAGE.items():
+                    machine.setdefault(key, value)
+    return spaces
