@@ -629,6 +629,9 @@ TEST(FinalBoss, ShippedLevelsBuildTheirArenas)
         EXPECT_EQ(A::OfArchetype("Spike").size(), 3u);
         EXPECT_EQ(A::OfArchetype("LaserCool").size(), 3u);
         EXPECT_EQ(A::OfArchetype("Rock").size(), 5u);
+        EXPECT_FALSE(manager->mFightStarted) << "the player starts outside the arena";
+        A::MoveTo("Player", manager->GetCentre() + glm::vec3(0.0f, -180.0f, 0.0f));
+        engine->Step(2);
         EXPECT_TRUE(manager->mFightStarted);
         EXPECT_NE(manager->mLeftLiquid, nullptr);
         EXPECT_NE(manager->mRightLiquid, nullptr);

@@ -358,4 +358,3 @@ TEST(FinalLevelsTest, FinalArenaFightRunsItsPhasesToTheCredits)
     keys.Press(SDL_SCANCODE_SPACE);
     EXPECT_EQ(CurrentLevel(), kMainMenu);
 }
-

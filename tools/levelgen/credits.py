@@ -5,11 +5,11 @@ Run from the repository root: python3 tools/levelgen/credits.py, then resave the
 blocks.py). The same script always writes the same file.
 
 What the level does
-  One space "Main": the credit lines stand in a column (x 0, from y 0 down to about y -2400)
-  under the credits panel, and the "Camera" rolls down over them along its `Path2D`, from
-  y 300 to y -2600 in ROLL_SECONDS (40 s), then stays there for good (the path's last point is
-  far away in time, so its ping-pong never brings the camera back). The hint "Space / A: main
-  menu" rolls with the camera at the bottom of the view. The final arena's music plays on.
+  One space "Main": the credits panel and the credit lines stand in a column under a still
+  "Camera", and each rolls up along its own `Path2D` by ROLL_HEIGHT (2900) in ROLL_SECONDS (40 s),
+  then stays there for good (the path's last point is far away in time, so its ping-pong never
+  brings it back). A path moves its object at depth 0, so the camera itself stays put. The hint
+  "Space / A: main menu" stays at the bottom of the view. The final arena's music plays on.
   The object "Next" holds a `GoToNext` to "./data/Levels/MainMenu.lvl": pressing Space, the left
   or right mouse button or the pad's A button at any time of the roll goes to the main menu (a
   key held since the level started does not count; it must be pressed again).
@@ -28,7 +28,9 @@ PATH = "data/Levels/Credits.lvl"
 MAIN_MENU = "./data/Levels/MainMenu.lvl"
 PANEL = "./data/Textures/Menu/CreditsPanel.png"
 ROLL_SECONDS = 40.0
-ROLL_TOP, ROLL_BOTTOM = 300.0, -2600.0
+ROLL_HEIGHT = 2900.0
+# Where the first line stands at the start, the panel above it.
+ROLL_START = -300.0
 # Half a glyph's advance at scale 1 (the font is baked 48 units high).
 HALF_ADVANCE = 12.0
 
@@ -78,31 +80,34 @@ def path(points):
                                                "time": [float(t) for t, _, _, _ in points]}})
 
 
+def rolling(objects):
+    """Each object rolls up from where it stands."""
+    # Held at the top for a day: the path's way back never comes.
+    hold = ROLL_SECONDS + 86400.0
+    for o in objects:
+        x, y, _ = next(c for c in o["components"] if c["_type"] == "TransformComponent")["world_transform"]["Position"]
+        o["components"].append(path([(0.0, x, y, 0.0), (ROLL_SECONDS, x, y + ROLL_HEIGHT, 0.0),
+                                     (hold, x, y + ROLL_HEIGHT, 0.0)]))
+    return objects
+
+
 def main():
     blocks.reset_uids(1000)
-    # Held at the bottom for a day: the path's way back never comes.
-    hold = ROLL_SECONDS + 86400.0
-    camera = blocks.obj("Camera", [
-        blocks.transform(0.0, ROLL_TOP, 1.0, 1.0, 20.0),
-        blocks.camera_component(clear_color=(0.02, 0.02, 0.05, 1.0)),
-        path([(0.0, 0.0, ROLL_TOP, 20.0), (ROLL_SECONDS, 0.0, ROLL_BOTTOM, 20.0), (hold, 0.0, ROLL_BOTTOM, 20.0)]),
-    ])
-    hint_y = -300.0
+    camera = blocks.obj("Camera", [blocks.transform(0.0, 0.0, 1.0, 1.0, 20.0),
+                                   blocks.camera_component(clear_color=(0.02, 0.02, 0.05, 1.0))])
     hint_text = "Space / A: main menu"
-    hint_x = -len(hint_text) * HALF_ADVANCE * 0.6
-    hint = text_object("Hint", hint_x, ROLL_TOP + hint_y, hint_text, 0.6, color=(0.7, 0.85, 1.0, 1.0))
-    hint["components"].append(path([(0.0, hint_x, ROLL_TOP + hint_y, 3.0), (ROLL_SECONDS, hint_x, ROLL_BOTTOM + hint_y, 3.0),
-                                    (hold, hint_x, ROLL_BOTTOM + hint_y, 3.0)]))
-    objects = [camera,
-               blocks.sprite("CreditsPanel", 0.0, 200.0, 900.0, 300.0, PANEL, z=1.0),
-               hint,
-               blocks.music(blocks.TRACK_FINAL),
-               blocks.obj("Next", [blocks.transform(0.0, 0.0), blocks.comp("GoToNext", mLevelName=MAIN_MENU)])]
-    y = 0.0
+    hint = text_object("Hint", -len(hint_text) * HALF_ADVANCE * 0.6, -320.0, hint_text, 0.6,
+                       color=(0.7, 0.85, 1.0, 1.0))
+    column = [blocks.sprite("CreditsPanel", 0.0, ROLL_START + 200.0, 900.0, 300.0, PANEL, z=0.0)]
+    y = ROLL_START
     for i, (text, size) in enumerate(LINES):
         if size:
-            objects.append(text_object("Line%02d" % i, -len(text) * HALF_ADVANCE * size, y, text, size))
+            column.append(text_object("Line%02d" % i, -len(text) * HALF_ADVANCE * size, y, text, size))
         y -= LINE_GAP * (size or 0.8)
+    objects = [camera] + rolling(column) + [
+        hint,
+        blocks.music(blocks.TRACK_FINAL),
+        blocks.obj("Next", [blocks.transform(0.0, 0.0), blocks.comp("GoToNext", mLevelName=MAIN_MENU)])]
     blocks.write_level(PATH, blocks.level([blocks.space("Main", blocks.MAIN, objects)]))
 
 

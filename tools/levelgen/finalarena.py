@@ -4,7 +4,9 @@
 Run from the repository root: python3 tools/levelgen/finalarena.py, then resave the level (see
 blocks.py). It also writes data/Archetypes/Charger_Enemy.archetype (the charger of
 ChargerEnemy.archetype under the name the boss asks for) and data/Archetypes/Turret_Enemy.archetype
-(a turret in arena mode: bursts of three). The same script always writes the same files.
+(a turret in arena mode: bursts of three), and gives the boss's hazards "Spike", "Rock" and
+"LaserCool" the tag "ArenaHazard" with a `Hitbox` (15, 10 and 20 damage), so that touching one hurts
+the player. The same script always writes the same files.
 
 Layout (C = the arena's centre, (32100, 0): teleport "5" drops the player onto the middle
 platform, which already starts the fight)
@@ -179,6 +181,24 @@ def archetypes():
     write_archetype("Turret_Enemy", turret)
 
 
+# Damage of the hazards the phases spawn; the player reads it on contact ("ArenaHazard").
+HAZARD_DAMAGE = {"Spike": 15.0, "Rock": 10.0, "LaserCool": 20.0}
+
+
+def hazard_archetypes():
+    for name, damage in HAZARD_DAMAGE.items():
+        with open(os.path.join(ARCHETYPES, name + ".archetype"), encoding="utf-8") as f:
+            doc = json.load(f)
+        if "ArenaHazard" not in doc.setdefault("tags", []):
+            doc["tags"].append("ArenaHazard")
+        doc["components"] = [c for c in doc["components"] if c["_type"] != "Hitbox"]
+        # An enemy's hitbox: it takes no part in the player's own hits (no shake, no call meter).
+        doc["components"].append({"_type": "Hitbox", "Damage": damage, "Enemy": True, "Knocback": False,
+                                  "KnockbackSpeed": 0.0, "KnockbackTime": 0.0, "mTemplate": 0,
+                                  "mTemplated": False})
+        write_archetype(name, doc)
+
+
 def docs():
     lines = []
     for i, (kind, _, waves) in enumerate(PHASES):
@@ -194,6 +214,7 @@ def main():
     arena_camera(spaces)
     blocks.write_level(PATH, blocks.level(spaces))
     archetypes()
+    hazard_archetypes()
 
 
 if __name__ == "__main__":

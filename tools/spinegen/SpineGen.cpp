@@ -562,6 +562,24 @@ bool WriteTavikFigure(const std::string& folder)
                                                                "./data/Animations/Tavik/Tavik.atlas\n");
 }
 
+// An atlas of one square page with unrotated regions, as the atlas reader wants it.
+struct AtlasRegion
+{
+    const char* name;
+    int x, y, w, h;
+};
+
+std::string AtlasText(const std::string& page, int size, std::initializer_list<AtlasRegion> regions)
+{
+    std::string atlas = "\n" + page + "\nsize: " + std::to_string(size) + "," + std::to_string(size) +
+                        "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    for (const AtlasRegion& r : regions)
+        atlas += std::string(r.name) + "\n  rotate: false\n  xy: " + std::to_string(r.x) + ", " + std::to_string(r.y) +
+                 "\n  size: " + std::to_string(r.w) + ", " + std::to_string(r.h) + "\n  orig: " + std::to_string(r.w) +
+                 ", " + std::to_string(r.h) + "\n  offset: 0, 0\n  index: -1\n";
+    return atlas;
+}
+
 // The final boss: a hulking figure over the arena (body, head, two arms), 640 units tall at the
 // data scale. It breathes while the fight runs ("Final_Boss_Idle", looped) and slumps and sinks
 // once the last phase is beaten ("Final_Boss_Death", once, 2.5 s: the liquid's drain after it
@@ -576,16 +594,8 @@ bool WriteFinalBoss(const std::string& folder)
     page.fill(34, 0, 20, 20, Face);
     page.fill(40, 6, 8, 4, Eye);
     page.fill(0, 44, 30, 10, Limb);
-    std::string atlas = "\nFinalBoss.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-    const struct
-    {
-        const char* name;
-        int x, y, w, h;
-    } regions[] = {{"body", 0, 0, 32, 40}, {"head", 34, 0, 20, 20}, {"arm", 0, 44, 30, 10}};
-    for (const auto& r : regions)
-        atlas += std::string(r.name) + "\n  rotate: false\n  xy: " + std::to_string(r.x) + ", " + std::to_string(r.y) +
-                 "\n  size: " + std::to_string(r.w) + ", " + std::to_string(r.h) + "\n  orig: " + std::to_string(r.w) +
-                 ", " + std::to_string(r.h) + "\n  offset: 0, 0\n  index: -1\n";
+    const std::string atlas =
+        AtlasText("FinalBoss.png", 64, {{"body", 0, 0, 32, 40}, {"head", 34, 0, 20, 20}, {"arm", 0, 44, 30, 10}});
     Json bones = Json::array({{{"name", "root"}},
                               {{"name", "hip"}, {"parent", "root"}, {"y", 8000}},
                               {{"name", "torso"}, {"parent", "hip"}, {"rotation", 90}, {"length", 40000}},
