@@ -198,6 +198,9 @@ int main(int argc, char** argv)
                     150.0, 1.5) &&
          ok;
     ok = WriteTrack(data + "/Sounds/attack_grrr.wav", {{0, 0.4, -29, 0.8}, {0.15, 0.5, -27, 0.8}}, 180.0, 0.75) && ok;
+    // The turret's shot: a bright two-note snap; the gas toad's spit: a low, wavering puff.
+    ok = WriteTrack(data + "/Sounds/torreta.wav", {{0, 0.25, 7, 0.7}, {0.1, 0.3, 0, 0.6}}, 240.0, 1.0) && ok;
+    ok = WriteTrack(data + "/Sounds/gas.wav", {{0, 0.8, -24, 0.6}, {0.2, 0.8, -23, 0.5}}, 120.0, 2.0) && ok;
     // The gameplay levels' music: the tutorial and the city, the forest, the hoverboard and the
     // final arena.
     const std::vector<int> minor = {0, 2, 3, 5, 7, 8, 10, 12};
