@@ -31,21 +31,13 @@ constexpr const char* kLogos = "./data/Levels/Logos.lvl";
 constexpr const char* kMainMenu = "./data/Levels/MainMenu.lvl";
 constexpr const char* kTutorial = "./data/Levels/Tutorial.lvl";
 constexpr const char* kCity = "./data/Levels/CityLevel.lvl";
-constexpr const char* kForest = "./data/Levels/ForestLevel.lvl";
-constexpr const char* kHoverBoard = "./data/Levels/HoverBoardLevel.lvl";
 // A level load takes one frame behind the loading screen; a few more leave room.
 constexpr int kLoadFrames = 120;
 constexpr Sint16 kStick = 20000;
 
-GameObject* FindIn(const std::string& spaceName, const std::string& objectName)
-{
-    Space* space = Scene::Instance()->FindSpace(spaceName);
-    return space ? space->FindObjectByName(objectName) : nullptr;
-}
-
 SelectableComp* Button(const std::string& spaceName, const std::string& buttonName)
 {
-    GameObject* object = FindIn(spaceName, buttonName);
+    GameObject* object = PlayerRig::FindInSpace(spaceName, buttonName);
     return object ? object->GetComponent<SelectableComp>() : nullptr;
 }
 
