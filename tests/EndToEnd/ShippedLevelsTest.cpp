@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,8 @@
 #include "Engine/Settings.h"
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
-#include "Support/TempDataDir.h"
+#include "Support/ConsoleWatch.h"
+#include "Support/ShippedDataDir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,24 +27,10 @@ namespace
 class ShippedLevelsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (const char* home = std::getenv("HOME"))
-            mHome = home;
-        mDir.Write("home/.keep", "");
-        setenv("HOME", (mDir.Root() + "/home").c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(fs::path(mDir.Root()) / "data");
-        fs::copy(VORLUNE_SOURCE_DIR "/data", fs::path(mDir.Root()) / "data", fs::copy_options::recursive);
-        for (const auto& entry : fs::directory_iterator(fs::path(mDir.Root()) / "data/Levels"))
-            if (entry.path().extension() == ".lvl")
-                mLevels.push_back("./data/Levels/" + entry.path().filename().string());
-        std::sort(mLevels.begin(), mLevels.end());
-    }
-    void TearDown() override { setenv("HOME", mHome.c_str(), 1); }
+    ShippedLevelsTest() : mDir(mData.Dir()), mLevels(mData.Levels()) {}
 
-    TempDataDir mDir;
-    std::string mHome;
+    ShippedDataDir mData;
+    TempDataDir& mDir;
     std::vector<std::string> mLevels;
 };
 
@@ -117,16 +102,6 @@ TEST_F(ShippedLevelsTest, EveryLevelSavesBackByteForByte)
         EXPECT_EQ(WithoutSessionState(mDir.Read(mLevels[i].substr(2))), WithoutSessionState(shipped[i])) << mLevels[i] << " after shutdown\n" << lines;
 }
 
-// Lines that say a level asked for something the data set lacks or cannot use.
-bool ReportsAMissingResource(const std::string& line)
-{
-    static const std::regex missing(
-        "cannot (be )?read|could not be (opened|read|made)|does not (decode|build)|not found|"
-        "unknown component|no archetype|has no animation|not loaded",
-        std::regex::icase);
-    return std::regex_search(line, missing);
-}
-
 // Each shipped level put into play through the game's own level switch, then a second of
 // frames: nothing it reads is missing.
 TEST_F(ShippedLevelsTest, EveryLevelPlaysWithoutAMissingResource)
@@ -138,15 +113,11 @@ TEST_F(ShippedLevelsTest, EveryLevelPlaysWithoutAMissingResource)
     ASSERT_TRUE(engine->Initialize());
     Scene* scene = Scene::Instance();
     // The font is made by the data generator at the first run; the settings file by the first exit.
-    auto expected = [](const std::string& line) {
-        return line.find("data/Fonts/") != std::string::npos || line.find("Settings.txt") != std::string::npos;
-    };
+    ConsoleWatch watch({"data/Fonts/", "Settings.txt"});
     std::vector<std::string> reported;
-    std::set<std::string> seen;
     auto collect = [&](const std::string& level) {
-        for (const std::string& line : Console::Instance()->Lines())
-            if (ReportsAMissingResource(line) && !expected(line) && seen.insert(line).second)
-                reported.push_back(level + ": " + line);
+        for (const std::string& line : watch.NewMissing())
+            reported.push_back(level + ": " + line);
     };
     collect("start-up");
     for (const std::string& level : mLevels)

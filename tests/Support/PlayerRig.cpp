@@ -1,19 +1,15 @@
 #include "Support/PlayerRig.h"
 
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "Core/GameObject.h"
 #include "Engine/BrainComponent.h"
-#include "Engine/FRC.h"
 #include "Engine/TransformComponent.h"
-#include "Engine/Window.h"
 #include "Game/Player/CallBars.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/SkeletonRenderable.h"
-#include "Physics/PhysicSystem.h"
 #include "Platform/Random.h"
 #include "Platform/Spine/AnimationState.h"
 #include "Platform/Spine/TrackEntry.h"
@@ -151,32 +147,6 @@ SteppedEngine::Extras ArchetypeFiles()
     return extras;
 }
 
-void PushButton(Uint32 type, SDL_GameControllerButton button, SDL_JoystickID which)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.cbutton.which = which;
-    event.cbutton.button = static_cast<Uint8>(button);
-    event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
-void PushMouse(Uint32 type, Uint8 button)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = button;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
-    SDL_PushEvent(&event);
-}
-
-template <class T>
-bool Holds(const std::vector<T>& list, T value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 SkeletonRenderable* PlayerSkeleton()
 {
     GameObject* player = SteppedEngine::Find("Player");
@@ -310,65 +280,23 @@ PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<js
     mEngine = std::make_unique<SteppedEngine>(kLevelFile, level.dump(4), extras);
     if (!mEngine->Started())
         return;
-    mPadIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    if (mPadIndex >= 0)
-        mPad = SDL_JoystickGetDeviceInstanceID(mPadIndex);
     // The input manager opens the controller when it hears of it, in the next frame's input.
-    mEngine->Step(1);
+    mEngine->PlugPad();
 }
 
-PlayerRig::~PlayerRig()
-{
-    mEngine.reset();
-    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-        if (SDL_JoystickIsVirtual(i))
-            SDL_JoystickDetachVirtual(i);
-}
+PlayerRig::~PlayerRig() = default;
 
 void PlayerRig::SeedRandom(unsigned seed)
 {
     Random::Seed(seed);
 }
 
-void PlayerRig::SendChanges(const InputFrame& input)
-{
-    for (SDL_Scancode key : mHeld.keys)
-        if (!Holds(input.keys, key))
-            mEngine->KeyUp(key);
-    for (SDL_Scancode key : input.keys)
-        if (!Holds(mHeld.keys, key))
-            mEngine->KeyDown(key);
-    for (Uint8 button : mHeld.mouse)
-        if (!Holds(input.mouse, button))
-            PushMouse(SDL_MOUSEBUTTONUP, button);
-    for (Uint8 button : input.mouse)
-        if (!Holds(mHeld.mouse, button))
-            PushMouse(SDL_MOUSEBUTTONDOWN, button);
-    for (SDL_GameControllerButton button : mHeld.pad)
-        if (!Holds(input.pad, button))
-            PushButton(SDL_CONTROLLERBUTTONUP, button, mPad);
-    for (SDL_GameControllerButton button : input.pad)
-        if (!Holds(mHeld.pad, button))
-            PushButton(SDL_CONTROLLERBUTTONDOWN, button, mPad);
-    if (SDL_Joystick* joystick = mPad >= 0 ? SDL_JoystickFromInstanceID(mPad) : nullptr)
-    {
-        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, input.leftX);
-        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, input.leftY);
-    }
-    mHeld = input;
-}
-
 void PlayerRig::Step(int frames, const InputFrame& input, double frameTime)
 {
     for (int i = 0; i < frames; ++i)
     {
-        SendChanges(input);
-        double dt = frameTime;
-        if (PhysicSystem::Instance()->mSlowMotion)
-            dt = std::min(dt, FRC::Instance()->mMaxFrameTime * FRC::kSlowMotionFactor);
-        // The frame runs on the frame time set before it.
-        FRC::Instance()->mDeltaTime = dt;
-        mEngine->Step(1, dt);
+        mEngine->Hold(input);
+        SteppedEngine::RunFrame(frameTime);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "Support/InputFrame.h"
 #include "Support/SteppedEngine.h"
 
 class CallBars;
@@ -16,34 +17,6 @@ class GameObject;
 class Health;
 class MovementMachine;
 class TransformComponent;
-
-// One frame of player input: what is held during the frame. The rig turns the changes from the
-// previous frame into real SDL events (keys, mouse buttons, pad buttons through a virtual game
-// controller) and sets the controller's sticks.
-struct InputFrame
-{
-    std::vector<SDL_Scancode> keys;
-    std::vector<Uint8> mouse; // SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT
-    std::vector<SDL_GameControllerButton> pad;
-    Sint16 leftX = 0;
-    Sint16 leftY = 0; // SDL's sign: down is positive
-
-    // Keys held, with mouse buttons held.
-    static InputFrame Keys(std::vector<SDL_Scancode> held, std::vector<Uint8> buttons = {})
-    {
-        InputFrame frame;
-        frame.keys = std::move(held);
-        frame.mouse = std::move(buttons);
-        return frame;
-    }
-    static InputFrame Mouse(std::vector<Uint8> buttons) { return Keys({}, std::move(buttons)); }
-    static InputFrame Pad(std::vector<SDL_GameControllerButton> buttons)
-    {
-        InputFrame frame;
-        frame.pad = std::move(buttons);
-        return frame;
-    }
-};
 
 // A row of a player script: hold the input for that many frames, then the player is in the state
 // and, when given, plays the animation on track 0.
@@ -137,10 +110,5 @@ public:
 private:
     PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<nlohmann::json>& archetypes,
               const SteppedEngine::Extras& more);
-    void SendChanges(const InputFrame& input);
-
     std::unique_ptr<SteppedEngine> mEngine;
-    SDL_JoystickID mPad = -1;
-    int mPadIndex = -1;
-    InputFrame mHeld;
 };

@@ -1,28 +1,18 @@
 #include "Support/SteppedEngine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <SDL2/SDL.h>
 
 #include "Core/GameObject.h"
 #include "Engine/Console.h"
-#include "Engine/InputManager.h"
+#include "Engine/FRC.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Settings.h"
-#include "Engine/Window.h"
+#include "Physics/PhysicSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
-
-namespace
-{
-void PushKey(Uint32 type, SDL_Scancode key)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.scancode = key;
-    SDL_PushEvent(&event);
-}
-} // namespace
 
 SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& levelText, const Files& resources)
     : SteppedEngine(levelFile, levelText, Extras{{}, {}, {}, resources})
@@ -73,13 +63,7 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
 
 SteppedEngine::~SteppedEngine()
 {
-    if (mPad)
-    {
-        SDL_JoystickClose(mPad);
-        for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-            if (SDL_JoystickIsVirtual(i))
-                SDL_JoystickDetachVirtual(i);
-    }
+    UnplugPad();
     // A game-mode shutdown leaves the level to the end of the process; a test's process goes on.
     Scene::Instance()->Clear();
     MainEngine::Instance()->Shutdown();
@@ -94,62 +78,13 @@ void SteppedEngine::Step(int frames, double frameTime)
     MainEngine::Instance()->RunFrames(frames, frameTime);
 }
 
-void SteppedEngine::KeyDown(SDL_Scancode key)
+void SteppedEngine::RunFrame(double frameTime)
 {
-    PushKey(SDL_KEYDOWN, key);
-}
-
-void SteppedEngine::KeyUp(SDL_Scancode key)
-{
-    PushKey(SDL_KEYUP, key);
-}
-
-bool SteppedEngine::WarpMouse(const glm::vec2& fromCentre)
-{
-    const Window& window = *Window::Instance();
-    const int x = static_cast<int>(static_cast<float>(window.GetWidth()) * 0.5f + fromCentre.x);
-    const int y = static_cast<int>(static_cast<float>(window.GetHeight()) * 0.5f - fromCentre.y);
-    SDL_WarpMouseInWindow(window.GetSDLWindow(), x, y);
-    const glm::vec2 expected(static_cast<float>(x) - static_cast<float>(window.GetWidth()) * 0.5f,
-                             static_cast<float>(window.GetHeight()) * 0.5f - static_cast<float>(y));
-    // The X server hands the motion back through the event queue.
-    for (int i = 0; i < 100 && InputManager::Instance()->GetMousePosition() != expected; ++i)
-        Step();
-    return InputManager::Instance()->GetMousePosition() == expected;
-}
-
-void SteppedEngine::MouseButton(bool down, int button)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = static_cast<Uint8>(button);
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
-    SDL_PushEvent(&event);
-}
-
-bool SteppedEngine::PlugPad()
-{
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
-    if (index < 0)
-        return false;
-    mPad = SDL_JoystickOpen(index);
-    for (int i = 0; i < 100 && InputManager::Instance()->mControllers.empty(); ++i)
-        Step();
-    return mPad && !InputManager::Instance()->mControllers.empty();
-}
-
-void SteppedEngine::PadButton(int button, bool down)
-{
-    if (mPad)
-        SDL_JoystickSetVirtualButton(mPad, button, down ? 1 : 0);
-}
-
-void SteppedEngine::PadAxis(int axis, int value)
-{
-    if (mPad)
-        SDL_JoystickSetVirtualAxis(mPad, axis, static_cast<Sint16>(value));
+    if (PhysicSystem::Instance()->mSlowMotion)
+        frameTime = std::min(frameTime, FRC::Instance()->mMaxFrameTime * FRC::kSlowMotionFactor);
+    // The frame runs on the frame time set before it.
+    FRC::Instance()->mDeltaTime = frameTime;
+    MainEngine::Instance()->RunFrames(1, frameTime);
 }
 
 GameObject* SteppedEngine::Find(const std::string& objectName)

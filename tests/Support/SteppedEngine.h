@@ -3,18 +3,15 @@
 #include <utility>
 #include <vector>
 
-#include <SDL2/SDL_scancode.h>
-#include <glm/vec2.hpp>
-
+#include "Support/EventInput.h"
 #include "Support/TempDataDir.h"
 
 class GameObject;
-struct _SDL_Joystick;
 
 // The real engine started in game mode on one level written into a temporary data folder, then
 // stepped frame by frame at a fixed frame time (1/60 s unless told otherwise). Keys go in as real
 // SDL events, read by the next frame's input. One at a time: the engine is process-wide.
-class SteppedEngine
+class SteppedEngine : public EventInput
 {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
@@ -55,17 +52,9 @@ public:
     // The start-up went through.
     bool Started() const { return mStarted; }
     void Step(int frames = 1, double frameTime = kFrameTime);
-    void KeyDown(SDL_Scancode key);
-    void KeyUp(SDL_Scancode key);
-    // Puts the pointer at pixels from the window centre (y up) with SDL_WarpMouseInWindow and steps
-    // frames until the input reads it there; false when it never arrives.
-    bool WarpMouse(const glm::vec2& fromCentre);
-    // A mouse button (SDL's numbers, the left one unless told) as an SDL event, read by the next frame.
-    void MouseButton(bool down, int button = 1);
-    // A virtual game controller, seen by the input once this returns true; detached at the end.
-    bool PlugPad();
-    void PadButton(int button, bool down);
-    void PadAxis(int axis, int value);
+    // One pass of the loop on that frame time as the frame-rate controller hands it out (clamped
+    // in slow motion), whatever engine is running.
+    static void RunFrame(double frameTime = kFrameTime);
 
     // By name in the first space; null when absent.
     static GameObject* Find(const std::string& objectName);
@@ -78,5 +67,4 @@ private:
     std::string mHome;
     std::string mStartLevel;
     bool mStarted = false;
-    _SDL_Joystick* mPad = nullptr;
 };

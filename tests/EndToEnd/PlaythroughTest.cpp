@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Core/GameObject.h"
+#include "Engine/Settings.h"
+#include "Engine/Window.h"
+#include "Engine/TransformComponent.h"
+#include "Game/Camera/IntroCamera.h"
+#include "Game/Enemies/TutorialDummy.h"
+#include "Game/Player/Cheats.h"
+#include "Game/Player/Health.h"
+#include "Game/Player/MovementMachine.h"
+#include "Game/UI/DialogComponent.h"
+#include "Game/UI/Cursor.h"
+#include "Game/UI/SelectableComp.h"
+#include "Space/Scene.h"
+#include "Space/Space.h"
+#include "Support/PlaythroughRig.h"
+#include "Support/PlayerRig.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kLogos = "./data/Levels/Logos.lvl";
+constexpr const char* kMainMenu = "./data/Levels/MainMenu.lvl";
+constexpr const char* kTutorial = "./data/Levels/Tutorial.lvl";
+constexpr const char* kCity = "./data/Levels/CityLevel.lvl";
+// A level load takes one frame behind the loading screen; a few more leave room.
+constexpr int kLoadFrames = 120;
+constexpr Sint16 kStick = 20000;
+
+SelectableComp* Button(const std::string& spaceName, const std::string& buttonName)
+{
+    GameObject* object = PlayerRig::FindInSpace(spaceName, buttonName);
+    return object ? object->GetComponent<SelectableComp>() : nullptr;
+}
+
+// A button shows it is hovered by growing.
+bool Hovered(const SelectableComp& button)
+{
+    return button.mTransform && button.mTransform->GetWorldScale().x > button.mBaseScale.x * 1.1f;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+// The playthrough, in parts that each start the game afresh and go on from the logos through
+// the game's own level changes (with the cheat teleports to each level's exit) to their part,
+// so that each stays short. The window is small: the software renderer blurs the HUD's glow
+// over every pixel of every frame.
+class PlaythroughTest : public ::testing::Test
+{
+protected:
+    PlaythroughTest() : mRig(::testing::UnitTest::GetInstance()->current_test_info()->name(), 640, 360) {}
+
+    // What every step ends with: its screenshot, the level in play, no console line of a missing
+    // resource since the last step.
+    void EndStep(const std::string& name, const std::string& level)
+    {
+        EXPECT_FALSE(mRig.Screenshot(name).empty()) << "screenshot " << name << " in " << PlaythroughRig::OutputFolder();
+        EXPECT_EQ(PlaythroughRig::Level(), level) << name;
+        const std::vector<std::string>& missing = mRig.Missing();
+        EXPECT_EQ(missing.size(), mReported) << name << ":\n"
+                                             << Lines(std::vector<std::string>(missing.begin() + mReported, missing.end()));
+        mReported = missing.size();
+    }
+
+    // Walks the menu cursor with the pad's left stick onto the button, then presses A.
+    bool ChooseWithPad(const std::string& spaceName, const std::string& buttonName)
+    {
+        SelectableComp* button = Button(spaceName, buttonName);
+        GameObject* cursor = Scene::Instance()->FindObjectByName("Cursor");
+        auto* at = cursor ? cursor->GetComponent<TransformComponent>() : nullptr;
+        if (!button || !button->mTransform || !at)
+        {
+            ADD_FAILURE() << "no " << spaceName << "/" << buttonName << " or no menu cursor";
+            return false;
+        }
+        // Onto the button's centre: the cursor may touch a neighbour on its way.
+        const glm::vec3 target = button->mTransform->GetWorldPosition();
+        auto axis = [](float d) { return static_cast<Sint16>(std::abs(d) < Cursor::kStep ? 0 : d > 0 ? kStick : -kStick); };
+        for (int i = 0; i < 400; ++i)
+        {
+            const glm::vec3 now = at->GetWorldPosition();
+            const Sint16 x = axis(target.x - now.x), y = axis(target.y - now.y);
+            if (x == 0 && y == 0)
+                break;
+            // SDL's stick y points down.
+            mRig.Step(1, InputFrame::Stick(x, static_cast<Sint16>(-y)));
+        }
+        mRig.Step(1, InputFrame::Stick(0, 0));
+        if (!Hovered(*button))
+        {
+            ADD_FAILURE() << buttonName << " not hovered by the pad cursor";
+            return false;
+        }
+        mRig.Step(1, InputFrame::Pad({SDL_CONTROLLER_BUTTON_A}));
+        mRig.Step(1);
+        return true;
+    }
+
+    // Points the mouse at the button and clicks it.
+    bool ClickWithMouse(const std::string& spaceName, const std::string& buttonName)
+    {
+        SelectableComp* button = Button(spaceName, buttonName);
+        if (!button || !button->mTransform)
+        {
+            ADD_FAILURE() << "no " << spaceName << "/" << buttonName;
+            return false;
+        }
+        // The menus' cameras show 1280 x 720 units over the window.
+        const glm::vec3 at = button->mTransform->GetWorldPosition();
+        const float scale = static_cast<float>(Window::Instance()->GetWidth()) / 1280.0f;
+        if (!PlaythroughRig::WarpMouse({at.x * scale, at.y * scale}))
+        {
+            ADD_FAILURE() << "the pointer never reached the window";
+            return false;
+        }
+        mRig.Step(1);
+        if (!Hovered(*button))
+        {
+            ADD_FAILURE() << buttonName << " not hovered by the mouse";
+            return false;
+        }
+        mRig.Step(1, InputFrame::Mouse({SDL_BUTTON_LEFT}));
+        mRig.Step(1);
+        return true;
+    }
+
+    // A key pressed for one frame, then let go.
+    void Press(SDL_Scancode key)
+    {
+        mRig.Step(1, InputFrame::Keys({key}));
+        mRig.Step(1);
+    }
+
+    // Escape opens the pause menu over the level, or closes it.
+    void Pause() { Press(SDL_SCANCODE_ESCAPE); }
+
+    // The cheats: keys 1 to 5 teleport the player, LCtrl+I toggles its immortality.
+    void Teleport(int point) { Press(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + point - 1)); }
+    void ToggleImmortality()
+    {
+        mRig.Step(1, InputFrame::Keys({SDL_SCANCODE_LCTRL}));
+        mRig.Step(1, InputFrame::Keys({SDL_SCANCODE_LCTRL, SDL_SCANCODE_I}));
+        mRig.Step(1);
+    }
+
+    static float PlayerX() { return PlayerRig::PlayerPosition().x; }
+
+    // Walks (A or D held) until the player's x passes x; whether it got there within the frames.
+    // A box in the way: the player steps back (pressed against a box's side, it cannot jump),
+    // then jumps twice walking on.
+    bool WalkTo(float x, int maxFrames)
+    {
+        const bool right = PlayerX() < x;
+        const SDL_Scancode walk = right ? SDL_SCANCODE_D : SDL_SCANCODE_A;
+        const SDL_Scancode back = right ? SDL_SCANCODE_A : SDL_SCANCODE_D;
+        auto there = [&] { return right ? PlayerX() >= x : PlayerX() <= x; };
+        float last = PlayerX();
+        int stuck = 0, jumping = 0;
+        for (int i = 0; i < maxFrames && !there(); ++i)
+        {
+            if (jumping > 0)
+                --jumping;
+            else if (std::abs(PlayerX() - last) < 1.0f ? ++stuck > 8 : (stuck = 0) != 0)
+            {
+                stuck = 0;
+                jumping = 50;
+            }
+            last = PlayerX();
+            InputFrame input = InputFrame::Keys({walk});
+            if (jumping > 40)
+                input = InputFrame::Keys({back});
+            else if (jumping > 28 || (jumping > 0 && jumping < 24))
+                input = InputFrame::Keys({walk, SDL_SCANCODE_SPACE}); // a jump, and one more in the air
+            mRig.Step(1, input);
+        }
+        mRig.Step(1);
+        return there();
+    }
+
+    // The logos, each of the three stages skipped with an action key; then the main menu.
+    void ThroughTheLogos()
+    {
+        ASSERT_TRUE(mRig.Started());
+        ASSERT_EQ(PlaythroughRig::Level(), kLogos) << "the start level of the shipped data";
+        mRig.Step(20);
+        GameObject* camera = PlayerRig::FindInSpace("Main", "Camera");
+        auto* intro = camera ? camera->GetComponent<IntroCamera>() : nullptr;
+        ASSERT_NE(intro, nullptr);
+        EXPECT_EQ(intro->mStage, 0);
+        EndStep("logos", kLogos);
+        Press(SDL_SCANCODE_SPACE);
+        Press(SDL_SCANCODE_SPACE);
+        EXPECT_EQ(intro->mStage, 2);
+        mRig.Step(10);
+        EndStep("logos-last", kLogos);
+        mRig.Step(1, InputFrame::Keys({SDL_SCANCODE_SPACE}));
+        ASSERT_TRUE(mRig.StepUntilLevel(kMainMenu, kLoadFrames)) << PlaythroughRig::Level();
+        mRig.Step(10);
+        EndStep("main-menu", kMainMenu);
+    }
+
+    // Start, chosen with the pad's cursor, leads into the tutorial.
+    void StartTheGame()
+    {
+        ASSERT_TRUE(mRig.PlugPad());
+        ASSERT_TRUE(ChooseWithPad("Main", "StartButton"));
+        ASSERT_TRUE(mRig.StepUntilLevel(kTutorial, kLoadFrames)) << PlaythroughRig::Level();
+        mRig.Step(20);
+        ExpectAGameplayLevel();
+        EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle");
+        EndStep("tutorial", kTutorial);
+    }
+
+    // The level contract: the player and camera first in "Main", a HUD and a (closed) pause menu.
+    static void ExpectAGameplayLevel()
+    {
+        Space* main = Scene::Instance()->GetFirstSpace();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->GetName(), "Main");
+        EXPECT_NE(PlayerRig::Player(), nullptr);
+        EXPECT_NE(main->FindObjectByName("Camera"), nullptr);
+        ASSERT_NE(Scene::Instance()->FindSpace("HUD"), nullptr);
+        EXPECT_TRUE(Scene::Instance()->FindSpace("HUD")->IsEnabled());
+        ASSERT_NE(Scene::Instance()->FindSpace("PauseMenu"), nullptr);
+        EXPECT_FALSE(Scene::Instance()->FindSpace("PauseMenu")->IsEnabled());
+        ASSERT_NE(PlayerRig::PlayerHealth(), nullptr);
+        EXPECT_FLOAT_EQ(PlayerRig::PlayerHealth()->GetHealth(), 100.0f);
+    }
+
+    // Teleport "5" drops the player into the level's exit, which changes to the next level.
+    void LeaveByTheExit(const std::string& next, const std::string& name)
+    {
+        Teleport(5);
+        ASSERT_TRUE(mRig.StepUntilLevel(next, kLoadFrames)) << PlaythroughRig::Level();
+        mRig.Step(20);
+        ExpectAGameplayLevel();
+        EndStep(name, next);
+    }
+
+    // Back in the main menu: Quit ends the loop; the shutdown runs every step and leaves the data
+    // folder clean.
+    void QuitFromTheMenu()
+    {
+        ASSERT_TRUE(ChooseWithPad("Main", "QuitButton"));
+        EXPECT_FALSE(PlaythroughRig::Running());
+        std::vector<int> steps = mRig.Shutdown();
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), 16) << "the singletons go last";
+        std::sort(steps.begin(), steps.end());
+        EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        EXPECT_TRUE(mRig.Missing().empty()) << Lines(mRig.Missing());
+        const fs::path root = mRig.Data().Root();
+        EXPECT_TRUE(fs::is_regular_file(root / "data/Settings.txt")) << "saved on the way out";
+        EXPECT_FALSE(fs::exists(root / "data/temp"));
+        EXPECT_FALSE(fs::exists(root / "home/Documents/VorlunesCheckpoints")) << "quitting removes the snapshots";
+    }
+
+    PlaythroughRig mRig;
+    size_t mReported = 0;
+};
+
+// The menus and the tutorial: a dialogue typed and read to its end, the dummy beaten, the
+// barricades gone and the way on walked; then back to the main menu through the pause menu, and
+// Quit.
+TEST_F(PlaythroughTest, MenusTutorialAndQuit)
+{
+    ThroughTheLogos();
+    StartTheGame();
+
+    // The welcome sign: E opens it, the line is typed letter by letter, E completes it, E moves on;
+    // after the last line it closes.
+    {
+        GameObject* sign = PlayerRig::FindInSpace("Main", "WelcomeSign");
+        auto* dialog = sign ? sign->GetComponent<DialogComponent>() : nullptr;
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WalkTo(490.0f, 120));
+        mRig.Step(5);
+        Press(SDL_SCANCODE_E);
+        ASSERT_TRUE(dialog->mOpen);
+        mRig.Step(5);
+        const int typed = dialog->mShownCount;
+        EXPECT_GT(typed, 0);
+        EXPECT_LT(typed, DialogComponent::CharacterCount(dialog->CurrentLineText())) << "typed, not shown at once";
+        EndStep("dialogue-typing", kTutorial);
+        Press(SDL_SCANCODE_E);
+        EXPECT_GE(dialog->mShownCount, DialogComponent::CharacterCount(dialog->CurrentLineText())) << "the whole line";
+        Press(SDL_SCANCODE_E);
+        EXPECT_EQ(dialog->mLineIndex, 1);
+        for (int press = 0; press < 6 && dialog->mOpen; ++press)
+            Press(SDL_SCANCODE_E);
+        mRig.Step(2);
+        EXPECT_FALSE(dialog->mOpen) << "closed after its last line";
+    }
+
+    // The dummy: light attacks in a steady rhythm until it is beaten; it runs off and takes the
+    // barricades with it.
+    {
+        GameObject* dummyObject = PlayerRig::FindInSpace("Main", "Dummy");
+        auto* dummy = dummyObject ? dummyObject->GetComponent<TutorialDummy>() : nullptr;
+        ASSERT_NE(dummy, nullptr);
+        ASSERT_NE(PlayerRig::FindInSpace("Main", "Barricada1"), nullptr);
+        ASSERT_TRUE(WalkTo(6000.0f, 900)) << PlayerX();
+        EndStep("dummy", kTutorial);
+        auto* dummyAt = dummyObject->GetComponent<TransformComponent>();
+        for (int swing = 0; swing < 60 && !dummy->mBeaten; ++swing)
+        {
+            // A swing reaches it from 60 to 100 units away, facing it; the next one comes once
+            // the last is over.
+            const float dx = dummyAt->GetWorldPosition().x - PlayerX();
+            if (dx < 60.0f)
+            {
+                mRig.Step(8, InputFrame::Keys({SDL_SCANCODE_A}));
+                mRig.Step(2, InputFrame::Keys({SDL_SCANCODE_D}));
+                continue;
+            }
+            if (dx > 100.0f)
+            {
+                mRig.Step(3, InputFrame::Keys({SDL_SCANCODE_D}));
+                continue;
+            }
+            mRig.Step(1, InputFrame::Mouse({SDL_BUTTON_LEFT}));
+            mRig.Step(25);
+        }
+        ASSERT_TRUE(dummy->mBeaten) << "the dummy at " << dummyAt->GetWorldPosition().x << ", the player at " << PlayerX();
+        EndStep("dummy-beaten", kTutorial);
+        EXPECT_TRUE(mRig.StepUntil([] { return PlayerRig::FindInSpace("Main", "Barricada1") == nullptr; }, 400));
+        for (const char* barricade : {"DummyTrigger", "Barricada1", "Barricada6", "Dummy"})
+            EXPECT_EQ(PlayerRig::FindInSpace("Main", barricade), nullptr) << barricade;
+        ASSERT_TRUE(WalkTo(7500.0f, 200)) << "the way on is open";
+        EndStep("barricades-open", kTutorial);
+    }
+
+    LeaveByTheExit(kCity, "city");
+
+    // The pause menu, clicked with the mouse: back to the main menu.
+    Pause();
+    EXPECT_TRUE(Settings::Instance()->mPaused);
+    EXPECT_TRUE(Scene::Instance()->FindSpace("PauseMenu")->IsEnabled());
+    EndStep("pause", kCity);
+    ASSERT_TRUE(ClickWithMouse("PauseMenu", "MenuButton"));
+    ASSERT_TRUE(mRig.StepUntilLevel(kMainMenu, kLoadFrames)) << PlaythroughRig::Level();
+    EXPECT_FALSE(Settings::Instance()->mPaused);
+    mRig.Step(10);
+    EndStep("back-in-the-menu", kMainMenu);
+    QuitFromTheMenu();
+}
+} // namespace
