@@ -21,6 +21,7 @@
 #include "Graphics/Texture.h"
 #include "Physics/Collider.h"
 #include "Physics/SplineComp.h"
+#include "Space/Scene.h"
 #include "Platform/JsonFile.h"
 #include "Platform/Random.h"
 #include "Space/Scene.h"
@@ -196,9 +197,17 @@ ParticleEmitter::~ParticleEmitter()
 {
     if (!mPositionsBuffer && !mSizesBuffer && !mColorsBuffer)
         return;
+    const GLuint buffers[] = {mPositionsBuffer, mSizesBuffer, mColorsBuffer};
+    if (!IsGLThread() && !Scene::Instance()->mGLWorkAllowed)
+    {
+        // A level switch tears the old level down on a worker: the loading loop frees them.
+        for (GLuint buffer : buffers)
+            if (buffer)
+                Scene::Instance()->mBuffersToDelete.push_back(buffer);
+        return;
+    }
     if (!CheckGLThread("ParticleEmitter::~ParticleEmitter"))
         return;
-    const GLuint buffers[] = {mPositionsBuffer, mSizesBuffer, mColorsBuffer};
     glDeleteBuffers(3, buffers);
 }
 

@@ -151,6 +151,17 @@ void DeleteQueuedTextures(const std::vector<uint32_t>& textures)
     }
 }
 
+void DeleteQueuedBuffers(const std::vector<uint32_t>& buffers)
+{
+    if (buffers.empty() || !CheckGLThread("DeleteQueuedBuffers"))
+        return;
+    for (uint32_t buffer : buffers)
+    {
+        const GLuint name = buffer;
+        glDeleteBuffers(1, &name);
+    }
+}
+
 void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height)
 {
     if (!CheckGLThread("CreateMaskRenderTarget"))

@@ -44,6 +44,7 @@ void MakeLoadingFigure(GameObject*& figure);
 void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers);
 // The same for their colour textures.
 void DeleteQueuedTextures(const std::vector<uint32_t>& textures);
+void DeleteQueuedBuffers(const std::vector<uint32_t>& buffers);
 // An RGBA16F render target of the given size with linear filtering and clamped edges; the names go
 // into framebuffer and texture. The same set-up a mask renderable makes when GL work is allowed.
 void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height);

@@ -496,6 +496,7 @@ void Scene::HoldGLWork()
 {
     mFramebuffersToDelete.clear();
     mTexturesToDelete.clear();
+    mBuffersToDelete.clear();
     mMasksAwaitingTarget.clear();
     Menus::Instance()->mGLWorkAllowed = false;
     mGLWorkAllowed = false;
@@ -506,6 +507,7 @@ void Scene::FinishHeldGLWork()
     DeleteQueuedMeshes(mMeshesToDelete);
     DeleteQueuedFramebuffers(mFramebuffersToDelete);
     DeleteQueuedTextures(mTexturesToDelete);
+    DeleteQueuedBuffers(mBuffersToDelete);
     CreateMaskTargets(mMasksAwaitingTarget);
     Menus::Instance()->mGLWorkAllowed = true;
     mGLWorkAllowed = true;

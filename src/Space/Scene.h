@@ -107,6 +107,8 @@ public:
     std::vector<MaskRenderable*> mMasksAwaitingTarget;
     // Own meshes of drawables destroyed while GL work was put off; deleted by the loading loop.
     std::vector<Mesh*> mMeshesToDelete;
+    // Vertex buffers of particle emitters destroyed while GL work was put off.
+    std::vector<uint32_t> mBuffersToDelete;
     std::vector<Space*> mSpaces;
     std::vector<Space*> mSpacesToDelete;
     std::vector<std::string> mAllTags;

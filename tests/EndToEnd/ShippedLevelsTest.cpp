@@ -107,6 +107,9 @@ TEST_F(ShippedLevelsTest, EveryLevelSavesBackByteForByte)
 TEST_F(ShippedLevelsTest, EveryLevelPlaysWithoutAMissingResource)
 {
     ASSERT_FALSE(mLevels.empty());
+    // A small window: under software rendering every full-window bloom pass costs, and the
+    // resources read do not depend on the size.
+    mDir.Write("data/Settings.txt", "{\"current_res.x\": 320, \"current_res.y\": 180}");
     MainEngine* engine = MainEngine::Instance();
     const char* argv[] = {"Vorlune"};
     engine->ReadArguments(1, argv);

@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/glew.h>
@@ -10,9 +11,11 @@
 #include "Engine/Resource.h"
 #include "Graphics/Mesh.h"
 #include "Graphics/ParticleEmitter.h"
+#include "Graphics/GLThread.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/Shader.h"
 #include "Graphics/Texture.h"
+#include "Space/Scene.h"
 #include "Support/GLTestContext.h"
 #include "Support/TempDataDir.h"
 
@@ -179,6 +182,32 @@ TEST_F(ParticleDrawTest, AnOrdinaryQuadDrawnAfterTheParticlesIsUnchanged)
     EXPECT_GT(int(sprite.r) + sprite.g + sprite.b, 200);
     EXPECT_EQ(At(50, 80), glm::u8vec4(0, 0, 0, 0)) << "and no more";
     EXPECT_EQ(At(-64, 64), glm::u8vec4(255, 0, 0, 255)) << "the particle is still there";
+}
+
+// A level switch destroys the old level's emitters on a worker: their buffers wait for the GL thread.
+TEST_F(ParticleDrawTest, AnEmitterDestroyedDuringALevelLoadLeavesItsBuffersToTheMainThread)
+{
+    Place({{{-64, 64}, {20, 20}, 0.0f, {1, 0, 0, 1}}});
+    mEmitter->Render();
+    const std::vector<uint32_t> buffers = {mEmitter->mPositionsBuffer, mEmitter->mSizesBuffer, mEmitter->mColorsBuffer};
+    for (uint32_t buffer : buffers)
+        ASSERT_TRUE(glIsBuffer(buffer));
+
+    Scene* scene = Scene::Instance();
+    scene->HoldGLWork();
+    const uint32_t violations = GLThreadViolations();
+    std::thread([&] { delete mEmitter; }).join();
+    mEmitter = nullptr;
+    EXPECT_EQ(GLThreadViolations(), violations) << "nothing was called off the GL thread";
+    EXPECT_EQ(scene->mBuffersToDelete, buffers);
+    EXPECT_TRUE(glIsBuffer(buffers[0])) << "untouched until the main thread's turn";
+
+    scene->FinishHeldGLWork();
+    for (uint32_t buffer : buffers)
+        EXPECT_FALSE(glIsBuffer(buffer));
+    scene->HoldGLWork();
+    EXPECT_TRUE(scene->mBuffersToDelete.empty()) << "the next switch starts with an empty list";
+    scene->FinishHeldGLWork();
 }
 
 TEST(ParticleDrawWithoutShaders, NothingIsDrawnAndOneLineSaysWhy)
