@@ -129,37 +129,35 @@ void MakeLoadingFigure(GameObject*& figure)
         component->Initialize();
 }
 
+namespace
+{
+// One name at a time, in list order (the switch's order of deletions).
+template <typename Delete>
+void DeleteQueuedNames(const std::vector<uint32_t>& names, const char* site, Delete remove)
+{
+    if (names.empty() || !CheckGLThread(site))
+        return;
+    for (uint32_t queued : names)
+    {
+        const GLuint name = queued;
+        remove(1, &name);
+    }
+}
+} // namespace
+
 void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers)
 {
-    if (framebuffers.empty() || !CheckGLThread("DeleteQueuedFramebuffers"))
-        return;
-    for (uint32_t framebuffer : framebuffers)
-    {
-        const GLuint name = framebuffer;
-        glDeleteFramebuffers(1, &name);
-    }
+    DeleteQueuedNames(framebuffers, "DeleteQueuedFramebuffers", [](GLsizei n, const GLuint* names) { glDeleteFramebuffers(n, names); });
 }
 
 void DeleteQueuedTextures(const std::vector<uint32_t>& textures)
 {
-    if (textures.empty() || !CheckGLThread("DeleteQueuedTextures"))
-        return;
-    for (uint32_t texture : textures)
-    {
-        const GLuint name = texture;
-        glDeleteTextures(1, &name);
-    }
+    DeleteQueuedNames(textures, "DeleteQueuedTextures", [](GLsizei n, const GLuint* names) { glDeleteTextures(n, names); });
 }
 
 void DeleteQueuedBuffers(const std::vector<uint32_t>& buffers)
 {
-    if (buffers.empty() || !CheckGLThread("DeleteQueuedBuffers"))
-        return;
-    for (uint32_t buffer : buffers)
-    {
-        const GLuint name = buffer;
-        glDeleteBuffers(1, &name);
-    }
+    DeleteQueuedNames(buffers, "DeleteQueuedBuffers", [](GLsizei n, const GLuint* names) { glDeleteBuffers(n, names); });
 }
 
 void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t width, int32_t height)
