@@ -317,23 +317,28 @@ struct TimedAnimation
 
 // One box on one bone, the animations turning it slightly over their lengths; stem names the
 // files, animFolder the folder of the ".anim" paths under data/Animations; a head bone, when
-// named, hangs on the body.
+// named, hangs on the body. A unit box is one world unit square around the object's position, so
+// an enemy whose transform carries its box size is drawn over that box; otherwise the box stands
+// 40 x 80 on the position, as a figure on a scale-1 object.
 bool WriteBoxCharacter(const std::string& folder, const std::string& stem, const std::string& animFolder,
-                       const std::vector<TimedAnimation>& list, const uint8_t* colour, const char* headBone = nullptr)
+                       const std::vector<TimedAnimation>& list, const uint8_t* colour, const char* headBone = nullptr,
+                       bool unitBox = false)
 {
     using Json = nlohmann::ordered_json;
+    const Json width = unitBox ? Json(100) : Json(4000), height = unitBox ? Json(100) : Json(8000),
+               bodyY = unitBox ? Json(0) : Json(4000), headY = unitBox ? Json(37.5) : Json(3000);
     Json animations = Json::object();
     for (const TimedAnimation& animation : list)
         animations[animation.name] = {
             {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", animation.seconds}, {"angle", 2}}})}}}}}};
-    Json bones = Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 4000}}});
+    Json bones = Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", bodyY}}});
     if (headBone)
-        bones.push_back({{"name", headBone}, {"parent", "body"}, {"y", 3000}});
+        bones.push_back({{"name", headBone}, {"parent", "body"}, {"y", headY}});
     Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
                      {"bones", bones},
                      {"slots", Json::array({{{"name", "body"}, {"bone", "body"}, {"attachment", "body"}}})},
                      {"skins", Json::array({{{"name", "default"},
-                                             {"attachments", {{"body", {{"body", {{"width", 4000}, {"height", 8000}}}}}}}}})},
+                                             {"attachments", {{"body", {{"body", {{"width", width}, {"height", height}}}}}}}}})},
                      {"animations", animations}};
     Image page(16, 16);
     page.fill(0, 0, 8, 16, colour);
@@ -363,9 +368,9 @@ const std::vector<TimedAnimation> kBasicAnimations = {
     {"Basic_Attack", kBasicSeconds}, {"Basic_Damage", kBasicSeconds}, {"Basic_Death", kBasicDeathSeconds},
     {"Basic_Idle01", kBasicSeconds}, {"Basic_Idle02", kBasicSeconds}, {"Basic_Walk", kBasicSeconds}};
 
-bool WriteBasicEnemy(const std::string& folder)
+bool WriteBasicEnemy(const std::string& folder, bool unitBox)
 {
-    return WriteBoxCharacter(folder, "basic", "Basic", kBasicAnimations, Orange);
+    return WriteBoxCharacter(folder, "basic", "Basic", kBasicAnimations, Orange, nullptr, unitBox);
 }
 
 // The charger, the turret (with its head bone) and the training dummy: every animation each plays,
@@ -387,21 +392,22 @@ bool WriteEnemies(const std::string& data)
         std::vector<TimedAnimation> animations;
         const char* headBone;
         const uint8_t* colour;
+        bool unitBox;
     };
     const Kind kinds[] = {
         {"ChargerEnemy",
          Timed({"Charger_Idle_01", "Charger_Idle_02", "Charger_Walk", "Charger_Run", "Charger_Attack",
                 "Charger_Damage_01", "Charger_Damage_02", "Charger_Death"}),
-         nullptr, Blue},
+         nullptr, Blue, true},
         {"TurretEnemy", Timed({"Turret_Idle", "Turret_Attack", "Turret_Damage", "Turret_Death_01", "Turret_Death_02"}),
-         "Flower_Back_Piece", Green},
+         "Flower_Back_Piece", Green, true},
         {"Decoy", Timed({"Decoy_Idle", "Decoy_Damage", "Decoy_Run_Loop", "Decoy_Run_Recovery", "Decoy_Death"}), nullptr,
-         Yellow}};
+         Yellow, false}};
     for (const Kind& kind : kinds)
     {
         const std::string folder = data + "/Animations/" + kind.folder;
         if (!FileSystem::CreateDirectories(folder) ||
-            !WriteBoxCharacter(folder, kind.folder, kind.folder, kind.animations, kind.colour, kind.headBone))
+            !WriteBoxCharacter(folder, kind.folder, kind.folder, kind.animations, kind.colour, kind.headBone, kind.unitBox))
             return false;
     }
     return true;
@@ -422,8 +428,8 @@ bool WriteFlyingAndGas(const std::string& folder, bool ownFolders)
     const std::string flying = ownFolders ? folder + "/FlyingEnemy" : folder;
     const std::string gas = ownFolders ? folder + "/GasEnemy" : folder;
     return FileSystem::CreateDirectories(flying) && FileSystem::CreateDirectories(gas) &&
-           WriteBoxCharacter(flying, "FlyingEnemy", "FlyingEnemy", kFlyingAnimations, Blue) &&
-           WriteBoxCharacter(gas, "GasEnemy", "GasEnemy", kGasAnimations, Green);
+           WriteBoxCharacter(flying, "FlyingEnemy", "FlyingEnemy", kFlyingAnimations, Blue, nullptr, ownFolders) &&
+           WriteBoxCharacter(gas, "GasEnemy", "GasEnemy", kGasAnimations, Green, nullptr, ownFolders);
 }
 
 // The game's player figure: legs, body, head and a sword arm on a hip, with every animation the
@@ -658,7 +664,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string basic = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Basic";
-    if (!WriteBasicEnemy(folder) || !FileSystem::CreateDirectories(basic) || !WriteBasicEnemy(basic))
+    if (!WriteBasicEnemy(folder, false) || !FileSystem::CreateDirectories(basic) || !WriteBasicEnemy(basic, true))
     {
         std::fprintf(stderr, "spinegen: could not write the basic enemy\n");
         return 1;
