@@ -10,14 +10,23 @@
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
 #include "Engine/TransformComponent.h"
+#include "Game/ArenaManager/ArenaManager.h"
+#include "Game/ArenaManager/TriggerArena.h"
 #include "Game/Camera/IntroCamera.h"
 #include "Game/Enemies/TutorialDummy.h"
+#include "Game/FinalBoss/FinalBossManager.h"
+#include "Game/FinalBoss/Phase.h"
+#include "Game/FinalBoss/Phase_FallingRocks.h"
+#include "Game/FinalBoss/Phase_Lasers.h"
+#include "Game/FinalBoss/Phase_Plattforms.h"
 #include "Game/Player/Cheats.h"
+#include "Game/Player/Checkpoint.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
 #include "Game/UI/DialogComponent.h"
 #include "Game/UI/Cursor.h"
 #include "Game/UI/SelectableComp.h"
+#include "Space/LevelTasks.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/PlaythroughRig.h"
@@ -31,6 +40,10 @@ constexpr const char* kLogos = "./data/Levels/Logos.lvl";
 constexpr const char* kMainMenu = "./data/Levels/MainMenu.lvl";
 constexpr const char* kTutorial = "./data/Levels/Tutorial.lvl";
 constexpr const char* kCity = "./data/Levels/CityLevel.lvl";
+constexpr const char* kForest = "./data/Levels/ForestLevel.lvl";
+constexpr const char* kHoverBoard = "./data/Levels/HoverBoardLevel.lvl";
+constexpr const char* kFinalArena = "./data/Levels/FinalArena.lvl";
+constexpr const char* kCredits = "./data/Levels/Credits.lvl";
 // A level load takes one frame behind the loading screen; a few more leave room.
 constexpr int kLoadFrames = 120;
 constexpr Sint16 kStick = 20000;
@@ -46,6 +59,22 @@ bool Hovered(const SelectableComp& button)
 {
     return button.mTransform && button.mTransform->GetWorldScale().x > button.mBaseScale.x * 1.1f;
 }
+
+float XOf(const GameObject* object)
+{
+    const auto* transform = object ? object->GetComponent<TransformComponent>() : nullptr;
+    return transform ? transform->GetWorldPosition().x : -1e9f;
+}
+
+// A checkpoint reached in one test of this process is not reached in the next.
+struct ResetCheckpoints
+{
+    ~ResetCheckpoints()
+    {
+        Checkpoint::sReached = false;
+        Checkpoint::sLastNumber = 0;
+    }
+};
 
 std::string Lines(const std::vector<std::string>& lines)
 {
@@ -158,6 +187,82 @@ protected:
     }
 
     static float PlayerX() { return PlayerRig::PlayerPosition().x; }
+
+    // Goes for the arena's nearest enemy and swings at it while it is in reach in front, until
+    // the arena ends or the frames run out.
+    void FightArena(const ArenaManager* arena, int maxFrames)
+    {
+        bool clicked = false;
+        for (int frame = 0; frame < maxFrames && PlayerRig::FindInSpace("Main", "ArenaManager"); ++frame)
+        {
+            const float me = PlayerX();
+            const GameObject* target = nullptr;
+            for (GameObject* enemy : arena->GetEnemies())
+                if (!target || std::fabs(XOf(enemy) - me) < std::fabs(XOf(target) - me))
+                    target = enemy;
+            if (!target)
+                break;
+            const float dx = XOf(target) - me;
+            const MovementMachine* machine = PlayerRig::Machine();
+            const bool facing = machine && (dx > 0.0f) == (machine->FacingSign() > 0.0f);
+            // The swing reaches about 50..100 in front; a click every few frames keeps the combo going.
+            InputFrame input;
+            if (std::fabs(dx) > 95.0f || !facing)
+                input.keys = {dx > 0.0f ? SDL_SCANCODE_D : SDL_SCANCODE_A};
+            const bool swing = !clicked && facing && std::fabs(dx) < 130.0f && frame % 6 == 0;
+            if (swing)
+                input.mouse = {SDL_BUTTON_LEFT};
+            clicked = swing;
+            mRig.Step(1, input);
+        }
+        mRig.Step(2);
+    }
+
+    // The final arena's waves beaten as tools/levelgen/finalarena.py tells a script: every enemy
+    // of the running wave loses its health once the phase's hazard has shown. Until the level
+    // changes or the frames run out; the phases seen, in order.
+    std::vector<int> FightTheBoss(FinalBossManager* boss, int maxFrames)
+    {
+        std::vector<int> order;
+        std::vector<bool> hazard(boss->mPhases.size(), false);
+        for (int frame = 0; frame < maxFrames && PlaythroughRig::Level() == kFinalArena; ++frame)
+        {
+            const int index = boss->mPhaseIndex;
+            if (order.empty() || order.back() != index)
+            {
+                order.push_back(index);
+                mRig.Screenshot("final-phase-" + std::to_string(index));
+            }
+            Phase* phase = boss->GetRunningPhase();
+            if (phase && !boss->mTransitionActive)
+            {
+                auto shown = [&](const HeldObject& held) {
+                    GameObject* object = held.In(boss->GetSpace());
+                    return object && object->IsEnabled();
+                };
+                if (auto* spikes = dynamic_cast<Phase_Plattforms*>(phase))
+                    for (const HeldObject& spike : spikes->mSpikes)
+                        hazard[index] = hazard[index] || (shown(spike) && spikes->mCycleRunning && !spikes->mWarning);
+                if (auto* rocks = dynamic_cast<Phase_FallingRocks*>(phase))
+                    for (const HeldObject& rock : rocks->mRocks)
+                        hazard[index] = hazard[index] || shown(rock);
+                if (auto* lasers = dynamic_cast<Phase_Lasers*>(phase))
+                    for (const HeldObject& beam : lasers->mBeams)
+                        hazard[index] = hazard[index] || shown(beam);
+                if (index == 0 || hazard[index])
+                    for (auto* list : {&phase->mTurretEnemies, &phase->mBasicEnemies, &phase->mChargerEnemies})
+                        for (const Phase::WaveEnemy& enemy : *list)
+                        {
+                            GameObject* object = enemy.object.In(boss->GetSpace());
+                            auto* health = object ? object->GetComponent<Health>() : nullptr;
+                            if (enemy.wave == phase->mCurrentWave && object && object->IsEnabled() && health)
+                                health->mHealth = 0.0f;
+                        }
+            }
+            mRig.Step(1);
+        }
+        return order;
+    }
 
     // Walks (A or D held) until the player's x passes x; whether it got there within the frames.
     // A box in the way: the player steps back (pressed against a box's side, it cannot jump),
@@ -356,6 +461,97 @@ TEST_F(PlaythroughTest, MenusTutorialAndQuit)
     EXPECT_FALSE(Settings::Instance()->mPaused);
     mRig.Step(10);
     EndStep("back-in-the-menu", kMainMenu);
+    QuitFromTheMenu();
+}
+
+// The rest of the game in one chain from the logos: the city's arena locks and is beaten, its
+// checkpoint reached, a death comes back there; the forest; the hoverboard stretch ridden to its
+// exit; the final arena's four phases; the credits; back in the main menu, Quit.
+TEST_F(PlaythroughTest, CityToTheCredits)
+{
+    ResetCheckpoints reset;
+    ThroughTheLogos();
+    StartTheGame();
+    // Smaller still: the final arena's drains alone are some 2500 frames.
+    Window::Instance()->ChangeResolution(320.0f, 180.0f);
+    LeaveByTheExit(kCity, "city");
+
+    // The arena: locked at the touch of its trigger, open again once its enemies are beaten.
+    {
+        GameObject* managerObject = PlayerRig::FindInSpace("Main", "ArenaManager");
+        ASSERT_NE(managerObject, nullptr);
+        const auto* arena = managerObject->GetComponent<ArenaManager>();
+        ASSERT_NE(arena, nullptr);
+        ToggleImmortality();
+        Teleport(2);
+        mRig.Step(8);
+        const std::vector<GameObject*> locks =
+            Scene::Instance()->GetFirstSpace()->FindObjectsByArchetype(TriggerArena::kLockArchetype);
+        ASSERT_FALSE(locks.empty());
+        for (GameObject* lock : locks)
+            EXPECT_TRUE(lock->IsEnabled()) << "locked";
+        EndStep("city-arena-locked", kCity);
+        FightArena(arena, 60 * 12);
+        ASSERT_EQ(PlayerRig::FindInSpace("Main", "ArenaManager"), nullptr) << "the arena ended";
+        for (GameObject* lock : locks)
+            EXPECT_FALSE(lock->IsEnabled()) << "open again";
+        EndStep("city-arena-beaten", kCity);
+    }
+
+    // The checkpoint at teleport 1; killed there (the immortality off), the level comes back from it.
+    Teleport(1);
+    mRig.Step(5);
+    ASSERT_TRUE(Checkpoint::sReached);
+    const std::string snapshot = CheckpointSnapshotPath(Checkpoint::sLastNumber);
+    EndStep("checkpoint", kCity);
+    ToggleImmortality();
+    ASSERT_TRUE(PlayerRig::PlayerHealth()->can_get_damaged);
+    PlayerRig::PlayerHealth()->Damage(1000.0f);
+    ASSERT_TRUE(mRig.StepUntil([&] { return Scene::Instance()->GetCurrentLevelPath() == snapshot; }, 600))
+        << Scene::Instance()->GetCurrentLevelPath();
+    mRig.Step(5);
+    EXPECT_NEAR(PlayerX(), 14780.0f, 60.0f) << "back at the checkpoint";
+    EXPECT_EQ(PlayerRig::FindInSpace("Main", "ArenaManager"), nullptr) << "the beaten arena stays beaten";
+    EndStep("respawned", PlaythroughRig::Level());
+
+    LeaveByTheExit(kForest, "forest");
+    LeaveByTheExit(kHoverBoard, "hoverboard");
+
+    // From the last pads: walk into the launch gate, ride, land, walk into the exit.
+    Teleport(4);
+    for (int frame = 0; frame < 60 * 20 && PlaythroughRig::Level() == kHoverBoard; ++frame)
+    {
+        const bool onBoard = PlayerRig::StateName().rfind("HoverBoard", 0) == 0;
+        mRig.Step(1, onBoard ? InputFrame() : InputFrame::Keys({SDL_SCANCODE_D}));
+    }
+    ASSERT_TRUE(mRig.StepUntilLevel(kFinalArena, kLoadFrames)) << PlaythroughRig::Level() << " at " << PlayerX();
+    mRig.Step(20);
+    ExpectAGameplayLevel();
+    EndStep("final-arena", kFinalArena);
+
+    // Teleport 5 drops the player onto the middle platform, which starts the fight.
+    ToggleImmortality();
+    GameObject* bossObject = PlayerRig::FindInSpace("Main", "FinalBoss");
+    ASSERT_NE(bossObject, nullptr);
+    FinalBossManager* boss = bossObject->GetComponent<FinalBossManager>();
+    ASSERT_NE(boss, nullptr);
+    Teleport(5);
+    ASSERT_TRUE(mRig.StepUntil([&] { return boss->mFightStarted; }, 300));
+    EndStep("fight", kFinalArena);
+    const std::vector<int> phases = FightTheBoss(boss, 60 * 120);
+    ASSERT_EQ(PlaythroughRig::Level(), kCredits);
+    EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3}));
+    mRig.Step(30);
+    EndStep("credits", kCredits);
+
+    // A confirm press ends the credits.
+    Press(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(mRig.StepUntilLevel(kMainMenu, kLoadFrames)) << PlaythroughRig::Level();
+    mRig.Step(10);
+    EndStep("menu-again", kMainMenu);
+    // The menu cursor is walked at the size the menus were laid out for.
+    Window::Instance()->ChangeResolution(640.0f, 360.0f);
+    mRig.Step(5);
     QuitFromTheMenu();
 }
 } // namespace
