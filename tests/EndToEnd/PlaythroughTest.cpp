@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Core/GameObject.h"
+#include "Engine/BrainComponent.h"
 #include "Engine/Settings.h"
 #include "Engine/Window.h"
 #include "Engine/TransformComponent.h"
@@ -23,6 +25,7 @@
 #include "Game/Player/Checkpoint.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
+#include "Game/Player/PurificationState.h"
 #include "Game/UI/DialogComponent.h"
 #include "Game/UI/Cursor.h"
 #include "Game/UI/SelectableComp.h"
@@ -31,6 +34,7 @@
 #include "Space/Space.h"
 #include "Support/PlaythroughRig.h"
 #include "Support/PlayerRig.h"
+#include "Support/PromptAnswer.h"
 
 namespace fs = std::filesystem;
 
@@ -188,20 +192,112 @@ protected:
 
     static float PlayerX() { return PlayerRig::PlayerPosition().x; }
 
+    // The purification on offer over one of the named enemies (beaten, its invitation showing).
+    static PurificationState* Offered(const std::vector<std::string>& enemies)
+    {
+        for (const std::string& name : enemies)
+        {
+            GameObject* enemy = PlayerRig::FindInSpace("Main", name);
+            auto* brain = enemy ? enemy->GetComponent<BrainComponent>() : nullptr;
+            if (!brain)
+                continue;
+            for (StateMachine* machine : brain->GetMachines())
+                if (auto* state = dynamic_cast<PurificationState*>(machine->GetCurrentState()))
+                    if (!state->mEngaged && !state->mFinishPending)
+                        return state;
+        }
+        return nullptr;
+    }
+
+    // When every named enemy is beaten and gone to its death with none offered (both rolls
+    // missed: about one run in eighty), the first still dying: its machine, for the offer to be
+    // made by hand.
+    static StateMachine* AllRollsMissed(const std::vector<std::string>& enemies)
+    {
+        StateMachine* dying = nullptr;
+        for (const std::string& name : enemies)
+        {
+            GameObject* enemy = PlayerRig::FindInSpace("Main", name);
+            auto* brain = enemy ? enemy->GetComponent<BrainComponent>() : nullptr;
+            StateMachine* machine = brain && !brain->GetMachines().empty() ? brain->GetMachines().front() : nullptr;
+            if (!machine)
+                continue;
+            if (machine->GetCurrentStateName() != "Die")
+                return nullptr;
+            if (!dying)
+                dying = machine;
+        }
+        return dying;
+    }
+
+    // Walks up to the beaten enemy, presses E while the invitation shows, then answers its three
+    // prompts in order; whether it was purified. The enemy goes the frame after the last answer.
+    bool Purify(PurificationState* state)
+    {
+        GameObject* enemy = state->GetOwner();
+        for (int i = 0; i < 60 && std::fabs(XOf(enemy) - PlayerX()) > 120.0f; ++i)
+            mRig.Step(1, InputFrame::Keys({XOf(enemy) > PlayerX() ? SDL_SCANCODE_D : SDL_SCANCODE_A}));
+        mRig.Step(2);
+        Press(SDL_SCANCODE_E);
+        if (!state->mEngaged)
+        {
+            ADD_FAILURE() << "E did not engage: the enemy at " << XOf(enemy) << ", the player at " << PlayerX();
+            return false;
+        }
+        EXPECT_EQ(PlayerRig::StateName(), "PlayerPurification");
+        mRig.Step(2);
+        mRig.Screenshot("city-purifying");
+        for (int answer = 0; answer < PurificationState::kPromptCount; ++answer)
+        {
+            mRig.Step(1, PromptKeyAnswer(state->mPromptIndex[static_cast<size_t>(state->mCurrentPrompt)]));
+            if (state->mCurrentPrompt >= PurificationState::kPromptCount)
+            {
+                const bool succeeded = state->mSucceeded;
+                mRig.Step(2);
+                return succeeded;
+            }
+            mRig.Step(1);
+        }
+        ADD_FAILURE() << "three answers did not get through the prompts: " << state->mCurrentPrompt;
+        return false;
+    }
+
     // Goes for the arena's nearest enemy and swings at it while it is in reach in front, until
-    // the arena ends or the frames run out.
-    void FightArena(const ArenaManager* arena, int maxFrames)
+    // the arena ends and nothing is on offer, or the frames run out. A purification offered over
+    // a beaten one is taken; how many were purified.
+    int FightArena(const ArenaManager* arena, const std::vector<std::string>& names, int maxFrames)
     {
         bool clicked = false;
-        for (int frame = 0; frame < maxFrames && PlayerRig::FindInSpace("Main", "ArenaManager"); ++frame)
+        bool offered = false;
+        int purified = 0;
+        for (int frame = 0; frame < maxFrames; ++frame)
         {
+            if (PurificationState* offer = Offered(names))
+            {
+                offered = true;
+                purified += Purify(offer) ? 1 : 0;
+                continue;
+            }
+            if (StateMachine* dying = offered ? nullptr : AllRollsMissed(names))
+            {
+                std::cout << "both purification rolls missed: the last one's offered by hand\n";
+                offered = true;
+                dying->ChangeState("PurificationState");
+                mRig.Step(1);
+                continue;
+            }
+            if (!PlayerRig::FindInSpace("Main", "ArenaManager"))
+                break;
             const float me = PlayerX();
             const GameObject* target = nullptr;
             for (GameObject* enemy : arena->GetEnemies())
-                if (!target || std::fabs(XOf(enemy) - me) < std::fabs(XOf(target) - me))
+                if (!Offered({enemy->GetName()}) && (!target || std::fabs(XOf(enemy) - me) < std::fabs(XOf(target) - me)))
                     target = enemy;
             if (!target)
-                break;
+            {
+                mRig.Step(1);
+                continue;
+            }
             const float dx = XOf(target) - me;
             const MovementMachine* machine = PlayerRig::Machine();
             const bool facing = machine && (dx > 0.0f) == (machine->FacingSign() > 0.0f);
@@ -216,6 +312,7 @@ protected:
             mRig.Step(1, input);
         }
         mRig.Step(2);
+        return purified;
     }
 
     // The final arena's waves beaten as tools/levelgen/finalarena.py tells a script: every enemy
@@ -491,8 +588,19 @@ TEST_F(PlaythroughTest, CityToTheCredits)
         for (GameObject* lock : locks)
             EXPECT_TRUE(lock->IsEnabled()) << "locked";
         EndStep("city-arena-locked", kCity);
-        FightArena(arena, 60 * 12);
+        // Worn down to 10 health (the immortality keeps it there), the player gets a purification
+        // offered over nine in ten beaten enemies.
+        PlayerRig::PlayerHealth()->mHealth = 10.0f;
+        std::vector<std::string> names;
+        for (GameObject* enemy : arena->GetEnemies())
+            names.push_back(enemy->GetName());
+        ASSERT_EQ(names.size(), 2u);
+        const int purified = FightArena(arena, names, 60 * 20);
+        EXPECT_GE(purified, 1) << "an enemy purified";
         ASSERT_EQ(PlayerRig::FindInSpace("Main", "ArenaManager"), nullptr) << "the arena ended";
+        for (const std::string& name : names)
+            EXPECT_EQ(PlayerRig::FindInSpace("Main", name), nullptr) << name;
+        EXPECT_EQ(Scene::Instance()->GetFirstSpace()->FindObjectsByArchetype("BasicPurified").size(), size_t(purified));
         for (GameObject* lock : locks)
             EXPECT_FALSE(lock->IsEnabled()) << "open again";
         EndStep("city-arena-beaten", kCity);

@@ -28,6 +28,7 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/PlayerRig.h"
+#include "Support/PromptAnswer.h"
 
 namespace
 {
@@ -51,39 +52,6 @@ std::vector<json> PromptArchetypes()
     for (const char* name : {"E", "Button_LB", "BasicPurified", "ChargerPurified", "TurretPurified", "GasPurified"})
         archetypes.push_back(Marker(name));
     return archetypes;
-}
-
-// The input that answers a prompt, keyboard/mouse or pad.
-InputFrame KeyAnswer(int index)
-{
-    switch (index)
-    {
-    case 0: return {{SDL_SCANCODE_SPACE}, {}, {}};
-    case 1: return {{SDL_SCANCODE_LSHIFT}, {}, {}};
-    case 2: return {{}, {SDL_BUTTON_LEFT}, {}};
-    case 3: return {{}, {SDL_BUTTON_RIGHT}, {}};
-    case 4: return {{SDL_SCANCODE_W}, {}, {}};
-    case 5: return {{SDL_SCANCODE_S}, {}, {}};
-    case 6: return {{SDL_SCANCODE_A}, {}, {}};
-    default: return {{SDL_SCANCODE_D}, {}, {}};
-    }
-}
-
-InputFrame PadAnswer(int index)
-{
-    InputFrame input;
-    switch (index)
-    {
-    case 0: input.pad = {SDL_CONTROLLER_BUTTON_A}; break;
-    case 1: input.pad = {SDL_CONTROLLER_BUTTON_B}; break;
-    case 2: input.pad = {SDL_CONTROLLER_BUTTON_X}; break;
-    case 3: input.pad = {SDL_CONTROLLER_BUTTON_Y}; break;
-    case 4: input.leftY = -30000; break;
-    case 5: input.leftY = 30000; break;
-    case 6: input.leftX = -30000; break;
-    default: input.leftX = 30000; break;
-    }
-    return input;
 }
 
 const InputFrame kInteract{{SDL_SCANCODE_E}, {}, {}};
@@ -290,11 +258,11 @@ TEST(PurificationStateTest, PromptsOfEitherDeviceAnswerInOrderWithinTheTime)
                     return i;
             return 0;
         }();
-        purify.Press(row.answerWithPad ? PadAnswer(wrong) : KeyAnswer(wrong));
+        purify.Press(row.answerWithPad ? PromptPadAnswer(wrong) : PromptKeyAnswer(wrong));
         EXPECT_EQ(state->mCurrentPrompt, 0);
         for (int i = 0; i < 2; ++i)
         {
-            purify.Press(row.answerWithPad ? PadAnswer(row.prompts[i]) : KeyAnswer(row.prompts[i]));
+            purify.Press(row.answerWithPad ? PromptPadAnswer(row.prompts[i]) : PromptKeyAnswer(row.prompts[i]));
             EXPECT_EQ(state->mCurrentPrompt, i + 1);
             EXPECT_TRUE(state->mPrompts[i].done);
             EXPECT_FALSE(Shown(state->mPromptObjects[i]));
@@ -303,7 +271,7 @@ TEST(PurificationStateTest, PromptsOfEitherDeviceAnswerInOrderWithinTheTime)
         // The last one just inside the four seconds.
         while (state->mEngagedTime < 3.88f)
             purify.rig.Step(1);
-        purify.rig.Step(1, row.answerWithPad ? PadAnswer(row.prompts[2]) : KeyAnswer(row.prompts[2]));
+        purify.rig.Step(1, row.answerWithPad ? PromptPadAnswer(row.prompts[2]) : PromptKeyAnswer(row.prompts[2]));
         EXPECT_TRUE(state->mSucceeded);
         EXPECT_TRUE(state->mFinishPending);
         purify.rig.Step(3);
@@ -404,7 +372,7 @@ TEST(PurificationStateTest, TicketedEnemyLeavesNoPurifiedObject)
     purify.Begin();
     purify.Press(kInteract);
     for (int index : {0, 1, 4})
-        purify.Press(KeyAnswer(index));
+        purify.Press(PromptKeyAnswer(index));
     purify.rig.Step(2);
     EXPECT_EQ(PlayerRig::StateName(), "PlayerPurificationRecover");
     EXPECT_FLOAT_EQ(PlayerRig::Meter()->GetTarget(), 13.0f);

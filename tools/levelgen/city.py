@@ -23,9 +23,10 @@ Sections (x grows to the right; "top" is the floor top, the player stands at top
             x 18365 and 19765 when the player touches it (the teleport lands inside it). The
             manager "ArenaManager" counts two basic enemies, "ArenaBasic0" (x 18800) and
             "ArenaBasic1" (x 19330), 6 health each (two light hits), in arena mode (they come
-            for the player), purifiable (purification probability 100). When both are at 0
-            health, the locks open (disabled, still there) and the trigger and manager objects
-            are destroyed. The swing reaches 50..100 in front of the player: face the enemy.
+            for the player), purifiable: a beaten one offers its purification (E, then three
+            prompts) with a chance that follows the player's health, 100 minus it, 90 at 10 or
+            less. When both are at 0 health, the locks open (disabled, still there) and the
+            trigger and manager objects are destroyed. The swing reaches 50..100 in front of the player: face the enemy.
   "3"       teleport 3 (22000, 1460), top 1420 over x 21000..23800: a charger pair
             ("ChargerGroup", x 22700 and 23200); a one-way platform over x 21700.
   rise      x 23800..28200, tops 1530 / 1640: breakable crates "Crate2/3" and a ceiling turret
