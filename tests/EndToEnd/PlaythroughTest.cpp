@@ -598,8 +598,14 @@ TEST_F(PlaythroughTest, CityToTheCredits)
         const int purified = FightArena(arena, names, 60 * 20);
         EXPECT_GE(purified, 1) << "an enemy purified";
         ASSERT_EQ(PlayerRig::FindInSpace("Main", "ArenaManager"), nullptr) << "the arena ended";
-        for (const std::string& name : names)
-            EXPECT_EQ(PlayerRig::FindInSpace("Main", name), nullptr) << name;
+        // One that rolled its death goes once the death has played.
+        EXPECT_TRUE(mRig.StepUntil(
+            [&] {
+                return std::none_of(names.begin(), names.end(),
+                                    [](const std::string& name) { return PlayerRig::FindInSpace("Main", name); });
+            },
+            120))
+            << "the beaten enemies are gone";
         EXPECT_EQ(Scene::Instance()->GetFirstSpace()->FindObjectsByArchetype("BasicPurified").size(), size_t(purified));
         for (GameObject* lock : locks)
             EXPECT_FALSE(lock->IsEnabled()) << "open again";

@@ -455,6 +455,73 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
     EXPECT_EQ(c.other, 0u) << "pixels off the outline or of another colour";
 }
 
+// A player's way out: the logos skipped with Space, then Quit clicked in the main menu. The
+// X server sends keys to the window under the pointer, so the pointer stays over the window.
+TEST_F(VorluneRunTest, QuitInTheMainMenuEndsTheRunWithZero)
+{
+    ASSERT_FALSE(RunCommand("command -v xwd").empty()) << "xwd (x11-apps) is installed with the other packages";
+    PrivateXServer server;
+    ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
+    const pid_t game = Start(true);
+    const unsigned long window = FindWindow(game);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForStartUp());
+    const std::string id = std::to_string(window);
+    const std::string geometry = RunCommand("xdotool getwindowgeometry --shell " + id);
+    auto field = [&geometry](const std::string& name) {
+        const size_t at = geometry.find(name + "=");
+        return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + name.size() + 1);
+    };
+    const int left = field("X"), top = field("Y");
+    ASSERT_GE(left, 0) << geometry;
+    ASSERT_GE(top, 0) << geometry;
+    auto pointAt = [&](int x, int y) {
+        RunCommand("xdotool mousemove " + std::to_string(left + x) + " " + std::to_string(top + y));
+    };
+    pointAt(100, 100); // empty in the menu
+
+    // Each press is held for a while: a frame of the logos at this size takes a good part of a
+    // second under a software renderer, and a press let go within one frame is not seen.
+    // The menu's Quit button (240 x 60 at the window's centre, 240 below it) has a light blue
+    // outline; the logos show nothing of that colour there.
+    auto menuShown = [](const WindowShot& s) {
+        const size_t at = size_t(600) * s.width + 521;
+        if (s.width < 640 || s.height < 601)
+            return false;
+        const uint32_t pixel = s.rgb[at];
+        const int red = int(pixel >> 16), blue = int(pixel & 0xff);
+        return blue > 0xc0 && blue - red > 0x40;
+    };
+    bool inTheMenu = false;
+    for (int press = 0; press < 30 && !inTheMenu; ++press)
+    {
+        const WindowShot shot = GrabWindow(window, mRoot / "shot.xwd");
+        inTheMenu = !shot.rgb.empty() && menuShown(shot);
+        if (!inTheMenu)
+        {
+            RunCommand("xdotool keydown space; sleep 0.5; xdotool keyup space");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+    }
+    ASSERT_TRUE(inTheMenu) << "Space did not get through the logos";
+
+    int code = -1000;
+    for (int click = 0; click < 3 && code == -1000; ++click)
+    {
+        // A move within the window first: the game sees the pointer over the button, then the press.
+        pointAt(640, 600);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pointAt(641, 600);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RunCommand("xdotool mousedown 1; sleep 0.5; xdotool mouseup 1");
+        code = Wait(game, std::chrono::seconds(10));
+    }
+    ASSERT_EQ(code, 0) << "the game ran on after Quit, or failed";
+    EXPECT_TRUE(fs::is_regular_file(mRoot / "data/Settings.txt")) << "saved on the way out";
+    EXPECT_FALSE(fs::exists(mRoot / "data/temp"));
+    EXPECT_FALSE(fs::exists(mRoot / "home/Documents/VorlunesCheckpoints"));
+}
+
 TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
 {
     const std::string broken = "{ \"mLastDialogID\": 4, \"TotalDialogs\": ";
