@@ -36,6 +36,7 @@ protected:
         mAudio->mUsedSlots.push_back(slot);
         if (sound)
         {
+            MixByHand(mAudio->GetSystem());
             EXPECT_EQ(mAudio->GetSystem()->playSound(sound, nullptr, false, &slot->mChannel), FMOD_OK);
         }
         return slot;
@@ -166,6 +167,7 @@ protected:
     {
         AudioManagerTest::SetUp();
         ASSERT_TRUE(mAudio->Initialize());
+        MixByHand(mAudio->GetSystem());
         mRecord.mSound = MakeSound("long.wav", 1.0, FMOD_LOOP_NORMAL | FMOD_2D);
     }
     Sound mRecord;

@@ -13,6 +13,7 @@
 #include "AudioSceneTest.h"
 #include "Core/GameObject.h"
 #include "Engine/Resource.h"
+#include "Engine/SoundTestFiles.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/ResourceManager.h"
 #include "Physics/PhysicSystem.h"
@@ -33,10 +34,8 @@ protected:
     void SetUp() override
     {
         AudioSceneTest::SetUp();
-        // The hand clock from the start: a device callback between a Play and the first frame's
-        // mix would move a sound on by a stretch of its own and break the in-phase sums below.
-        float none[2] = {};
-        ASSERT_EQ(mAudio->GetSystem()->mixOutputForTest(none, 0), FMOD_OK);
+        // The in-phase sums below need every sample mixed by the frames.
+        MixByHand(mAudio->GetSystem());
         mA = LoadSine("a.wav", 480.0, 0.1);
         mB = LoadSine("b.wav", 600.0, 0.1);
         mC = LoadSine("c.wav", 720.0, 0.1);

@@ -35,7 +35,10 @@ protected:
     bool Heard(const Sound* record)
     {
         FMOD::Channel* channel = nullptr;
-        if (!record || mAudio->GetSystem()->playSound(record->mSound, nullptr, false, &channel) != FMOD_OK)
+        if (!record)
+            return false;
+        MixByHand(mAudio->GetSystem());
+        if (mAudio->GetSystem()->playSound(record->mSound, nullptr, false, &channel) != FMOD_OK)
             return false;
         const bool heard = MixPeak(mAudio->GetSystem(), 960) > 0.2f;
         channel->stop();

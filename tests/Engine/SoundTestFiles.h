@@ -16,6 +16,15 @@ inline std::string SquareWav(double seconds)
     return WavEncoder::Encode(samples, 48000, 1);
 }
 
+// Puts the mix on the hand clock: from here on only the test's own mixes move the sounds on. A
+// device callback between a start and the first mix would otherwise play part of a short sound
+// (or all of it) by itself.
+inline void MixByHand(FMOD::System* system)
+{
+    float none[2] = {};
+    system->mixOutputForTest(none, 0);
+}
+
 // Loudest sample of frames of the system's mix (interleaved stereo).
 inline float MixPeak(FMOD::System* system, int frames)
 {

@@ -43,6 +43,10 @@ void AudioFixture::SetUp()
 {
     ASSERT_EQ(FMOD_System_Create(&mSystem), FMOD_OK);
     ASSERT_EQ(mSystem->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    // The hand clock from the start: a device callback between a start and the first Mix would
+    // move the voices on by itself.
+    float none[2] = {};
+    ASSERT_EQ(mSystem->mixOutputForTest(none, 0), FMOD_OK);
 }
 
 void AudioFixture::TearDown()
