@@ -4,6 +4,7 @@
 
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
+#include "Game/Enemies/EnemyRules.h"
 #include "Game/Enemies/GasEnemyJump.h"
 #include "Game/Enemies/GasEnemyMachine.h"
 #include "Game/Enemies/GasEnemyRunFromPlayer.h"
@@ -12,6 +13,7 @@
 #include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
 #include "Graphics/SkeletonRenderable.h"
+#include "Physics/Collider.h"
 #include "Physics/RigidBody.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -73,7 +75,11 @@ TEST(GasEnemyJump, PicksASpeedThatKeepsTheHopInsideTheArea)
     ASSERT_TRUE(toad);
     auto* jump = dynamic_cast<GasEnemyJump*>(toad->FindState("GasEnemyJump"));
     ASSERT_TRUE(jump);
-    const float x = toad->GetPosition().x;
+    // Measured from where the pick measures: the collider's centre, which the collision pass
+    // last placed. A toad that started a hop in the first frames has moved on from it since.
+    auto* collider = toad->GetOwner()->GetComponent<Collider>();
+    ASSERT_TRUE(collider);
+    const float x = EnemyRules::Centre(*collider).x;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
