@@ -19,13 +19,14 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/PlayerRig.h"
+#include "Support/ShippedLevels.h"
 #include "Support/SteppedEngine.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kLevel = "./data/Levels/CityLevel.lvl";
+constexpr const char* kLevel = ShippedLevels::kCity;
 constexpr const char* kLevelFile = "data/Levels/CityLevel.lvl";
 
 std::string SourceFile(const std::string& path)

@@ -29,16 +29,14 @@
 #include "Physics/Collider.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/ShippedLevels.h"
 #include "Support/SteppedEngine.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kHoverBoardLevel = "./data/Levels/HoverBoardLevel.lvl";
-constexpr const char* kFinalArena = "./data/Levels/FinalArena.lvl";
-constexpr const char* kCredits = "./data/Levels/Credits.lvl";
-constexpr const char* kMainMenu = "./data/Levels/MainMenu.lvl";
+using namespace ShippedLevels;
 
 std::string ReadGameFile(const std::string& path)
 {
@@ -180,7 +178,7 @@ TEST(FinalLevelsTest, HoverBoardStretchRidesToItsExit)
 {
     auto engine = ShippedLevel("HoverBoardLevel.lvl");
     ASSERT_TRUE(engine->Started());
-    ASSERT_EQ(CurrentLevel(), kHoverBoardLevel);
+    ASSERT_EQ(CurrentLevel(), kHoverBoard);
     const std::vector<Box> pads = BoxesNamed("Pad");
     const std::vector<Box> lows = BoxesNamed("Column", "Low"), highs = BoxesNamed("Column", "High");
     ASSERT_EQ(pads.size(), 9u);
@@ -193,7 +191,7 @@ TEST(FinalLevelsTest, HoverBoardStretchRidesToItsExit)
     int launches = 0, hits = 0;
     std::set<std::string> cameraStates;
     bool wasFlying = false;
-    for (int frame = 0; frame < 60 * 90 && CurrentLevel() == kHoverBoardLevel; ++frame)
+    for (int frame = 0; frame < 60 * 90 && CurrentLevel() == kHoverBoard; ++frame)
     {
         const std::string state = PlayerState();
         // The centre of the player's box (the object stands at its feet).

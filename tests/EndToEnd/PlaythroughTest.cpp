@@ -35,19 +35,13 @@
 #include "Support/PlaythroughRig.h"
 #include "Support/PlayerRig.h"
 #include "Support/PromptAnswer.h"
+#include "Support/ShippedLevels.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kLogos = "./data/Levels/Logos.lvl";
-constexpr const char* kMainMenu = "./data/Levels/MainMenu.lvl";
-constexpr const char* kTutorial = "./data/Levels/Tutorial.lvl";
-constexpr const char* kCity = "./data/Levels/CityLevel.lvl";
-constexpr const char* kForest = "./data/Levels/ForestLevel.lvl";
-constexpr const char* kHoverBoard = "./data/Levels/HoverBoardLevel.lvl";
-constexpr const char* kFinalArena = "./data/Levels/FinalArena.lvl";
-constexpr const char* kCredits = "./data/Levels/Credits.lvl";
+using namespace ShippedLevels;
 // A level load takes one frame behind the loading screen; a few more leave room.
 constexpr int kLoadFrames = 120;
 constexpr Sint16 kStick = 20000;

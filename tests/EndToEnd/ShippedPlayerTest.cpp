@@ -19,6 +19,7 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/PlayerRig.h"
+#include "Support/ShippedLevels.h"
 #include "Support/SteppedEngine.h"
 
 namespace fs = std::filesystem;
@@ -184,11 +185,11 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     EXPECT_FALSE(enabled("PauseMenu"));
     EXPECT_TRUE(enabled("HUD"));
 
-    scene->RequestLevel("./data/Levels/GameOverMenu.lvl");
+    scene->RequestLevel(ShippedLevels::kGameOverMenu);
     scene->mLevelChangeRequested = true;
-    for (int i = 0; i < 300 && scene->GetCurrentLevelPath() != "./data/Levels/GameOverMenu.lvl"; ++i)
+    for (int i = 0; i < 300 && scene->GetCurrentLevelPath() != ShippedLevels::kGameOverMenu; ++i)
         engine.Step();
-    ASSERT_EQ(scene->GetCurrentLevelPath(), "./data/Levels/GameOverMenu.lvl");
+    ASSERT_EQ(scene->GetCurrentLevelPath(), ShippedLevels::kGameOverMenu);
     engine.Step(2);
     ASSERT_NE(scene->FindObjectByName("MenuButton"), nullptr);
     ASSERT_TRUE(engine.WarpMouse(glm::vec2(0.0f, -120.0f) / kPixel));
