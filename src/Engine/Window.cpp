@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <cstring>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
@@ -57,6 +58,14 @@ bool Window::CreateAtStoredSize()
         Console::Instance()->Print("Window: SDL video failed: %s\n", SDL_GetError());
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing: the game would run unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    {
+        Console::Instance()->Print("Window: no display (SDL's \"%s\" video driver shows nothing)\n", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     mWindow = SDL_CreateWindow(kTitle, kPositionX, kPositionY, mWidth, mHeight, SDL_WINDOW_OPENGL);
     if (!mWindow)
     {
@@ -86,7 +95,10 @@ bool Window::CreateAtStoredSize()
 
     glewExperimental = GL_TRUE;
     const GLenum glew = glewInit();
-    if (glew != GLEW_OK)
+    // A context SDL made through EGL (Wayland, forced, or its fallback when GLX fails) has no GLX
+    // display: GLEW has loaded the GL entry points by then and only its GLX part failed.
+    const bool eglContext = glew == GLEW_ERROR_NO_GLX_DISPLAY && glGetString(GL_VERSION) != nullptr;
+    if (glew != GLEW_OK && !eglContext)
     {
         SDL_SetError("%s", reinterpret_cast<const char*>(glewGetErrorString(glew)));
         FailCreate("GLEW");

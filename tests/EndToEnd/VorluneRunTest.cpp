@@ -146,6 +146,20 @@ WindowShot GrabWindowUntil(unsigned long window, const fs::path& file, const std
     return shot;
 }
 
+// Window pixel (x, y) from the top-left; black off the shot.
+uint32_t PixelAt(const WindowShot& s, uint32_t x, uint32_t y)
+{
+    return x < s.width && y < s.height ? s.rgb[size_t(y) * s.width + x] : 0u;
+}
+
+// The logos level in play: its showcase space draws its sprites through the HDR target and the
+// bloom composite (the crystal's centre is world (-300, 0)); the sky above them stays the clear
+// black.
+bool ShowsTheLogos(const WindowShot& s)
+{
+    return PixelAt(s, 340, 360) != 0 && PixelAt(s, 640, 40) == 0;
+}
+
 // An X server of the test's own, made the display of this process and of what it starts while it
 // lives: no other test's window can take the game's focus (which pauses the game) or cover it.
 class PrivateXServer
@@ -325,27 +339,20 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
     EXPECT_TRUE(fs::is_directory(mRoot / "data/temp")) << "start-up makes the journal folder";
     EXPECT_TRUE(fs::is_directory(mRoot / "home/Documents/VorlunesCheckpoints"));
 
-    // The logos level is in play: its showcase space draws its sprites through the HDR target and
-    // the bloom composite; the sky above them stays the clear black.
     if (RunCommand("command -v xwd").empty())
         std::printf("xwd not installed: the window's pixels are not checked\n");
     else
     {
-        // Window pixel (x, y) from the top-left; the crystal's centre is world (-300, 0).
-        auto at = [](const WindowShot& s, uint32_t x, uint32_t y) {
-            return x < s.width && y < s.height ? s.rgb[size_t(y) * s.width + x] : 0u;
-        };
-        auto showcase = [&at](const WindowShot& s) { return at(s, 340, 360) != 0 && at(s, 640, 40) == 0; };
-        const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", showcase);
+        const WindowShot shot = GrabWindowUntil(window, mRoot / "shot.xwd", ShowsTheLogos);
         // The server dumps only what lies on its screen, which may cut the window's far edges.
         ASSERT_FALSE(shot.rgb.empty()) << "no 32-bit dump of the window";
         EXPECT_LE(shot.width, 1280u);
         EXPECT_LE(shot.height, 720u);
         EXPECT_GE(shot.width, 640u);
         EXPECT_GE(shot.height, 360u);
-        EXPECT_NE(at(shot, 340, 360), 0u) << "the crystal";
-        EXPECT_NE(at(shot, 940, 360), 0u) << "the stripes through the porthole mask";
-        EXPECT_EQ(at(shot, 640, 40), 0u) << "the empty sky";
+        EXPECT_NE(PixelAt(shot, 340, 360), 0u) << "the crystal";
+        EXPECT_NE(PixelAt(shot, 940, 360), 0u) << "the stripes through the porthole mask";
+        EXPECT_EQ(PixelAt(shot, 640, 40), 0u) << "the empty sky";
     }
 
     // A second copy beside it leaves at once and touches nothing.
@@ -520,6 +527,24 @@ TEST_F(VorluneRunTest, QuitInTheMainMenuEndsTheRunWithZero)
     EXPECT_TRUE(fs::is_regular_file(mRoot / "data/Settings.txt")) << "saved on the way out";
     EXPECT_FALSE(fs::exists(mRoot / "data/temp"));
     EXPECT_FALSE(fs::exists(mRoot / "home/Documents/VorlunesCheckpoints"));
+}
+
+// Where GLX is missing (a Wayland session) or fails, SDL makes the OpenGL context through EGL,
+// and GLEW, loading the GL functions, reports no GLX display: the game starts and draws anyway.
+TEST_F(VorluneRunTest, StartsAndDrawsOnAnEglContext)
+{
+    ASSERT_FALSE(RunCommand("command -v xwd").empty()) << "xwd (x11-apps) is installed with the other packages";
+    PrivateXServer server;
+    ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
+    const pid_t game = Start(true);
+    unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    const unsigned long window = FindWindow(game);
+    ASSERT_NE(window, 0u) << "no window: start-up failed";
+    ASSERT_TRUE(WaitForStartUp());
+    EXPECT_TRUE(ShowsTheLogos(GrabWindowUntil(window, mRoot / "shot.xwd", ShowsTheLogos)));
+    ASSERT_TRUE(SendClose(window));
+    EXPECT_EQ(Wait(game, std::chrono::seconds(20)), 0);
 }
 
 TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)

@@ -15,6 +15,7 @@
 #include "Core/ResolutionChanged.h"
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
+#include "Engine/Console.h"
 #include "Engine/Window.h"
 #include "Support/RunCommand.h"
 #include "Support/XWindowId.h"
@@ -272,12 +273,29 @@ TEST_F(WindowTest, FailedVideoStartLeavesNoWindow)
         GTEST_SKIP() << "video already running in this process; runs alone under ctest";
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     Window& w = *Window::Instance();
-    EXPECT_FALSE(w.Create(640, 400));
-    EXPECT_EQ(w.GetSDLWindow(), nullptr);
-    EXPECT_EQ(w.GetContext(), nullptr);
-    EXPECT_EQ(w.GetRenderer(), nullptr);
+    // A driver that is not there, and the two SDL falls back to without a display: they show
+    // nothing, so a game on them would run unseen.
+    struct Case
+    {
+        const char* driver;
+        const char* line;
+    };
+    for (const Case& c : {Case{"no-such-driver", "Window: SDL video failed"},
+                          Case{"offscreen", "Window: no display (SDL's \"offscreen\" video driver shows nothing)"},
+                          Case{"dummy", "Window: no display (SDL's \"dummy\" video driver shows nothing)"}})
+    {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_VIDEODRIVER", c.driver, 1);
+        EXPECT_FALSE(w.Create(640, 400));
+        EXPECT_EQ(w.GetSDLWindow(), nullptr);
+        EXPECT_EQ(w.GetContext(), nullptr);
+        EXPECT_EQ(w.GetRenderer(), nullptr);
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+        const std::vector<std::string> lines = Console::Instance()->Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << lines.back();
+    }
     if (previous)
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     else
