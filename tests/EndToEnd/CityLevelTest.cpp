@@ -18,6 +18,7 @@
 #include "Space/LevelTasks.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/ArenaFighter.h"
 #include "Support/PlayerRig.h"
 #include "Support/ShippedLevels.h"
 #include "Support/SteppedEngine.h"
@@ -98,41 +99,16 @@ protected:
     // until the arena ends or the frames run out.
     void FightArena(const ArenaManager* arena, int maxFrames)
     {
-        SDL_Scancode held = SDL_SCANCODE_UNKNOWN;
-        bool clicked = false;
+        ArenaFighter fighter;
+        InputFrame input;
         for (int frame = 0; frame < maxFrames && SteppedEngine::Find("ArenaManager"); ++frame)
         {
-            const float me = PositionOf(Player()).x;
-            const GameObject* target = nullptr;
-            for (GameObject* enemy : arena->GetEnemies())
-                if (!target || std::fabs(PositionOf(enemy).x - me) < std::fabs(PositionOf(target).x - me))
-                    target = enemy;
-            if (!target)
+            if (!fighter.NextFrame(arena->GetEnemies(), input))
                 break;
-            const float dx = PositionOf(target).x - me;
-            const MovementMachine* machine = PlayerRig::Machine();
-            const bool facing = machine && (dx > 0.0f) == (machine->FacingSign() > 0.0f);
-            // Walk up to it, or turn round to it; the swing reaches about 50..100 in front.
-            const SDL_Scancode want = std::fabs(dx) > 95.0f || !facing ? (dx > 0.0f ? SDL_SCANCODE_D : SDL_SCANCODE_A)
-                                                                       : SDL_SCANCODE_UNKNOWN;
-            if (want != held)
-            {
-                if (held != SDL_SCANCODE_UNKNOWN)
-                    mEngine.KeyUp(held);
-                if (want != SDL_SCANCODE_UNKNOWN)
-                    mEngine.KeyDown(want);
-                held = want;
-            }
-            // Light attacks while it is in reach: a click every few frames keeps the combo going.
-            const bool swing = !clicked && facing && std::fabs(dx) < 130.0f && frame % 6 == 0;
-            if (swing || clicked)
-                mEngine.MouseButton(swing);
-            clicked = swing;
+            mEngine.Hold(input);
             mEngine.Step(1);
         }
-        if (held != SDL_SCANCODE_UNKNOWN)
-            mEngine.KeyUp(held);
-        mEngine.MouseButton(false);
+        mEngine.Release();
         mEngine.Step(2);
     }
 

@@ -32,6 +32,7 @@
 #include "Space/LevelTasks.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/ArenaFighter.h"
 #include "Support/PlaythroughRig.h"
 #include "Support/PlayerRig.h"
 #include "Support/PromptAnswer.h"
@@ -261,7 +262,7 @@ protected:
     // a beaten one is taken; how many were purified.
     int FightArena(const ArenaManager* arena, const std::vector<std::string>& names, int maxFrames)
     {
-        bool clicked = false;
+        ArenaFighter fighter;
         bool offered = false;
         int purified = 0;
         for (int frame = 0; frame < maxFrames; ++frame)
@@ -282,27 +283,12 @@ protected:
             }
             if (!PlayerRig::FindInSpace("Main", "ArenaManager"))
                 break;
-            const float me = PlayerX();
-            const GameObject* target = nullptr;
+            std::vector<GameObject*> fighting;
             for (GameObject* enemy : arena->GetEnemies())
-                if (!Offered({enemy->GetName()}) && (!target || std::fabs(XOf(enemy) - me) < std::fabs(XOf(target) - me)))
-                    target = enemy;
-            if (!target)
-            {
-                mRig.Step(1);
-                continue;
-            }
-            const float dx = XOf(target) - me;
-            const MovementMachine* machine = PlayerRig::Machine();
-            const bool facing = machine && (dx > 0.0f) == (machine->FacingSign() > 0.0f);
-            // The swing reaches about 50..100 in front; a click every few frames keeps the combo going.
+                if (!Offered({enemy->GetName()}))
+                    fighting.push_back(enemy);
             InputFrame input;
-            if (std::fabs(dx) > 95.0f || !facing)
-                input.keys = {dx > 0.0f ? SDL_SCANCODE_D : SDL_SCANCODE_A};
-            const bool swing = !clicked && facing && std::fabs(dx) < 130.0f && frame % 6 == 0;
-            if (swing)
-                input.mouse = {SDL_BUTTON_LEFT};
-            clicked = swing;
+            fighter.NextFrame(fighting, input);
             mRig.Step(1, input);
         }
         mRig.Step(2);
