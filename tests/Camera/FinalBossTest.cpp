@@ -604,10 +604,10 @@ TEST(FinalBoss, JsonReplacesAndIsBounded)
 }
 
 // The shipped levels: the final arena builds its four phases on three platforms and the player,
-// standing in the centre block, starts the fight; the default level's arena stands with its locks.
+// standing in the centre block, starts the fight; an arena from a fixture stands with its locks.
 TEST(FinalBoss, ShippedLevelsBuildTheirArenas)
 {
-    auto shipped = [](const std::string& levelFile) {
+    auto shipped = [](const std::string& levelFile, const std::string& folder = std::string(VORLUNE_SOURCE_DIR) + "/data/Levels/") {
         SteppedEngine::Extras extras;
         for (const char* archetype : {"ArenaBlock", "Plattform", "Spike", "Exclamation", "Rock", "LaserCool"})
         {
@@ -616,7 +616,7 @@ TEST(FinalBoss, ShippedLevelsBuildTheirArenas)
             extras.resources.push_back("./" + path);
         }
         std::string text;
-        EXPECT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/Levels/" + levelFile, text));
+        EXPECT_TRUE(FileSystem::ReadFile(folder + levelFile, text));
         return std::make_unique<SteppedEngine>(levelFile, text, extras);
     };
     {
@@ -637,7 +637,8 @@ TEST(FinalBoss, ShippedLevelsBuildTheirArenas)
         EXPECT_NE(manager->mRightLiquid, nullptr);
     }
     {
-        auto engine = shipped("Default.lvl");
+        // The sandbox's old arena: a trigger whose locks stand apart from it.
+        auto engine = shipped("ArenaSample.lvl", std::string(VORLUNE_FIXTURES_DIR) + "/levels/");
         ASSERT_TRUE(engine->Started());
         engine->Step(2);
         auto* trigger = A::Find("ArenaTrigger")->GetComponent<TriggerArena>();

@@ -187,6 +187,15 @@ protected:
 
     static float PlayerX() { return PlayerRig::PlayerPosition().x; }
 
+    static float TotalHealth(const std::vector<GameObject*>& enemies)
+    {
+        float total = 0.0f;
+        for (GameObject* enemy : enemies)
+            if (const Health* health = enemy->GetComponent<Health>())
+                total += health->GetHealth();
+        return total;
+    }
+
     // The purification on offer over one of the named enemies (beaten, its invitation showing).
     static PurificationState* Offered(const std::vector<std::string>& enemies)
     {
@@ -263,6 +272,7 @@ protected:
     int FightArena(const ArenaManager* arena, const std::vector<std::string>& names, int maxFrames)
     {
         ArenaFighter fighter;
+        bool hitPictured = false;
         bool offered = false;
         int purified = 0;
         for (int frame = 0; frame < maxFrames; ++frame)
@@ -289,7 +299,10 @@ protected:
                     fighting.push_back(enemy);
             InputFrame input;
             fighter.NextFrame(fighting, input);
+            const float before = TotalHealth(fighting);
             mRig.Step(1, input);
+            if (!hitPictured && TotalHealth(fighting) < before)
+                hitPictured = !mRig.DocsPicture("city-fight").empty() || !PlaythroughRig::DocsPictures();
         }
         mRig.Step(2);
         return purified;
@@ -384,6 +397,7 @@ protected:
         ASSERT_NE(intro, nullptr);
         EXPECT_EQ(intro->mStage, 0);
         EndStep("logos", kLogos);
+        mRig.DocsPicture("logos");
         Press(SDL_SCANCODE_SPACE);
         Press(SDL_SCANCODE_SPACE);
         EXPECT_EQ(intro->mStage, 2);
@@ -393,6 +407,7 @@ protected:
         ASSERT_TRUE(mRig.StepUntilLevel(kMainMenu, kLoadFrames)) << PlaythroughRig::Level();
         mRig.Step(10);
         EndStep("main-menu", kMainMenu);
+        mRig.DocsPicture("main-menu");
     }
 
     // Start, chosen with the pad's cursor, leads into the tutorial.
@@ -480,6 +495,7 @@ TEST_F(PlaythroughTest, MenusTutorialAndQuit)
         EndStep("dialogue-typing", kTutorial);
         Press(SDL_SCANCODE_E);
         EXPECT_GE(dialog->mShownCount, DialogComponent::CharacterCount(dialog->CurrentLineText())) << "the whole line";
+        mRig.DocsPicture("tutorial-sign");
         Press(SDL_SCANCODE_E);
         EXPECT_EQ(dialog->mLineIndex, 1);
         for (int press = 0; press < 6 && dialog->mOpen; ++press)
@@ -549,8 +565,9 @@ TEST_F(PlaythroughTest, CityToTheCredits)
     ResetCheckpoints reset;
     ThroughTheLogos();
     StartTheGame();
-    // Smaller still: the final arena's drains alone are some 2500 frames.
-    Window::Instance()->ChangeResolution(320.0f, 180.0f);
+    // Smaller still: the final arena's drains alone are some 2500 frames (kept for the docs' pictures).
+    if (!PlaythroughRig::DocsPictures())
+        Window::Instance()->ChangeResolution(320.0f, 180.0f);
     LeaveByTheExit(kCity, "city");
 
     // The arena: locked at the touch of its trigger, open again once its enemies are beaten.
@@ -609,14 +626,19 @@ TEST_F(PlaythroughTest, CityToTheCredits)
     EndStep("respawned", PlaythroughRig::Level());
 
     LeaveByTheExit(kForest, "forest");
+    mRig.DocsPicture("forest");
     LeaveByTheExit(kHoverBoard, "hoverboard");
 
     // From the last pads: walk into the launch gate, ride, land, walk into the exit.
     Teleport(4);
+    int flying = 0;
     for (int frame = 0; frame < 60 * 20 && PlaythroughRig::Level() == kHoverBoard; ++frame)
     {
         const bool onBoard = PlayerRig::StateName().rfind("HoverBoard", 0) == 0;
         mRig.Step(1, onBoard ? InputFrame() : InputFrame::Keys({SDL_SCANCODE_D}));
+        flying = PlayerRig::StateName() == "HoverBoardState" ? flying + 1 : 0;
+        if (flying == 20)
+            mRig.DocsPicture("hoverboard");
     }
     ASSERT_TRUE(mRig.StepUntilLevel(kFinalArena, kLoadFrames)) << PlaythroughRig::Level() << " at " << PlayerX();
     mRig.Step(20);
@@ -632,11 +654,13 @@ TEST_F(PlaythroughTest, CityToTheCredits)
     Teleport(5);
     ASSERT_TRUE(mRig.StepUntil([&] { return boss->mFightStarted; }, 300));
     EndStep("fight", kFinalArena);
+    mRig.DocsPicture("final-arena");
     const std::vector<int> phases = FightTheBoss(boss, 60 * 120);
     ASSERT_EQ(PlaythroughRig::Level(), kCredits);
     EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3}));
     mRig.Step(30);
     EndStep("credits", kCredits);
+    mRig.DocsPicture("credits");
 
     // A confirm press ends the credits.
     Press(SDL_SCANCODE_SPACE);

@@ -153,6 +153,24 @@ std::string PlaythroughRig::Screenshot(const std::string& name)
     return stbi_write_png(path.c_str(), width, height, 3, rows.data(), static_cast<int>(stride)) ? path : std::string();
 }
 
+bool PlaythroughRig::DocsPictures()
+{
+    const char* asked = std::getenv("VORLUNE_DOCS_PICTURES");
+    return asked && *asked && std::string(asked) != "0";
+}
+
+std::string PlaythroughRig::DocsPicture(const std::string& name)
+{
+    if (!DocsPictures())
+        return {};
+    const std::string shot = Screenshot(name);
+    const fs::path picture = fs::path(VORLUNE_SOURCE_DIR) / "docs" / (name + ".png");
+    std::error_code failed;
+    if (shot.empty() || !fs::copy_file(shot, picture, fs::copy_options::overwrite_existing, failed))
+        return {};
+    return picture.string();
+}
+
 std::string PlaythroughRig::OutputFolder()
 {
     if (const char* out = std::getenv("TEST_OUTPUT_DIR"); out && *out)

@@ -52,6 +52,10 @@ public:
     // The window's last frame as "<NN>-<name>.png" (NN counts the shots) in the shots folder;
     // the file's path, or "" when it could not be written.
     std::string Screenshot(const std::string& name);
+    // With $VORLUNE_DOCS_PICTURES set (not "0"), the screenshot also becomes docs/<name>.png in
+    // the source tree, the README's pictures; its path there, or "" (not asked, or not written).
+    std::string DocsPicture(const std::string& name);
+    static bool DocsPictures();
     // $TEST_OUTPUT_DIR, or "playthrough" beside the game's binary in the build folder.
     static std::string OutputFolder();
 

@@ -240,6 +240,10 @@ TEST(DialogComponentTest, FramesTypeCompleteAdvanceAndReplay)
         DialogLevel level({c.lines, c.dialog});
         ASSERT_TRUE(level.Started());
         EXPECT_EQ(DialogLevel::Prompts(), 'k') << "near and closed: the keyboard prompt";
+        for (const char* prompt : {"E", "Button_LB"})
+            EXPECT_EQ(SteppedEngine::Find(prompt)->GetComponent<TransformComponent>()->GetWorldPosition(),
+                      glm::vec3(0.0f, DialogComponent::kPromptRise, 0.0f))
+                << prompt << " floats above the sign";
         ASSERT_EQ(c.presses.size(), c.texts.size());
         std::string prompts;
         for (size_t f = 0; f < c.presses.size(); ++f)

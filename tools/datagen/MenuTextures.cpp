@@ -146,7 +146,13 @@ bool WriteMenuTextures(const std::string& data)
     ok = Panel(80, 80, {"+"}, 6).Write(menu + "Plus.png") && ok;
     ok = Panel(80, 80, {"-"}, 6).Write(menu + "Minus.png") && ok;
     ok = Panel(480, 120, {"VORLUNE"}, 10).Write(menu + "Title.png") && ok;
-    ok = Panel(640, 360, {"MOVE  A D", "JUMP  SPACE", "DASH  SHIFT", "ATTACK  MOUSE", "PAUSE  ESC"}, 5)
+    // Every control, keyboard first and the pad after it; the cheats last, marked as such.
+    ok = Panel(720, 480,
+               {"MOVE  A D  STICK", "CROUCH  S  STICK DOWN", "JUMP  SPACE  A", "DASH  LEFT SHIFT  B",
+                "LIGHT ATTACK  LMB  X", "HEAVY ATTACK  RMB  Y", "UPWARD STRIKE  W + ATTACK",
+                "GROUND SLAM  IN THE AIR S + RMB", "SHOT  LMB THEN RMB  X THEN Y", "THE CALL  Q  LB HELD",
+                "TALK  PURIFY  LEVER  E  LB", "PAUSE  ESC  START", "CHEAT  1-5  TELEPORT", "CHEAT  LCTRL + I  IMMORTAL"},
+               3)
              .Write(menu + "ControlsPanel.png") &&
          ok;
     ok = Panel(640, 360, {"VORLUNE", "MADE BY", "THE VORLUNE TEAM"}, 5).Write(menu + "CreditsPanel.png") && ok;
@@ -197,5 +203,21 @@ bool WritePromptTextures(const std::string& data)
     bool ok = true;
     for (const auto& prompt : kPrompts)
         ok = Panel(160, 80, {prompt[1]}, 5, true).Write(folder + prompt[0] + ".png") && ok;
+    return ok;
+}
+
+bool WriteSignTextures(const std::string& data)
+{
+    // The tutorial's sign boards: the move each one teaches and its keys, lit.
+    static constexpr const char* kSigns[][3] = {
+        {"Move", "MOVE", "A   D"},          {"Jump", "JUMP", "SPACE"},          {"Dash", "DASH", "SHIFT"},
+        {"Combo", "COMBO", "LMB LMB LMB"},  {"Heavy", "HEAVY", "LMB LMB RMB"},  {"Shot", "SHOT", "LMB RMB"},
+        {"Crate", "CRATES", "SHOOT THEM"},  {"Dummy", "DUMMY", "BEAT IT"},      {"WellDone", "WELL DONE", "GO RIGHT"},
+        {"Slam", "SLAM", "AIR S + RMB"}};
+    const std::string folder = data + "/Textures/Signs/";
+    FileSystem::CreateDirectories(folder);
+    bool ok = true;
+    for (const auto& sign : kSigns)
+        ok = Panel(320, 128, {sign[1], sign[2]}, 4, true).Write(folder + sign[0] + ".png") && ok;
     return ok;
 }

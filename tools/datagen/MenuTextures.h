@@ -9,3 +9,6 @@ bool WriteMenuTextures(const std::string& data);
 // Writes the purification prompts' key caps under <data>/Textures/Prompts, one per prompt
 // archetype name.
 bool WritePromptTextures(const std::string& data);
+
+// Writes the tutorial's sign boards under <data>/Textures/Signs: each the move it teaches and its keys.
+bool WriteSignTextures(const std::string& data);

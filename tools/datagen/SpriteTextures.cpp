@@ -186,10 +186,12 @@ bool WriteBackdropTextures(const std::string& data)
 {
     const std::string folder = data + "/Textures/Backdrops/";
     FileSystem::CreateDirectories(folder);
+    // 256 high at the proportions the levels draw them at: far 6000 x 900, near 14000 x 900.
+    constexpr int kFarWidth = 1707, kNearWidth = 3982;
     // The city at dusk: a violet-to-orange sky, pale far towers, dark near ones with lit windows.
     bool ok = WriteSky(folder + "city_sky.png", {40, 30, 90, 255}, {250, 150, 90, 255});
-    ok = WriteBuildings(folder + "city_far.png", 1024, 40, 0.3f, {120, 100, 150, 255}, false) && ok;
-    ok = WriteBuildings(folder + "city_near.png", 2048, 60, 0.2f, {35, 30, 55, 255}, true) && ok;
+    ok = WriteBuildings(folder + "city_far.png", kFarWidth, 67, 0.3f, {120, 100, 150, 255}, false) && ok;
+    ok = WriteBuildings(folder + "city_near.png", kNearWidth, 117, 0.2f, {35, 30, 55, 255}, true) && ok;
     // Concrete roof slabs.
     ok = WritePng(folder + "roof.png", 128, 32, [](float u, float v) {
         const bool seam = std::fmod(u * 4.0f, 1.0f) < 0.03f;
@@ -199,7 +201,7 @@ bool WriteBackdropTextures(const std::string& data)
     }) && ok;
     // The forest: a teal sky over misty hills, dark pines in front.
     ok = WriteSky(folder + "forest_sky.png", {40, 110, 120, 255}, {230, 235, 190, 255}) && ok;
-    ok = WriteTrees(folder + "forest_far.png", 1024, 12, 0.3f, {90, 140, 120, 255}, false) && ok;
-    ok = WriteTrees(folder + "forest_near.png", 2048, 70, 0.35f, {20, 60, 40, 255}, true) && ok;
+    ok = WriteTrees(folder + "forest_far.png", kFarWidth, 20, 0.3f, {90, 140, 120, 255}, false) && ok;
+    ok = WriteTrees(folder + "forest_near.png", kNearWidth, 136, 0.35f, {20, 60, 40, 255}, true) && ok;
     return ok;
 }

@@ -1,5 +1,5 @@
 // Writes the game's generated default data: the fall-back texture, the particle sprite, the
-// shipped levels' sprites, the menus' textures, the purification prompts' key caps, the wavs the
+// shipped levels' sprites and level pieces, the menus' textures and sign boards, the purification prompts' key caps, the wavs the
 // sounds are encoded from (the fall-back sound, the dash, the logos sting, the two main-menu tracks,
 // the enemy's growls and the three gameplay tracks), and the font text is baked from (DejaVu
 // Sans Condensed, from fonts-dejavu-core). Usage: datagen <data folder>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTextures.h"
 #include "MenuTextures.h"
 #include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
@@ -181,6 +182,8 @@ int main(int argc, char** argv)
     ok = WriteParticleTexture(data + "/Textures/particle.png") && ok;
     ok = WriteMenuTextures(data) && ok;
     ok = WritePromptTextures(data) && ok;
+    ok = WriteSignTextures(data) && ok;
+    ok = WriteLevelTextures(data) && ok;
     ok = WriteBlipWav(data + "/Sounds/short_sound.wav") && ok;
     ok = WriteDashWav(data + "/Sounds/dash.wav") && ok;
     ok = WriteSpriteTextures(data) && ok;

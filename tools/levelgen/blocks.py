@@ -49,7 +49,8 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
                                      a floor or ledge tagged "Platform": kind "normal" (solid),
                                      "oneway" (jump up through it, drop with S; PlatformMachine)
                                      or "ghost" (the player passes, enemies stand on it).
-  wall(name, x, y, w, h)             a solid wall tagged "Wall".
+  wall(name, x, y, w, h, texture=WALL_TEXTURE)
+                                     a solid wall tagged "Wall" (stone blocks, 1 : 8).
   exit_area(name, x, y, level, w=400, h=400)
                                      a `GoBackToMenu` trigger: touching it loads `level`.
   checkpoint(name, x, y, w=80, h=200)
@@ -59,6 +60,12 @@ Blocks (x, y are the centre of a box, w, h its size; y grows upwards):
   obj(name, components, tags=(), archetype="")
   comp(type, **fields), transform(x, y, w, h, z=0), body(inv_mass=0, gravity=0),
   box(group)                         the raw pieces, for anything the blocks above do not make.
+
+Textures are drawn at their own proportions (a Renderable is one textured quad): `level` gives
+every plain object of "Main" (a place, a look, a collider) whose quad would stretch its texture a
+row of pieces "Piece<name>NNN" instead (look only, no collider; the object keeps its collider);
+gradients and glows (SMOOTH) stretch without showing it. Objects with behaviour keep their one
+quad, so their textures are painted at their proportions (tools/datagen, Textures/Level/).
 
 Collision groups (data/CollisionGroups.txt): DEFAULT 1, PLAYER 2, PLAYER_SLAM 4, PLATFORM 8,
 PLATFORM_GHOST 16, WALL 32, ENEMY 64, ENEMY_HITBOX 128, FLYING_ENEMY 256.
@@ -72,6 +79,8 @@ import os
 
 TAVIK = "./data/Animations/Tavik/Tavik.anim"
 GROUND = "./data/Textures/ground.png"
+WALL_TEXTURE = "./data/Textures/Level/wall.png"
+CHECKPOINT = "./data/Textures/Level/checkpoint.png"
 PARTICLE = "./data/Textures/particle.png"
 TRACK_CITY = "./data/Sounds/level_city.mp3"
 TRACK_FOREST = "./data/Sounds/level_forest.mp3"
@@ -158,8 +167,71 @@ def space(name, space_uid, objects, enabled=True, order=None):
 
 
 def level(spaces):
+    for s in spaces:
+        if s["mUID"] == MAIN:
+            s["objects"] = tiled(s["objects"])
     tags = sorted({t for s in spaces for o in s["objects"] for t in o.get("tags", [])})
     return {"AllTags": tags, "enabled": True, "mUID": NO_UID, "name": "", "spaces": spaces}
+
+
+# --- Textures at their own proportions --------------------------------------------------------
+
+_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# Gradients and soft glows look the same at any proportions; everything else is drawn in pieces.
+SMOOTH = {"light.png", "particle.png", "city_sky.png", "forest_sky.png", "tutorial_sky.png"}
+# Objects that are only a place, a look and a collider: their look may be cut into pieces.
+_PLAIN = {"TransformComponent", "Renderable", "RigidBody", "Collider", "BrainComponent"}
+# How far a piece may be off its texture's proportions (both ways).
+_SLACK = 1.15
+
+
+def texture_size(path):
+    """(width, height) of a shipped PNG, read from its header."""
+    with open(os.path.join(_ROOT, path.replace("\\", "/")), "rb") as f:
+        head = f.read(24)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def pieces(w, h, aspect):
+    """(columns, rows) that cut a w x h box into pieces within _SLACK of the aspect (width / height)."""
+    best = None
+    for rows in range(1, 201):
+        th = h / rows
+        cols = max(1, round(w / (th * aspect)))
+        off = max((w / cols) / th / aspect, th * aspect / (w / cols))
+        if off <= _SLACK:
+            return cols, rows
+        if best is None or off < best[0]:
+            best = (off, cols, rows)
+    return best[1], best[2]
+
+
+def tiled(objects):
+    """Every plain object whose texture would be stretched loses its Renderable to pieces drawn at
+    the texture's proportions, placed right after it (its collider stays one object)."""
+    out = []
+    for o in objects:
+        out.append(o)
+        if not all(c["_type"] in _PLAIN for c in o["components"]):
+            continue
+        look = next((c for c in o["components"] if c["_type"] == "Renderable"), None)
+        if look is None or os.path.basename(look["CurrentTex"]) in SMOOTH:
+            continue
+        tr = next(c for c in o["components"] if c["_type"] == "TransformComponent")["world_transform"]
+        (x, y, z), (w, h) = tr["Position"], tr["Scale"]
+        tw, th = texture_size(look["CurrentTex"])
+        cols, rows = pieces(w, h, tw / th)
+        if cols * rows == 1:
+            continue
+        o["components"].remove(look)
+        pw, ph = w / cols, h / rows
+        for r in range(rows):
+            for c in range(cols):
+                px, py = x - w / 2 + pw * (c + 0.5), y + h / 2 - ph * (r + 0.5)
+                part = renderable(look["CurrentTex"], color=look["Color_Modulation"]["Color"],
+                                  translucent=look["Translucent"], bloom=look["Bloom"])
+                out.append(obj("Piece%s%03d" % (o["name"], r * cols + c), [transform(px, py, pw, ph, z), part]))
+    return out
 
 
 def write_level(path, doc):
@@ -346,7 +418,7 @@ def platform(name, x, y, w, h, kind="normal", texture=GROUND):
     return obj(name, components, tags=["Platform"])
 
 
-def wall(name, x, y, w, h, texture=GROUND):
+def wall(name, x, y, w, h, texture=WALL_TEXTURE):
     return obj(name, [transform(x, y, w, h), renderable(texture), body(), box(WALL)], tags=["Wall"])
 
 
@@ -357,7 +429,7 @@ def exit_area(name, x, y, level_path, w=400, h=400):
 
 
 def checkpoint(name, x, y, w=80, h=200):
-    return obj(name, [transform(x, y, w, h), renderable("./data/Textures/crystal.png"),
+    return obj(name, [transform(x, y, w, h), renderable(CHECKPOINT),
                       comp("ParticleEmitter", CurrentTex=PARTICLE, ActiveSystem=False), comp("Checkpoint")])
 
 

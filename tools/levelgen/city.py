@@ -93,8 +93,8 @@ def world():
     # "4": contact props
     top = s.top_at(4)
     w += s.skull_trap(28700, top)
-    w += s.fade_cover("FadeShed", 29400, top, 300, 260, "./data/Textures/cloud.png")
-    w += s.lever_and_gate(29900, top, 30500, gate_texture="./data/Textures/stripes.png")
+    w += s.fade_cover("FadeShed", 29400, top, 260, "./data/Textures/cloud.png")
+    w += s.lever_and_gate(29900, top, 30500)
     return w
 
 

@@ -90,7 +90,7 @@ def world():
     # "4": contact props
     top = s.top_at(4)
     w += s.skull_trap(28700, top)
-    w += s.fade_cover("FadeBush", 29400, top, 300, 220, "./data/Textures/cloud.png")
+    w += s.fade_cover("FadeBush", 29400, top, 220, "./data/Textures/cloud.png")
     w += s.lever_and_gate(29900, top, 30500)
     return w
 

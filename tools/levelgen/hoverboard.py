@@ -69,7 +69,8 @@ import blocks  # noqa: E402
 
 PATH = "data/Levels/HoverBoardLevel.lvl"
 NEXT_LEVEL = "./data/Levels/FinalArena.lvl"
-CRYSTAL = "./data/Textures/crystal.png"
+CRYSTAL_ROW = "./data/Textures/Level/crystal_row.png"
+CRYSTAL_COLUMN = "./data/Textures/Level/crystal_column.png"
 LIGHT = "./data/Textures/light.png"
 BACKDROP = "./data/Textures/circuit.png"
 
@@ -138,8 +139,10 @@ def legs():
 
 def hazard(name, x, y, w, h):
     """Crystals that blink the flying player back to its respawn point (touched, never pushed)."""
+    # Crystals in a row along the hazard's long side.
+    texture = CRYSTAL_ROW if w >= h else CRYSTAL_COLUMN
     return blocks.obj(name, [blocks.transform(x, y, w, h, 2.0),
-                             blocks.renderable(CRYSTAL, color=(0.75, 0.55, 1.0, 1.0)),
+                             blocks.renderable(texture, color=(0.75, 0.55, 1.0, 1.0)),
                              blocks.body(), blocks.box(blocks.ENEMY_HITBOX)], tags=["Hazard"])
 
 

@@ -56,14 +56,14 @@ def ledge(name, x, top, kind="oneway", width=300, texture=b.GROUND):
     return [b.platform(name, x, top - 10, width, 20, kind=kind, texture=texture)]
 
 
-def wall(name, x, bottom, height, width=80, texture=b.GROUND):
+def wall(name, x, bottom, height, width=80, texture=b.WALL_TEXTURE):
     return [b.wall(name, x, bottom + height / 2, width, height, texture=texture)]
 
 
 def breakable(name, x, bottom, w=80, h=80, texture=TEX + "crystal.png"):
     """A block the player's blaster breaks (it stands in the way until shot)."""
     return [b.obj(name, [b.transform(x, bottom + h / 2, w, h), b.renderable(texture), b.body(), b.box(b.WALL),
-                         b.comp("ShotReceiver"), b.comp("Breakable")], tags=["Wall"])]
+                         b.comp("ShotReceiver"), b.comp("Breakable")], tags=["Wall", "Shootable"])]
 
 
 def parallax(name, texture, factor_x, factor_y, w, h, z):
@@ -108,7 +108,7 @@ def _trigger(name, x, y, w, h, extra, texture=None):
     return b.obj(name, components + [b.body(), collider] + extra)
 
 
-def lever_and_gate(x, top, gate_x, gate_texture=b.GROUND):
+def lever_and_gate(x, top, gate_x, gate_texture=TEX + "Level/gate.png"):
     """The barrier "Gate" (blocks the way) and the "Lever" before it: used with the interact
     input (E or the pad's left shoulder) it destroys the gate."""
     gate = wall("Gate", gate_x, top, 600, width=70, texture=gate_texture)[0]
@@ -120,16 +120,19 @@ def lever_and_gate(x, top, gate_x, gate_texture=b.GROUND):
 
 def skull_trap(x, top, hang=500):
     """The "skull" hanging over the floor and the trigger before it that drops it (ObjectRotator)."""
-    skull = b.obj("skull", [b.transform(x + 300, top + hang, 120, 120), b.renderable(TEX + "keldmark.png"),
+    skull = b.obj("skull", [b.transform(x + 300, top + hang, 120, 120), b.renderable(TEX + "Level/skull.png"),
                             b.body(), b.box(b.WALL)], tags=["Wall"])
     trigger = _trigger("SkullTrigger", x, top + 150, 120, 300,
                        [b.comp("ObjectRotator", mDesiredPosition=float(top + 60), MovementSpeed=0.0)])
     return [skull, trigger]
 
 
-def fade_cover(name, x, top, w, h, texture):
-    """A cover ("Fade" + linked name) that hides while the player is inside it and shows what it hid."""
-    hidden = b.sprite(name[4:], x, top + h * 0.3, w * 0.3, h * 0.3, TEX + "crystal.png", z=-0.3)
+def fade_cover(name, x, top, h, texture):
+    """A cover ("Fade" + linked name) that hides while the player is inside it and shows what it hid;
+    both at their textures' proportions (the cover as wide as its texture makes it at height h)."""
+    tw, th = b.texture_size(texture)
+    w = h * tw / th
+    hidden = b.sprite(name[4:], x, top + h * 0.3, h * 0.3 * 32 / 48, h * 0.3, TEX + "crystal.png", z=-0.3)
     cover = _trigger(name, x, top + h / 2, w, h, [{"_type": "FadeObject", "mAppear": True}], texture)
     return [hidden, cover]
 

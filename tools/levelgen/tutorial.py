@@ -9,9 +9,15 @@ Store it afterwards as the editor writes it:
 Where things are (world units; the player is 40 x 80 around its centre, so it stands at floor top + 40):
 
   Start      Player at (200, 974) on the floor whose top is y 934 (x -400 to 16000), a wall at x -420.
-  Dialogues  Each sign is a DialogComponent: stand within 45 of its x on the floor, press E (or the
-             pad's left shoulder) to open it; every further press first completes the typed line,
-             the next one moves on; after the last line the dialogue closes (walking away closes it too).
+  Dialogues  Each sign is a DialogComponent at (x, floor top) on the floor: stand within about 25
+             of its x, press E (or the pad's left shoulder) to open it; every further press first
+             completes the typed line, the next one moves on; after the last line the dialogue
+             closes (walking away closes it too). Its prompt floats 220 above that point and the
+             lines type above the board. A sign is seen from afar: a lit board ("<Sign>Board", the
+             move and its keys, ./data/Textures/Signs/) on a post ("<Sign>Post") with a warm glow
+             behind ("<Sign>Lamp"); a sign with a demonstration shows the player's figure as a
+             hologram (translucent, on a projector "<Sign>Projector", in a cyan glow "<Sign>Beam")
+             at its x, the board 130 left of it.
                x  500  "WelcomeSign"   lines 2 (welcome), 0 (move with A/D)
                x 1200  "JumpSign"      line 1 (jump), demonstration JUMP; a box to jump on at x 1600-1760
                x 2200  "DashSign"      line 3 (dash), demonstration DASH; ledges (top 1084) at x
@@ -19,6 +25,9 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
                x 4000  "ComboSign"     line 4 (three light attacks), demonstration DEFAULT_COMBO
                x 4500  "HeavySign"     line 5 (light, light, heavy), demonstration HEAVY_COMBO
                x 5000  "BlastSign"     line 6 (light, heavy: hit and blaster), demonstration HIT_BLAST
+               x 5250  "CrateSign"     line 10 (crates break when shot); the breakable "Crate"
+                                       (60 x 60, tagged "Shootable") stands at x 5370-5430: shoot
+                                       it or jump over it
                x 5600  "DummySign"     line 8 (beat the dummy to open the way)
                x 7700  "WellDoneSign"  line 9 (the way is open)
                x 9000  "SlamSign"      line 7 (ground slam: in the air, hold S and right click),
@@ -33,8 +42,9 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
              lunges carry the player on, so whenever it is past x 6160 or faces left, hold A back to
              x < 6110 and tap D to face right again. About ten clicks beat it; wait until
              "Barricada6" is gone (at most 5 s) and walk on through x 7100-7400.
-  On foot    "JumpBox" (x 1600-1760, 120 high) must be jumped over; the dash ledges are 110 above the
-             floor, so the player walks under them. The training boxes below must be jumped too.
+  On foot    "JumpBox" (x 1600-1760, 120 high) and the crate must be jumped over (or the crate shot); the
+             dash ledges are 110 above the floor, so the player walks under them. The training boxes
+             below must be jumped too.
   Training   Boxes to jump over and on between x 10000 and 14000.
   Teleport 1 (14780, 974): the same first floor.
   Climb      Terraces at x 16000-18000 rising by 90 each (tops 1024, 1114, 1204, 1294).
@@ -46,6 +56,9 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
              at x 33020 ends the run.
   Also      The cheat teleport keys 1..5 land on these floors; the run from the start to the exit is
              walkable (jumping the boxes) without them.
+  Backdrop   "TutorialSky" (moves with the camera), "TutorialFar" (a far skyline) and "TutorialNear"
+             (dark pines) behind the world. Floors and walls are drawn in pieces at their textures'
+             proportions ("Piece<name>NNN", no collider; the named object keeps the collider).
   Spaces     "Main" (Camera, Player, "Music" with the city track, the world), "HUD", "PauseMenu" and
              "Settings", as the shared blocks build them.
 """
@@ -55,6 +68,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import blocks  # noqa: E402
+import sections  # noqa: E402
 from blocks import ENEMY, TAVIK, comp, obj, transform  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -71,20 +85,46 @@ def solid(name, left, right, top, bottom=FLOOR_BOTTOM):
     return blocks.platform(name, (left + right) / 2, (top + bottom) / 2, right - left, top - bottom)
 
 
-def post(name, x, bottom, w, h, texture=blocks.GROUND):
+def post(name, x, bottom, w, h, texture=blocks.WALL_TEXTURE):
     return blocks.wall(name, x, bottom + h / 2, w, h, texture)
 
 
-def sign(name, x, floor_top, lines, demo=None):
-    """A dialogue sign standing on the floor; with a demonstration, the player's figure shows the move."""
-    components = [transform(x, floor_top),
-                  comp("TextRenderable", Text="", IsVisible=True, Text_Color={"Color": [1.0, 1.0, 1.0, 1.0]},
-                       Text_Transform={"Scale": [2.0, 2.0, 1.0], "Translation": [120.0, -330.0, 0.0]})]
+# Where a sign's board stands from its dialogue's place: on it, or left of the hologram when the
+# sign has a demonstration.
+BOARD_BESIDE = 130.0
+BOARD = (220.0, 88.0)  # the board textures' proportions (320 x 128)
+POST = (14.0, 112.0)  # the post's (16 x 128)
+HOLOGRAM = (0.55, 0.95, 1.0, 0.35)  # the glow around a demonstration
+
+
+def sign(name, x, floor_top, lines, board, demo=None, side=-1):
+    """A dialogue sign on the floor: a lit board (./data/Textures/Signs/<board>.png) on a post, and
+    the DialogComponent at (x, floor top), where the player reads it. With a demonstration the
+    player's figure stands there as a hologram, on its projector, and the board stands beside it
+    (side -1 left of it, 1 right)."""
+    # The text types above the board, where the prompt floated before the dialogue opened.
+    text = comp("TextRenderable", Text="", IsVisible=True, Text_Color={"Color": [1.0, 1.0, 1.0, 1.0]},
+                Text_Transform={"Scale": [2.0, 2.0, 1.0], "Translation": [360.0, -620.0, 0.0]})
+    components = [transform(x, floor_top, 1, 1, 0.5), text]
+    bx = x
+    props = []
     if demo is not None:
         components.insert(1, comp("SkeletonRenderable", mSpineData=TAVIK))
         components.append({"_type": "DialogAnim", "mAnim": demo, "mIndexSelectable": demo})
+        bx = x + side * BOARD_BESIDE
+        props += [blocks.sprite(name + "Projector", x, floor_top + 4, 64, 16, "./data/Textures/Level/projector.png",
+                                z=1.5),
+                  blocks.sprite(name + "Beam", x, floor_top + 90, 200, 200, "./data/Textures/light.png", z=-0.5,
+                                color=HOLOGRAM)]
     components.append(comp("DialogComponent", TotalDialogs=len(lines), DialogsID=lines, timed=False, time=0.0))
-    return obj(name, components)
+    bw, bh = BOARD
+    props += [blocks.sprite(name + "Lamp", bx, floor_top + 150, 320, 320, "./data/Textures/light.png", z=-1.5,
+                            color=(1.0, 0.85, 0.55, 0.6)),
+              blocks.sprite(name + "Post", bx, floor_top + POST[1] / 2, POST[0], POST[1],
+                            "./data/Textures/Level/signpost.png", z=-1.0),
+              blocks.sprite(name + "Board", bx, floor_top + POST[1] + bh / 2 - 10, bw, bh,
+                            "./data/Textures/Signs/%s.png" % board, z=-0.9)]
+    return [obj(name, components)] + props
 
 
 def dummy(x, floor_top):
@@ -100,23 +140,29 @@ def dummy(x, floor_top):
 
 def world():
     ft = FLOOR_TOP
-    objects = [post("LeftWall", -420, FLOOR_BOTTOM, 40, 1200), solid("Floor1", -400, 16000, ft)]
+    objects = sections.backdrop("Tutorial", "Level/tutorial_sky.png", "Backdrops/city_far.png",
+                                "Backdrops/forest_near.png")
+    objects += [post("LeftWall", -420, FLOOR_BOTTOM, 40, 1200), solid("Floor1", -400, 16000, ft)]
     objects += [solid("Terrace%d" % (i + 1), 16000 + 500 * i, 16500 + 500 * i, ft + 90 * (i + 1)) for i in range(4)]
     objects += [solid("Floor2", 18000, 20500, 1383), solid("Floor3", 20500, 24000, 1420),
                 solid("Floor4", 24000, 31000, 1335), solid("Floor5", 31000, 33000, 1417),
                 post("RightWall", 33020, FLOOR_BOTTOM, 40, 2000)]
     # Dialogues with their demonstrations, and something to practise on.
-    objects += [sign("WelcomeSign", 500, ft, [2, 0]),
-                sign("JumpSign", 1200, ft, [1], JUMP), solid("JumpBox", 1600, 1760, ft + 120, ft),
-                sign("DashSign", 2200, ft, [3], DASH),
-                solid("DashLedge1", 2500, 2800, ft + 150, ft + 110), solid("DashLedge2", 3200, 3500, ft + 150, ft + 110),
-                sign("ComboSign", 4000, ft, [4], DEFAULT_COMBO), sign("HeavySign", 4500, ft, [5], HEAVY_COMBO),
-                sign("BlastSign", 5000, ft, [6], HIT_BLAST), sign("DummySign", 5600, ft, [8])]
+    objects += sign("WelcomeSign", 500, ft, [2, 0], "Move")
+    objects += sign("JumpSign", 1200, ft, [1], "Jump", JUMP) + [solid("JumpBox", 1600, 1760, ft + 120, ft)]
+    objects += sign("DashSign", 2200, ft, [3], "Dash", DASH)
+    objects += [solid("DashLedge1", 2500, 2800, ft + 150, ft + 110), solid("DashLedge2", 3200, 3500, ft + 150, ft + 110)]
+    objects += sign("ComboSign", 4000, ft, [4], "Combo", DEFAULT_COMBO)
+    objects += sign("HeavySign", 4500, ft, [5], "Heavy", HEAVY_COMBO)
+    objects += sign("BlastSign", 5000, ft, [6], "Shot", HIT_BLAST)
+    # A crate to shoot, low enough to jump over.
+    objects += sign("CrateSign", 5250, ft, [10], "Crate") + sections.breakable("Crate", 5400, ft, 60, 60)
+    objects += sign("DummySign", 5600, ft, [8], "Dummy")
     # The training dummy, the trigger it runs to and the barricades it opens.
     objects += [dummy(6200, ft), obj("DummyTrigger", [transform(7000, ft + 150, 30, 300)])]
-    objects += [post("Barricada%d" % (i + 1), 7100 + 50 * i, ft, 30, 300, "./data/Textures/stripes.png")
+    objects += [post("Barricada%d" % (i + 1), 7100 + 50 * i, ft, 30, 300, "./data/Textures/Level/barricade.png")
                 for i in range(6)]
-    objects += [sign("WellDoneSign", 7700, ft, [9]), sign("SlamSign", 9000, ft, [7], GROUND_SLAM)]
+    objects += sign("WellDoneSign", 7700, ft, [9], "WellDone") + sign("SlamSign", 9000, ft, [7], "Slam", GROUND_SLAM)
     # Boxes to jump over on the long run.
     for i, (left, height) in enumerate([(10000, 100), (10600, 180), (11300, 100), (12000, 220), (12800, 120),
                                         (13500, 160)]):

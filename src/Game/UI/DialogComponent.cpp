@@ -131,7 +131,7 @@ void DialogComponent::Initialize()
         return;
     }
     Space* space = owner->GetSpace();
-    const glm::vec3 at = mTransform->GetWorldPosition();
+    const glm::vec3 at = mTransform->GetWorldPosition() + glm::vec3(0.0f, kPromptRise, 0.0f);
     mKeyboardPrompt = InstantiateArchetype(kKeyboardPrompt, space, at);
     mPadPrompt = InstantiateArchetype(kPadPrompt, space, at);
     for (const auto& [prompt, archetype] : {std::pair{mKeyboardPrompt, kKeyboardPrompt}, {mPadPrompt, kPadPrompt}})

@@ -22,6 +22,9 @@ class DialogComponent : public LogicComponent
 
 public:
     static constexpr float kNearMargin = 50.0f;
+    // The prompts float this far above the owner (which stands where the player reads, at the
+    // feet), over the sign's board rather than half in the floor.
+    static constexpr float kPromptRise = 220.0f;
     static constexpr int kEditBufferSize = 500;
     static constexpr const char* kKeyboardPrompt = "E";
     static constexpr const char* kPadPrompt = "Button_LB";
