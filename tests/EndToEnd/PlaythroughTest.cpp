@@ -301,7 +301,8 @@ protected:
             fighter.NextFrame(fighting, input);
             const float before = TotalHealth(fighting);
             mRig.Step(1, input);
-            if (!hitPictured && TotalHealth(fighting) < before)
+            // Once the camera has come over the arena.
+            if (!hitPictured && frame > 120 && TotalHealth(fighting) < before)
                 hitPictured = !mRig.DocsPicture("city-fight").empty() || !PlaythroughRig::DocsPictures();
         }
         mRig.Step(2);
@@ -565,7 +566,8 @@ TEST_F(PlaythroughTest, CityToTheCredits)
     ResetCheckpoints reset;
     ThroughTheLogos();
     StartTheGame();
-    // Smaller still: the final arena's drains alone are some 2500 frames (kept for the docs' pictures).
+    // Smaller still: the final arena's drains alone are some 2500 frames (the docs' pictures keep
+    // the size but for the fight).
     if (!PlaythroughRig::DocsPictures())
         Window::Instance()->ChangeResolution(320.0f, 180.0f);
     LeaveByTheExit(kCity, "city");
@@ -655,9 +657,13 @@ TEST_F(PlaythroughTest, CityToTheCredits)
     ASSERT_TRUE(mRig.StepUntil([&] { return boss->mFightStarted; }, 300));
     EndStep("fight", kFinalArena);
     mRig.DocsPicture("final-arena");
+    if (PlaythroughRig::DocsPictures())
+        Window::Instance()->ChangeResolution(320.0f, 180.0f);
     const std::vector<int> phases = FightTheBoss(boss, 60 * 120);
     ASSERT_EQ(PlaythroughRig::Level(), kCredits);
     EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3}));
+    if (PlaythroughRig::DocsPictures())
+        Window::Instance()->ChangeResolution(640.0f, 360.0f);
     mRig.Step(30);
     EndStep("credits", kCredits);
     mRig.DocsPicture("credits");

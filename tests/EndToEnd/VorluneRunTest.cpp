@@ -152,12 +152,12 @@ uint32_t PixelAt(const WindowShot& s, uint32_t x, uint32_t y)
     return x < s.width && y < s.height ? s.rgb[size_t(y) * s.width + x] : 0u;
 }
 
-// The logos level in play: its showcase space draws its sprites through the HDR target and the
-// bloom composite (the crystal's centre is world (-300, 0)); the sky above them stays the clear
+// The logos level in play: the first studio's emblem (world (0, 0), 512 x 256) drawn through the
+// HDR target and the bloom composite fills the window's centre; the sky above it stays the clear
 // black.
 bool ShowsTheLogos(const WindowShot& s)
 {
-    return PixelAt(s, 340, 360) != 0 && PixelAt(s, 640, 40) == 0;
+    return PixelAt(s, 640, 360) != 0 && PixelAt(s, 640, 40) == 0;
 }
 
 // An X server of the test's own, made the display of this process and of what it starts while it
@@ -350,8 +350,8 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
         EXPECT_LE(shot.height, 720u);
         EXPECT_GE(shot.width, 640u);
         EXPECT_GE(shot.height, 360u);
-        EXPECT_NE(PixelAt(shot, 340, 360), 0u) << "the crystal";
-        EXPECT_NE(PixelAt(shot, 940, 360), 0u) << "the stripes through the porthole mask";
+        EXPECT_NE(PixelAt(shot, 640, 360), 0u) << "the first studio's emblem";
+        EXPECT_EQ(PixelAt(shot, 200, 360), 0u) << "nothing but the logo on the first screen";
         EXPECT_EQ(PixelAt(shot, 640, 40), 0u) << "the empty sky";
     }
 

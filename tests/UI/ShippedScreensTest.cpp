@@ -112,17 +112,17 @@ TEST(ShippedScreensTest, DefaultLevelShowsTheLifeBarAndATutorial)
     ASSERT_TRUE(engine.Started());
     engine.Step(2);
     ExpectEverySpriteHasItsTexture();
-    // Full health: 250 wide from the bar's left edge at -610.
-    EXPECT_TRUE(Lit(PixelAt(-600, 340)));
-    EXPECT_TRUE(Lit(PixelAt(-370, 340)));
-    const glm::ivec3 red = PixelAt(-500, 340);
-    EXPECT_GT(red.r, 2 * red.g) << "the bar is red";
+    // Full health: 250 wide from the bar's left edge at -610, red over the level's sky.
+    auto red = [](const glm::ivec3& p) { return Lit(p) && p.r > 2 * p.g; };
+    EXPECT_TRUE(red(PixelAt(-600, 340)));
+    EXPECT_TRUE(red(PixelAt(-370, 340)));
+    EXPECT_TRUE(red(PixelAt(-500, 340))) << "the bar is red";
     Health* health = SteppedEngine::Find("Player")->GetComponent<Health>();
     ASSERT_NE(health, nullptr);
     health->mHealth = 50.0f;
     engine.Step(2);
-    EXPECT_TRUE(Lit(PixelAt(-600, 340)));
-    EXPECT_FALSE(Lit(PixelAt(-440, 340))) << "half the bar is gone";
+    EXPECT_TRUE(red(PixelAt(-600, 340)));
+    EXPECT_FALSE(red(PixelAt(-440, 340))) << "half the bar is gone";
 
     GameObject* sign = SteppedEngine::Find("TutorialSign");
     ASSERT_NE(sign, nullptr);

@@ -121,6 +121,34 @@ bool WriteLevelTextures(const std::string& data)
     };
     ok = WritePng(folder + "crystal_row.png", 256, 32, [&](float u, float v) { return crystals(u, v); }) && ok;
     ok = WritePng(folder + "crystal_column.png", 32, 256, [&](float u, float v) { return crystals(v, u); }) && ok;
+    // The final arena's pieces: a floating platform (10 : 1), the spike rising out of it (2 : 1)
+    // and a falling rock (1 : 1).
+    ok = WritePng(folder + "platform.png", 320, 32, [](float u, float v) {
+        if (v < 0.2f)
+            return Rgba{150, 120, 200, 255};
+        const bool seam = std::fmod(u * 10.0f, 1.0f) < 0.03f || v > 0.9f;
+        return seam ? Rgba{40, 30, 60, 255} : Rgba{90, 70, 130, 255};
+    }) && ok;
+    ok = WritePng(folder + "spike.png", 64, 32, [](float u, float v) {
+        const float across = std::fabs(std::fmod(u * 4.0f, 1.0f) - 0.5f) * 2.0f;
+        if (1.0f - v < across * 0.9f)
+            return kClear;
+        return Rgba{Byte(0.85f - 0.4f * v), Byte(0.85f - 0.5f * v), Byte(0.95f - 0.4f * v), 255};
+    }) && ok;
+    ok = WritePng(folder + "rock.png", 64, 64, [](float u, float v) {
+        const float dx = (u - 0.5f) * 2.0f, dy = (v - 0.5f) * 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy), angle = std::atan2(dy, dx);
+        if (r > 0.85f + 0.12f * std::sin(angle * 5.0f))
+            return kClear;
+        const float light = 0.55f - 0.25f * (dx + dy) * 0.5f;
+        return Rgba{Byte(light * 0.8f), Byte(light * 0.7f), Byte(light * 0.6f), 255};
+    }) && ok;
+    // The final arena's tanks (1 : 2): a rounded window, white where the liquid shows.
+    ok = WritePng(folder + "tank.png", 32, 64, [](float u, float v) {
+        const float dx = (u - 0.5f) * 2.0f;
+        const float end = v < 0.25f ? (0.25f - v) * 4.0f : v > 0.75f ? (v - 0.75f) * 4.0f : 0.0f;
+        return dx * dx + end * end <= 1.0f ? Rgba{255, 255, 255, 255} : kClear;
+    }) && ok;
     // The tutorial's sky: deep blue at the top to a warm horizon.
     ok = WritePng(folder + "tutorial_sky.png", 16, 256, [](float, float v) {
         return Mix(Rgba{20, 40, 100, 255}, Rgba{240, 190, 140, 255}, v * v);

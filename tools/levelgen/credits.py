@@ -98,8 +98,9 @@ def main():
     hint_text = "Space / A: main menu"
     hint = text_object("Hint", -len(hint_text) * HALF_ADVANCE * 0.6, -320.0, hint_text, 0.6,
                        color=(0.7, 0.85, 1.0, 1.0))
-    # At the panel texture's own proportions (640 x 360), its bottom 50 over the first line.
-    column = [blocks.sprite("CreditsPanel", 0.0, ROLL_START + 230.0, 640.0, 360.0, PANEL, z=0.0)]
+    # At the panel texture's own proportions (640 x 360), clear of the first line (its letters
+    # rise about 100 above it).
+    column = [blocks.sprite("CreditsPanel", 0.0, ROLL_START + 310.0, 640.0, 360.0, PANEL, z=0.0)]
     y = ROLL_START
     for i, (text, size) in enumerate(LINES):
         if size:

@@ -62,7 +62,7 @@ X_SCALE = 1400.0
 FLOOR_TOP = -220.0
 PLATFORMS = [(-450.0, 80.0), (0.0, 170.0), (450.0, 80.0)]
 FLOOR_SPAWNERS = [(-420.0, -150.0), (420.0, -150.0), (-200.0, -150.0)]
-PORTHOLE = "./data/Textures/porthole.png"
+TANK = "./data/Textures/Level/tank.png"  # the liquids' window, at their proportions (1 : 2)
 CIRCUIT = "./data/Textures/circuit.png"
 BOSS_FIGURE = "./data/Animations/FinalBoss/FinalBoss.anim"
 TURRET_FIGURE = "./data/Animations/TurretEnemy/TurretEnemy.anim"
@@ -114,7 +114,7 @@ def liquid(name, x):
     # The filler's height inside the tank is the mask's y: the boss drains it by moving it down.
     return blocks.obj(name, [
         blocks.transform(x, -100.0, 300.0, 600.0, -3.0),
-        blocks.comp("MaskRenderable", CurrentTex=PORTHOLE, CurrentTexTwo=CIRCUIT, Translucent=True,
+        blocks.comp("MaskRenderable", CurrentTex=TANK, CurrentTexTwo=CIRCUIT, Translucent=True,
                     Color_Modulation={"Color": [1.0, 1.0, 1.0, 1.0]},
                     mask_transform={"Position": [x, 300.0, 0.0], "Scale": [300.0, 600.0], "Orientation": 0.0}),
     ])

@@ -26,7 +26,7 @@ TOP = -300.0
 
 
 def world():
-    w = sections.backdrop("Default", "Level/tutorial_sky.png", "Backdrops/city_far.png",
+    w = sections.backdrop("Default", "Level/tutorial_sky.png", "Backdrops/forest_far.png",
                           "Backdrops/forest_near.png")
     w += [blocks.platform("Ground", 0, TOP - 30, 2400, 60),
           blocks.wall("LeftWall", -1220, 0, 40, 700), blocks.wall("RightWall", 1220, 0, 40, 700),

@@ -56,7 +56,7 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
              at x 33020 ends the run.
   Also      The cheat teleport keys 1..5 land on these floors; the run from the start to the exit is
              walkable (jumping the boxes) without them.
-  Backdrop   "TutorialSky" (moves with the camera), "TutorialFar" (a far skyline) and "TutorialNear"
+  Backdrop   "TutorialSky" (moves with the camera), "TutorialFar" (misty hills) and "TutorialNear"
              (dark pines) behind the world. Floors and walls are drawn in pieces at their textures'
              proportions ("Piece<name>NNN", no collider; the named object keeps the collider).
   Spaces     "Main" (Camera, Player, "Music" with the city track, the world), "HUD", "PauseMenu" and
@@ -102,10 +102,11 @@ def sign(name, x, floor_top, lines, board, demo=None, side=-1):
     the DialogComponent at (x, floor top), where the player reads it. With a demonstration the
     player's figure stands there as a hologram, on its projector, and the board stands beside it
     (side -1 left of it, 1 right)."""
-    # The text types above the board, where the prompt floated before the dialogue opened.
+    # The player reads standing on that point, so the hologram is drawn in front of it (translucent)
+    # and the text types above the board, where the prompt floated before the dialogue opened.
     text = comp("TextRenderable", Text="", IsVisible=True, Text_Color={"Color": [1.0, 1.0, 1.0, 1.0]},
                 Text_Transform={"Scale": [2.0, 2.0, 1.0], "Translation": [360.0, -620.0, 0.0]})
-    components = [transform(x, floor_top, 1, 1, 0.5), text]
+    components = [transform(x, floor_top, 1, 1, 1.5), text]
     bx = x
     props = []
     if demo is not None:
@@ -140,7 +141,7 @@ def dummy(x, floor_top):
 
 def world():
     ft = FLOOR_TOP
-    objects = sections.backdrop("Tutorial", "Level/tutorial_sky.png", "Backdrops/city_far.png",
+    objects = sections.backdrop("Tutorial", "Level/tutorial_sky.png", "Backdrops/forest_far.png",
                                 "Backdrops/forest_near.png")
     objects += [post("LeftWall", -420, FLOOR_BOTTOM, 40, 1200), solid("Floor1", -400, 16000, ft)]
     objects += [solid("Terrace%d" % (i + 1), 16000 + 500 * i, 16500 + 500 * i, ft + 90 * (i + 1)) for i in range(4)]
