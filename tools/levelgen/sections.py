@@ -60,9 +60,10 @@ def wall(name, x, bottom, height, width=80, texture=b.WALL_TEXTURE):
     return [b.wall(name, x, bottom + height / 2, width, height, texture=texture)]
 
 
-def breakable(name, x, bottom, w=80, h=80, texture=TEX + "crystal.png"):
-    """A block the player's blaster breaks (it stands in the way until shot)."""
-    return [b.obj(name, [b.transform(x, bottom + h / 2, w, h), b.renderable(texture), b.body(), b.box(b.WALL),
+def breakable(name, x, bottom, w=80, h=80, texture=TEX + "crystal.png", group=b.WALL):
+    """A block the player's blaster breaks (it stands in the way until shot; in the group
+    PLATFORM_GHOST the player walks through it, a target to practise on)."""
+    return [b.obj(name, [b.transform(x, bottom + h / 2, w, h), b.renderable(texture), b.body(), b.box(group),
                          b.comp("ShotReceiver"), b.comp("Breakable")], tags=["Wall", "Shootable"])]
 
 

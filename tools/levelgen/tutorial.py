@@ -27,7 +27,7 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
                x 5000  "BlastSign"     line 6 (light, heavy: hit and blaster), demonstration HIT_BLAST
                x 5250  "CrateSign"     line 10 (crates break when shot); the breakable "Crate"
                                        (60 x 60, tagged "Shootable") stands at x 5370-5430: shoot
-                                       it or jump over it
+                                       it; the player walks through it
                x 5600  "DummySign"     line 8 (beat the dummy to open the way)
                x 7700  "WellDoneSign"  line 9 (the way is open)
                x 9000  "SlamSign"      line 7 (ground slam: in the air, hold S and right click),
@@ -42,9 +42,8 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
              lunges carry the player on, so whenever it is past x 6160 or faces left, hold A back to
              x < 6110 and tap D to face right again. About ten clicks beat it; wait until
              "Barricada6" is gone (at most 5 s) and walk on through x 7100-7400.
-  On foot    "JumpBox" (x 1600-1760, 120 high) and the crate must be jumped over (or the crate shot); the
-             dash ledges are 110 above the floor, so the player walks under them. The training boxes
-             below must be jumped too.
+  On foot    "JumpBox" (x 1600-1760, 120 high) must be jumped over; the dash ledges are 110 above the
+             floor, so the player walks under them. The training boxes below must be jumped too.
   Training   Boxes to jump over and on between x 10000 and 14000.
   Teleport 1 (14780, 974): the same first floor.
   Climb      Terraces at x 16000-18000 rising by 90 each (tops 1024, 1114, 1204, 1294).
@@ -156,8 +155,9 @@ def world():
     objects += sign("ComboSign", 4000, ft, [4], "Combo", DEFAULT_COMBO)
     objects += sign("HeavySign", 4500, ft, [5], "Heavy", HEAVY_COMBO)
     objects += sign("BlastSign", 5000, ft, [6], "Shot", HIT_BLAST)
-    # A crate to shoot, low enough to jump over.
-    objects += sign("CrateSign", 5250, ft, [10], "Crate") + sections.breakable("Crate", 5400, ft, 60, 60)
+    # A crate to shoot; it does not block the way.
+    objects += sign("CrateSign", 5250, ft, [10], "Crate") + sections.breakable("Crate", 5400, ft, 60, 60,
+                                                                              group=blocks.PLATFORM_GHOST)
     objects += sign("DummySign", 5600, ft, [8], "Dummy")
     # The training dummy, the trigger it runs to and the barricades it opens.
     objects += [dummy(6200, ft), obj("DummyTrigger", [transform(7000, ft + 150, 30, 300)])]
