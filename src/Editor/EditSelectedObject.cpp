@@ -12,6 +12,7 @@
 #include "Editor/EditorWidgets.h"
 #include "Editor/Gizmo.h"
 #include "Editor/Menus.h"
+#include "Editor/WindowLayout.h"
 #include "Graphics/ParticleEmitter.h"
 #include "Engine/InputManager.h"
 #include "Engine/ResourceManager.h"
@@ -63,6 +64,7 @@ void EditSelectedObject::Update()
     }
     if (!Editor::Instance()->HasFrame())
         return;
+    WindowLayout::PlaceNext("Game Object Inspector");
     if (!ImGui::Begin("Game Object Inspector"))
     {
         ImGui::End();
