@@ -36,6 +36,13 @@ constexpr WindowLayout::Place kPlaces[] = {
     {"Search By UID", kLeft, kUnder, 240.0f, kListRow},
     {"Archetypes Menu", kLeft + 240.0f, kUnder, kRight - kLeft - 240.0f, kListRow},
     {"Resource List Menu", kLeft, kUnder + kListRow, kRight - kLeft, kBottom - kUnder - kListRow},
+    // The windows a component's inspector opens take a whole band: over the middle for the tools,
+    // under it for the particle clusters' list (whose emitters open the particle tool).
+    {"Particle System", kLeft, kTop, kRight - kLeft, kUnder - kTop - 142.0f},
+    {"Player Animation2", kLeft, kTop, kRight - kLeft, kUnder - kTop - 142.0f},
+    {"List of points", kLeft, kTop, kRight - kLeft, kUnder - kTop - 142.0f},
+    {"RaysMenu", kLeft, kTop, kRight - kLeft, kUnder - kTop - 142.0f},
+    {"Clusters menu", kLeft, kUnder, kRight - kLeft, kBottom - kUnder},
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/Console.h"
 #include "Engine/FRC.h"
 #include "Engine/Resource.h"
@@ -782,6 +783,7 @@ bool ParticleEmitter::Edit()
     Update();
     InspectorState& shared = Inspector();
     EmitterSettings& s = mSettings;
+    WindowLayout::PlaceNext("Particle System");
     mInspectorOpen = ImGui::Begin("Particle System");
     if (mInspectorOpen && ImGui::BeginTabBar("Options"))
     {

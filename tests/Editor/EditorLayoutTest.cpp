@@ -5,12 +5,14 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorSession.h"
 #include "Editor/EditorStateMachine.h"
 #include "Editor/Menus.h"
 #include "Engine/ResourceManager.h"
+#include "Graphics/ParticleEmitter.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/ShippedDataDir.h"
@@ -88,6 +90,36 @@ TEST_F(EditorLayoutTest, FirstUseWindowsLieSideBySideAndHoldTheirContent)
     for (size_t a = 0; a < shown.size(); ++a)
         for (size_t b = a + 1; b < shown.size(); ++b)
             EXPECT_FALSE(shown[a]->Rect().Overlaps(shown[b]->Rect())) << Describe(shown[a]) << " and " << Describe(shown[b]);
+}
+
+// A window a component's inspector opens (the particle tool) takes the band over the middle, where
+// the search windows are, beside the lists and the inspector.
+TEST_F(EditorLayoutTest, AComponentsToolWindowOpensBesideTheOthers)
+{
+    Menus* menus = Menus::Instance();
+    for (bool* open : {&menus->mSearchByUidOpen, &menus->mArchetypesMenuOpen, &menus->mDebugConsoleOpen,
+                       &menus->mResourceListOpen})
+        *open = true;
+    GameObject* object = Scene::Instance()->GetFirstSpace()->GetRootObjects().front();
+    auto* emitter = Factory::Instance()->Create<ParticleEmitter>();
+    object->AddComponent(emitter);
+    Editor::Instance()->SelectObject(object);
+    Machine()->ChangeStateByName("EditSelectedObject");
+    Frames(2);
+    ImGuiWindow* inspector = ImGui::FindWindowByName("Game Object Inspector");
+    ASSERT_NE(inspector, nullptr);
+    inspector->StateStorage.SetInt(inspector->GetID(emitter->GetName().c_str()), 1);
+    Frames(3);
+    ImGuiWindow* tool = ImGui::FindWindowByName("Particle System");
+    ASSERT_TRUE(tool && tool->WasActive) << "the particle tool opens";
+    EXPECT_LE(tool->ContentSize.x, tool->ContentRegionRect.GetWidth() + 0.5f) << Describe(tool);
+    for (const char* name : {"Spaces Menu", "Dear ImGui Demo", "Game Objects Menu", "Debug Console Menu",
+                             "Game Object Inspector", "Search By UID", "Archetypes Menu", "Resource List Menu"})
+    {
+        const ImGuiWindow* window = ImGui::FindWindowByName(name);
+        ASSERT_TRUE(window && window->WasActive) << name;
+        EXPECT_FALSE(tool->Rect().Overlaps(window->Rect())) << Describe(tool) << " and " << Describe(window);
+    }
 }
 
 // A layout of the user's own, kept in "imgui.ini", wins over the first-use places.
