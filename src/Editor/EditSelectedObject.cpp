@@ -70,6 +70,8 @@ void EditSelectedObject::Update()
         ImGui::End();
         return;
     }
+    // Fields take a share of the width inside the scroll bar, leaving their labels the rest.
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.6f);
     Menus* menus = Menus::Instance();
     if (ImGui::CollapsingHeader("Exporting"))
     {
@@ -134,6 +136,7 @@ void EditSelectedObject::Update()
         if (ended)
             Changer::Instance()->Record(object, kObjectEdited);
     }
+    ImGui::PopItemWidth();
     Gizmo::Get().EndInspectorFrame();
 
     if (ImGui::Button("Delete"))

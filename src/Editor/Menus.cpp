@@ -334,6 +334,8 @@ void Menus::ShowSpacesMenu()
         ImGui::End();
         return;
     }
+    // Fields end where the longest label still fits beside them, with or without a scroll bar.
+    ImGui::PushItemWidth(-(ImGui::CalcTextSize("Level to export name").x + ImGui::GetStyle().ItemInnerSpacing.x));
     ImGui::PushID("SceneButtons");
     ImGui::Columns(3, "SceneButtons");
     const InputManager* input = InputManager::Instance();
@@ -407,6 +409,7 @@ void Menus::ShowSpacesMenu()
             ImGui::PopID();
         }
     }
+    ImGui::PopItemWidth();
     ImGui::End();
 }
 
@@ -423,6 +426,8 @@ void Menus::ShowGameObjectsMenu()
             ImGui::PushID(space);
             if (ImGui::BeginTabItem(space->GetName().c_str()))
             {
+                ImGui::SetNextItemWidth(
+                    -(ImGui::CalcTextSize("Search object").x + ImGui::GetStyle().ItemInnerSpacing.x));
                 ImGui::InputText("Search object", mObjectSearchText, sizeof(mObjectSearchText));
                 std::vector<GameObject::ReparentRequest> requests;
                 const std::vector<GameObject*> roots = space->GetRootObjects();

@@ -7,7 +7,9 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/IComp.h"
 #include "Editor/Editor.h"
+#include "Editor/EditorCommands.h"
 #include "Editor/EditorSession.h"
 #include "Editor/EditorStateMachine.h"
 #include "Editor/Menus.h"
@@ -49,21 +51,42 @@ TEST_F(EditorLayoutTest, FirstUseWindowsLieSideBySideAndHoldTheirContent)
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ASSERT_EQ(display.x, 1280.0f);
     ASSERT_EQ(display.y, 720.0f);
+    // A gameplay level: four spaces, more objects than the objects' list shows at once.
+    EditorCommands::LoadLevel("./data/Levels/Default.lvl");
+    ASSERT_EQ(Scene::Instance()->GetCurrentLevelPath(), "./data/Levels/Default.lvl");
+    Frames(2);
     Menus* menus = Menus::Instance();
+    // The spaces window with its headers open and a space other than "Main" unfolded.
+    ImGuiWindow* spacesMenu = ImGui::FindWindowByName("Spaces Menu");
+    ASSERT_NE(spacesMenu, nullptr);
+    Space* hud = Scene::Instance()->FindSpace("HUD");
+    ASSERT_NE(hud, nullptr);
+    for (const ImGuiID id : {spacesMenu->GetID("Excporting"), spacesMenu->GetID("Spaces List"),
+                             ImHashStr("HUD", 0, spacesMenu->GetID(static_cast<const void*>(hud)))})
+        spacesMenu->StateStorage.SetInt(id, 1);
     for (bool* open : {&menus->mSearchByCollisionGroupOpen, &menus->mSearchByArchetypeOpen, &menus->mSearchByComponentOpen,
                        &menus->mSearchByTagOpen, &menus->mSearchByUidOpen, &menus->mArchetypesMenuOpen,
                        &menus->mDebugConsoleOpen, &menus->mResourceListOpen})
         *open = true;
     Space* first = Scene::Instance()->GetFirstSpace();
     ASSERT_NE(first, nullptr);
-    ASSERT_FALSE(first->GetRootObjects().empty());
-    Editor::Instance()->SelectObject(first->GetRootObjects().front());
+    // The player in the inspector, every component of it unfolded.
+    GameObject* player = Scene::Instance()->FindObjectByName("Player");
+    ASSERT_NE(player, nullptr);
+    Editor::Instance()->SelectObject(player);
     Machine()->ChangeStateByName("EditSelectedObject");
+    Frames(2);
+    ImGuiWindow* inspector = ImGui::FindWindowByName("Game Object Inspector");
+    ASSERT_NE(inspector, nullptr);
+    for (const IComp* component : player->GetComponents())
+        inspector->StateStorage.SetInt(inspector->GetID(component->GetName().c_str()), 1);
     // Every search window with a chosen space and its lists filled, as a designer leaves them.
     for (Space** chosen : {&menus->mTagSearchSpace, &menus->mComponentSearchSpace, &menus->mArchetypeSearchSpace,
                            &menus->mCollisionGroupSearchSpace})
         *chosen = first;
     Frames(4);
+    ASSERT_GT(spacesMenu->ContentSize.y, 300.0f) << "the spaces window's headers are open";
+    ASSERT_TRUE(ImGui::FindWindowByName("Game Objects Menu")->ScrollbarY) << "the objects' list scrolls";
 
     const float menuBar = ImGui::GetFrameHeight();
     const ImRect middle(display.x / 2 - 120, display.y / 2 - 60, display.x / 2 + 120, display.y / 2 + 60);
