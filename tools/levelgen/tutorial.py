@@ -101,11 +101,11 @@ def sign(name, x, floor_top, lines, board, demo=None, side=-1):
     the DialogComponent at (x, floor top), where the player reads it. With a demonstration the
     player's figure stands there as a hologram, on its projector, and the board stands beside it
     (side -1 left of it, 1 right)."""
-    # The player reads standing on that point, so the hologram is drawn in front of it (translucent)
-    # and the text types above the board, where the prompt floated before the dialogue opened.
+    # In front of the floor, behind the player (the typed text does not show from in front of the
+    # player); the text types above the board, where the prompt floated before the dialogue opened.
     text = comp("TextRenderable", Text="", IsVisible=True, Text_Color={"Color": [1.0, 1.0, 1.0, 1.0]},
                 Text_Transform={"Scale": [2.0, 2.0, 1.0], "Translation": [360.0, -620.0, 0.0]})
-    components = [transform(x, floor_top, 1, 1, 1.5), text]
+    components = [transform(x, floor_top, 1, 1, 0.5), text]
     bx = x
     props = []
     if demo is not None:
