@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs (clang, address and undefined-behaviour sanitizers) and runs each
-# for FUZZ_SECONDS (default 60), seeded from data/ and tests/fixtures by file kind. A crash stops
+# for FUZZ_SECONDS (default 60), seeded from data/ and tests/fixtures by file kind, and from the
+# hand-made inputs under fuzz/seeds/<target>/ and fuzz/regressions/<target>/. A crash stops
 # with its input saved under build/fuzz/crashes/<target>/: commit it under fuzz/regressions/<target>/
 # with the fix, so `make test` replays it for ever after.
 set -euo pipefail

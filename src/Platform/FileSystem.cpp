@@ -196,9 +196,8 @@ bool FileSystem::CreateDirectories(const std::string& path)
 
 namespace
 {
-// Everything inside the open folder, without following a link: links and files are unlinked,
-// sub-folders opened with O_NOFOLLOW and emptied first.
-bool RemoveFolderContents(int folder)
+// The names in the open folder but "." and ".."; the folder's descriptor stays open.
+bool EntryNames(int folder, std::vector<std::string>& names)
 {
     int listFd = ::dup(folder);
     if (listFd < 0)
@@ -209,8 +208,6 @@ bool RemoveFolderContents(int folder)
         ::close(listFd);
         return false;
     }
-    bool ok = true;
-    std::vector<std::string> names;
     while (dirent* entry = ::readdir(dir))
     {
         std::string name = entry->d_name;
@@ -218,6 +215,17 @@ bool RemoveFolderContents(int folder)
             names.push_back(std::move(name));
     }
     ::closedir(dir);
+    return true;
+}
+
+// Everything inside the open folder, without following a link: links and files are unlinked,
+// sub-folders opened with O_NOFOLLOW and emptied first.
+bool RemoveFolderContents(int folder)
+{
+    std::vector<std::string> names;
+    if (!EntryNames(folder, names))
+        return false;
+    bool ok = true;
     for (const std::string& name : names)
     {
         struct stat st;
@@ -277,23 +285,9 @@ bool ProcessAlive(pid_t pid)
 // Walks the open folder without following links; counts what it removes.
 int RemoveTemporariesIn(int folder)
 {
-    int listFd = ::dup(folder);
-    if (listFd < 0)
-        return 0;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir)
-    {
-        ::close(listFd);
-        return 0;
-    }
     std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir))
-    {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(std::move(name));
-    }
-    ::closedir(dir);
+    if (!EntryNames(folder, names))
+        return 0;
     int removed = 0;
     for (const std::string& name : names)
     {
