@@ -1,5 +1,3 @@
-# ctest reads this file without the project's policies: IN_LIST needs its own.
-cmake_policy(SET CMP0057 NEW)
 # Read by ctest after the discovered test lists (the test programs' <target>_TESTS).
 # The long tests: their cost puts them first in a parallel run, PROCESSORS keeps them from all
 # running at once with the rest of the suite (each drives Mesa's rasterizer on two threads), and
