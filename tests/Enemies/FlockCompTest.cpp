@@ -68,11 +68,16 @@ TEST(FlockComp, BirdsStartOnTheEdgesSpreadOverTheHeightRange)
         FlockComp* flock = FlockGasRig::FlockOf("Flock");
         ASSERT_TRUE(flock);
         EXPECT_EQ(flock->mBirds.size(), 6u);
+        int startedRight = 0;
         for (GameObject* bird : birds)
         {
+            startedRight += PositionOf(bird).x > 0.0f ? 1 : 0;
             FlyingEnemyMachine* machine = FlockGasRig::BirdMachine(bird);
             EXPECT_EQ(machine->mFlock, flock);
             EXPECT_EQ(std::abs(machine->mIdleTarget.x), 100.0f);
+            // Headed for the far edge, the side flag clear whichever edge the bird started on.
+            EXPECT_LT(machine->mIdleTarget.x * PositionOf(bird).x, 0.0f);
+            EXPECT_FALSE(machine->mSide);
             EXPECT_GE(machine->mIdleLerp, 0.01f);
             EXPECT_LE(machine->mIdleLerp, 0.0401f);
             const float dy = machine->mIdleTarget.y - kFlockY;
@@ -88,6 +93,8 @@ TEST(FlockComp, BirdsStartOnTheEdgesSpreadOverTheHeightRange)
             }
             EXPECT_TRUE(std::isfinite(PositionOf(bird).x));
         }
+        EXPECT_GT(startedRight, 0);
+        EXPECT_LT(startedRight, 6);
     }
 }
 
