@@ -475,7 +475,8 @@ void CollisionSystem::FileEntries()
         extent += std::max(box.mMaxX - box.mMinX + 2.0f * mx, box.mMaxY - box.mMinY + 2.0f * my);
         ++finite;
     }
-    if (finite > 0)
+    // Bounds so far apart that their span overflows leave every entry loose.
+    if (finite > 0 && std::isfinite(maxX - minX) && std::isfinite(maxY - minY) && std::isfinite(extent))
     {
         double cell = std::max(kCellShare * extent / finite, 1e-3);
         const double width = static_cast<double>(maxX) - minX, height = static_cast<double>(maxY) - minY;

@@ -253,6 +253,21 @@ TEST(CollisionSystemTest, CallbacksThatAddComponents)
                                     "Key.Log Persisted Door"}));
 }
 
+// Colliders so far apart that the span between them overflows a float: the pass still ends and
+// finds the touch among them.
+TEST(CollisionSystemTest, CollidersAtTheEndsOfTheFloatRange)
+{
+    CollisionWorld world;
+    world.Add("FarLeft", AABB, {-3e38f, 0}, {10, 10});
+    world.Add("FarRight", AABB, {3e38f, 0}, {10, 10}, 0.0f);
+    world.Add("A", AABB, {0, 0}, {10, 10});
+    world.Add("B", AABB, {5, 0}, {10, 10});
+    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
+    world.Start();
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"A.Log Started B", "B.Log Started A"}));
+}
+
 // A space that shuts down forgets its contacts without telling anyone.
 TEST(CollisionSystemTest, ASpaceShuttingDownEndsItsContactsQuietly)
 {
