@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <limits>
 #include <memory>
@@ -27,6 +28,8 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // How far (a share of its size) a walking collider may move before its candidates are found again.
 constexpr float kQueryMargin = 0.4f;
 constexpr uint32_t kCollidersPerHelper = 256;
+// Passes an iteration runs the cheaper way before the other is tried again.
+constexpr uint32_t kShareRetry = 30;
 // How far (a share of its size) a collider may move before it is filed again in the grid.
 constexpr float kFilingMargin = 0.4f;
 // The grid cell as a share of the mean filed size of a collider: most lie in one to four cells.
@@ -245,8 +248,29 @@ void CollisionSystem::DetectAndResolve()
         // Many filed again since the pass began: their stale nodes go.
         if (mRefiled > mEntries.size() / 4)
             FileEntries();
-        if (threaded && mDynamicCount > 0)
+        const size_t slot = std::min<size_t>(static_cast<size_t>(iteration), kShareSlots - 1);
+        bool share = threaded && mDynamicCount > 0;
+        if (share && mMinSharedColliders > 0)
+        {
+            // The cheaper way, each measured first and tried again now and then (the scene
+            // changes). Either gives the same result.
+            const double shared = mSharedSeconds[slot], inPlace = mInPlaceSeconds[slot];
+            if (shared == 0.0 || inPlace == 0.0)
+                share = shared == 0.0;
+            else if (++mPassesSinceTried[slot] >= kShareRetry)
+            {
+                share = shared > inPlace;
+                mPassesSinceTried[slot] = 0;
+            }
+            else
+                share = shared <= inPlace;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (share)
+        {
             RunThreadedIteration(first);
+            mSharedSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         else
         {
             // The candidates found once serve every iteration while the grid stands.
@@ -254,6 +278,8 @@ void CollisionSystem::DetectAndResolve()
                 Plan();
             for (uint32_t a = 0; a < mDynamicCount; ++a)
                 TestPairs(a, first, nullptr, &mPlanned[a], &mPlannedAround[a]);
+            if (threaded)
+                mInPlaceSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     }
     mEntries.clear();

@@ -57,7 +57,9 @@ public:
     // per pool worker. The result does not depend on it.
     uint32_t mTaskCount = 0;
     // Fewer dynamic colliders than this in a pass: the threaded setting tests them in place (the
-    // hand-off to the pool would cost more than it saves).
+    // hand-off to the pool would cost more than it saves). Above it, each iteration is shared or
+    // tested in place by which took less the last time (the responses overtake the workers'
+    // answers when colliders move before their pairs' turn); 0: always shared.
     uint32_t mMinSharedColliders = 1024;
     std::map<uint32_t, std::vector<IComp*>*> mColliders; // by space uid; the lists are the spaces'
     std::vector<Collider*> mDynamicColliders;
@@ -189,6 +191,12 @@ private:
     std::vector<Node> mNodes;
     size_t mNodesAtPlanning = 0; // the nodes when the planned candidates were found
     bool mPlannedValid = false;
+    // Per iteration (the last slot serves the later ones): what it took last, shared and in place
+    // (seconds, 0: not yet measured), and the passes since the slower way was tried.
+    static constexpr size_t kShareSlots = 4;
+    std::array<double, kShareSlots> mSharedSeconds{};
+    std::array<double, kShareSlots> mInPlaceSeconds{};
+    std::array<uint32_t, kShareSlots> mPassesSinceTried{};
     size_t mRefiled = 0;         // entries filed again since the grid was made
     float mGridX = 0.0f, mGridY = 0.0f, mCellInverse = 0.0f;
     int32_t mGridColumns = 0, mGridRows = 0;
