@@ -81,7 +81,7 @@ private:
         uint32_t mGroup; // index into the pass's policy table
         bool mLive;      // owner and collider enabled
         bool mIgnored;
-        bool mLoose = false;     // not held by the grid: checked by every query
+        bool mLoose = false;     // not in the grid: checked by every query
         uint32_t mFiling = 0;    // how often it was filed: its grid nodes of older filings are stale
         uint32_t mRefreshed = 0; // the iteration that last refreshed its transform
         int32_t mNextSame = -1;  // next entry of the same collider (a collider listed twice)
@@ -141,8 +141,9 @@ private:
     void UpdateBounds(uint32_t index);
     void MarkRefreshed(uint32_t index);
     // Files every entry in a uniform grid by its bounds widened a little, so that small moves keep
-    // it where it is filed; an entry that moves out of them becomes loose until the next filing.
-    // Entries without finite bounds, or too large for the grid, are loose from the start.
+    // it where it is filed; an entry that moves out of them is filed again (new nodes at the head
+    // of its cells' lists, the old ones stale). Entries without finite bounds, or too large for
+    // the grid, are loose: every query checks them.
     void FileEntries();
     // Files the entry where its bounds are now (or makes it loose).
     void File(uint32_t index);
@@ -163,8 +164,8 @@ private:
     bool MayMeet(const Entry& a, const Entry& b) const;
     // Every listed collider against A (entry index a), in list order, the dynamic list first.
     // answers: the workers' touches for A at the iteration's start, used for the pairs whose two
-    // colliders have not moved since; planned: the workers' candidates for A, found for the box
-    // planned[a]'s around.
+    // colliders have not moved since; planned: A's candidates found for the box plannedAround
+    // (what was filed again since is added), or null to search now.
     void TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers,
                    const std::vector<uint32_t>* planned, const Box* plannedAround);
     // Finds the candidates of every dynamic entry into mPlanned, for the grid as filed now.
