@@ -1,5 +1,8 @@
 #include "Editor/EditorSession.h"
 
+#include <functional>
+#include <string>
+
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -10,6 +13,7 @@
 #include "Editor/EditorStateMachine.h"
 #include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
+#include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
 #include "Graphics/EditorCamera.h"
@@ -17,11 +21,15 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/RunCommand.h"
+#include "Support/Wait.h"
 
 namespace
 {
-// Enough frames for the X server to deliver what a tool sent; a test that needs more has failed.
-constexpr int kPatience = 300;
+// Frames until the X server has delivered what a tool sent and the input manager read it.
+testing::AssertionResult FramesUntilSeen(const std::function<bool()>& seen, const std::string& what)
+{
+    return Wait::StepUntilSeen(seen, what, [] { MainEngine::Instance()->RunFrames(1, 1.0 / 60.0); });
+}
 
 void XDo(const std::string& arguments)
 {
@@ -35,9 +43,19 @@ void EditorSession::SetUp()
     const char* argv[] = {"Vorlune", "--editor"};
     engine->ReadArguments(2, argv);
     ASSERT_TRUE(engine->Initialize());
-    SDL_RaiseWindow(Window::Instance()->GetSDLWindow());
+    // Window events of an earlier session's window in this process (its focus loss would pause
+    // the game) are not part of any test.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Window* window = Window::Instance()->GetSDLWindow();
+    SDL_RaiseWindow(window);
     MoveTo({-600.0f, -330.0f}); // a corner of the view, away from what the tests place
+    // Without a window manager the focus follows the pointer: the window has it once the X server
+    // has told SDL, and no focus event of its own comes into a test after that.
+    ASSERT_TRUE(FramesUntilSeen([window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; },
+                                "the editor's window focused"));
     Frames(2);
+    ASSERT_FALSE(Settings::Instance()->mPaused) << "the window lost its focus while the session started";
 }
 
 void EditorSession::TearDown()
@@ -60,26 +78,23 @@ void EditorSession::MoveTo(glm::vec2 world)
     const int x = static_cast<int>(size.x / 2 + fromCentre.x), y = static_cast<int>(size.y / 2 - fromCentre.y);
     SDL_WarpMouseInWindow(window->GetSDLWindow(), x, y);
     const glm::vec2 expected(static_cast<float>(x) - size.x / 2, size.y / 2 - static_cast<float>(y));
-    for (int i = 0; i < kPatience && InputManager::Instance()->GetMousePosition() != expected; ++i)
-        Frames(1);
-    ASSERT_EQ(InputManager::Instance()->GetMousePosition(), expected);
+    ASSERT_TRUE(FramesUntilSeen([&expected] { return InputManager::Instance()->GetMousePosition() == expected; },
+                                "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ") in the input"));
     Frames(1);
 }
 
 void EditorSession::Press(int button)
 {
     XDo("mousedown " + std::to_string(button));
-    for (int i = 0; i < kPatience && !InputManager::Instance()->mMouseButtons[button]; ++i)
-        Frames(1);
-    ASSERT_TRUE(InputManager::Instance()->mMouseButtons[button]) << "button " << button;
+    ASSERT_TRUE(FramesUntilSeen([button] { return InputManager::Instance()->mMouseButtons[button]; },
+                                "mouse button " + std::to_string(button) + " down in the input"));
 }
 
 void EditorSession::Release(int button)
 {
     XDo("mouseup " + std::to_string(button));
-    for (int i = 0; i < kPatience && InputManager::Instance()->mMouseButtons[button]; ++i)
-        Frames(1);
-    ASSERT_FALSE(InputManager::Instance()->mMouseButtons[button]) << "button " << button;
+    ASSERT_TRUE(FramesUntilSeen([button] { return !InputManager::Instance()->mMouseButtons[button]; },
+                                "mouse button " + std::to_string(button) + " up in the input"));
 }
 
 void EditorSession::Click(int button)
@@ -93,17 +108,15 @@ void EditorSession::Click(int button)
 void EditorSession::KeyDown(const std::string& key, int scancode)
 {
     XDo("keydown " + key);
-    for (int i = 0; i < kPatience && !InputManager::Instance()->mKeys[scancode]; ++i)
-        Frames(1);
-    ASSERT_TRUE(InputManager::Instance()->mKeys[scancode]) << key;
+    ASSERT_TRUE(FramesUntilSeen([scancode] { return InputManager::Instance()->mKeys[scancode]; },
+                                "key " + key + " down in the input"));
 }
 
 void EditorSession::KeyUp(const std::string& key, int scancode)
 {
     XDo("keyup " + key);
-    for (int i = 0; i < kPatience && InputManager::Instance()->mKeys[scancode]; ++i)
-        Frames(1);
-    ASSERT_FALSE(InputManager::Instance()->mKeys[scancode]) << key;
+    ASSERT_TRUE(FramesUntilSeen([scancode] { return !InputManager::Instance()->mKeys[scancode]; },
+                                "key " + key + " up in the input"));
 }
 
 bool EditorSession::ClickItem(ImGuiWindow* window, unsigned itemId)
