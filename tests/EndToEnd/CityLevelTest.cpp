@@ -133,8 +133,9 @@ TEST_F(CityLevel, ArenaLocksAndOpensCheckpointRespawns)
     ResetCheckpoints reset;
     ASSERT_TRUE(mEngine.Started());
     ASSERT_EQ(Scene::Instance()->GetCurrentLevelPath(), kLevel);
-    // A small window: every frame with the glowing HUD is a full bloom, paid per pixel.
-    Window::Instance()->ChangeResolution(640.0f, 360.0f);
+    // A small window: every frame with the glowing HUD is a full bloom, paid per pixel, and
+    // nothing here looks at pixels.
+    Window::Instance()->ChangeResolution(160.0f, 90.0f);
     mEngine.Step(10);
     ASSERT_NE(Player(), nullptr);
     auto* cheats = Player()->GetComponent<Cheats>();

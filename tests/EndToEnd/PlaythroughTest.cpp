@@ -90,7 +90,7 @@ std::string Lines(const std::vector<std::string>& lines)
 class PlaythroughTest : public ::testing::Test
 {
 protected:
-    PlaythroughTest() : mRig(::testing::UnitTest::GetInstance()->current_test_info()->name(), 640, 360) {}
+    PlaythroughTest() : mRig(::testing::UnitTest::GetInstance()->current_test_info()->name(), 320, 180) {}
 
     // What every step ends with: its screenshot, the level in play, no console line of a missing
     // resource since the last step.
