@@ -13,7 +13,6 @@
 #include "Editor/EditorStateMachine.h"
 #include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
-#include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
 #include "Graphics/EditorCamera.h"
@@ -31,6 +30,15 @@ testing::AssertionResult FramesUntilSeen(const std::function<bool()>& seen, cons
     return Wait::StepUntilSeen(seen, what, [] { MainEngine::Instance()->RunFrames(1, 1.0 / 60.0); });
 }
 
+// Marks the focus loss a test pushes, which the filter lets through.
+constexpr Sint32 kPushedFocusLoss = 0x7e57;
+
+int DropServerFocusLoss(void*, SDL_Event* event)
+{
+    return !(event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+             event->window.data1 != kPushedFocusLoss);
+}
+
 void XDo(const std::string& arguments)
 {
     RunCommand("xdotool " + arguments);
@@ -43,24 +51,31 @@ void EditorSession::SetUp()
     const char* argv[] = {"Vorlune", "--editor"};
     engine->ReadArguments(2, argv);
     ASSERT_TRUE(engine->Initialize());
-    // Window events of an earlier session's window in this process (its focus loss would pause
-    // the game) are not part of any test.
+    // Window events of an earlier session's window in this process are not part of any test, nor
+    // are the X server's focus changes: a focus loss pauses the game, and one comes whenever the
+    // server moves the focus. A test that wants one pushes it (PushFocusLoss).
+    SDL_SetEventFilter(DropServerFocusLoss, nullptr);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_Window* window = Window::Instance()->GetSDLWindow();
-    SDL_RaiseWindow(window);
+    SDL_RaiseWindow(Window::Instance()->GetSDLWindow());
     MoveTo({-600.0f, -330.0f}); // a corner of the view, away from what the tests place
-    // Without a window manager the focus follows the pointer: the window has it once the X server
-    // has told SDL, and no focus event of its own comes into a test after that.
-    ASSERT_TRUE(FramesUntilSeen([window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; },
-                                "the editor's window focused"));
     Frames(2);
-    ASSERT_FALSE(Settings::Instance()->mPaused) << "the window lost its focus while the session started";
 }
 
 void EditorSession::TearDown()
 {
     MainEngine::Instance()->Shutdown();
+    SDL_SetEventFilter(nullptr, nullptr);
+}
+
+void EditorSession::PushFocusLoss()
+{
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    lost.window.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
+    lost.window.data1 = kPushedFocusLoss;
+    SDL_PushEvent(&lost);
 }
 
 void EditorSession::Frames(int count)

@@ -180,9 +180,9 @@ TEST_F(CityLevel, ArenaLocksAndOpensCheckpointRespawns)
     ToggleImmortality();
     ASSERT_FALSE(cheats->Inmortal);
     Player()->GetComponent<Health>()->Damage(1000.0f);
-    for (int i = 0; i < 600 && Scene::Instance()->GetCurrentLevelPath() != snapshot; ++i)
-        mEngine.Step(1);
-    ASSERT_EQ(Scene::Instance()->GetCurrentLevelPath(), snapshot);
+    ASSERT_TRUE(mEngine.StepUntil([&] { return Scene::Instance()->GetCurrentLevelPath() == snapshot; }, 600,
+                                  "the checkpoint snapshot " + snapshot + " in play"))
+        << Scene::Instance()->GetCurrentLevelPath();
     mEngine.Step(5);
     ASSERT_NE(Player(), nullptr);
     EXPECT_NEAR(PositionOf(Player()).x, 14780.0f, 60.0f);
