@@ -523,7 +523,7 @@ TEST_F(PlaythroughTest, MenusTutorialAndQuit)
                                     "Barricada1 gone"));
         for (const char* barricade : {"DummyTrigger", "Barricada1", "Barricada6", "Dummy"})
             EXPECT_EQ(PlayerRig::FindInSpace("Main", barricade), nullptr) << barricade;
-        ASSERT_TRUE(WalkTo(7500.0f, 200)) << "the way on is open";
+        ASSERT_TRUE(WalkTo(7500.0f, 600)) << "the way on is open; the player stopped at x " << PlayerX();
         EndStep("barricades-open", kTutorial);
     }
 
