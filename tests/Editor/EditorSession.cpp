@@ -13,6 +13,7 @@
 #include "Editor/EditorStateMachine.h"
 #include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
+#include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
 #include "Graphics/EditorCamera.h"
@@ -57,6 +58,9 @@ void EditorSession::SetUp()
     SDL_SetEventFilter(DropServerFocusLoss, nullptr);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The settings outlive an engine: a pause an earlier session of this process left is not
+    // part of this one.
+    Settings::Instance()->mPaused = false;
     SDL_RaiseWindow(Window::Instance()->GetSDLWindow());
     MoveTo({-600.0f, -330.0f}); // a corner of the view, away from what the tests place
     Frames(2);
