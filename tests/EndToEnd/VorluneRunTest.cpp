@@ -171,9 +171,48 @@ class PrivateXServer
 public:
     PrivateXServer()
     {
+        // On a busy machine a server can lose the race for a display number or die starting: tried
+        // again until one answers.
+        for (int attempt = 1; attempt <= 5 && mDisplay.empty(); ++attempt)
+        {
+            const std::string display = StartServer();
+            if (!display.empty() && std::system(("DISPLAY=" + display + " xdpyinfo >/dev/null 2>&1").c_str()) == 0)
+            {
+                mDisplay = display;
+                break;
+            }
+            StopServer();
+            std::this_thread::sleep_for(std::chrono::seconds(attempt));
+        }
+        if (mDisplay.empty())
+            return;
+        if (const char* old = getenv("DISPLAY"))
+            mOldDisplay = old;
+        setenv("DISPLAY", mDisplay.c_str(), 1);
+    }
+    ~PrivateXServer()
+    {
+        if (!mDisplay.empty())
+        {
+            if (mOldDisplay.empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", mOldDisplay.c_str(), 1);
+        }
+        StopServer();
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool Ok() const { return !mDisplay.empty(); }
+
+private:
+    // Starts Xvfb; its display (":N") once it accepts connections, or "".
+    std::string StartServer()
+    {
         int fds[2];
         if (pipe(fds) != 0)
-            return;
+            return {};
         mPid = fork();
         if (mPid == 0)
         {
@@ -191,34 +230,18 @@ public:
         while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             number.push_back(c);
         close(fds[0]);
-        if (number.empty())
-            return;
-        if (const char* old = getenv("DISPLAY"))
-            mOldDisplay = old;
-        mDisplay = ":" + number;
-        setenv("DISPLAY", mDisplay.c_str(), 1);
+        return number.empty() ? std::string() : ":" + number;
     }
-    ~PrivateXServer()
+    void StopServer()
     {
-        if (!mDisplay.empty())
-        {
-            if (mOldDisplay.empty())
-                unsetenv("DISPLAY");
-            else
-                setenv("DISPLAY", mOldDisplay.c_str(), 1);
-        }
         if (mPid > 0)
         {
             kill(mPid, SIGTERM);
             waitpid(mPid, nullptr, 0);
         }
+        mPid = -1;
     }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-    bool Ok() const { return !mDisplay.empty(); }
-
-private:
     pid_t mPid = -1;
     std::string mDisplay, mOldDisplay;
 };

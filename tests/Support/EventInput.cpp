@@ -84,8 +84,16 @@ testing::AssertionResult EventInput::PlugPad()
         if (!mPad)
             return testing::AssertionFailure() << "the virtual pad does not open: " << SDL_GetError();
     }
-    return Wait::StepUntilSeen([] { return !InputManager::Instance()->mControllers.empty(); },
-                               "the virtual pad opened by the input", StepOne);
+    testing::AssertionResult seen = Wait::StepUntilSeen(
+        [] { return !InputManager::Instance()->mControllers.empty(); }, "the virtual pad opened by the input", StepOne);
+    if (!seen)
+    {
+        seen << "; SDL's devices:";
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            seen << " [" << i << (SDL_JoystickIsVirtual(i) ? " virtual" : "")
+                 << (SDL_IsGameController(i) ? " controller" : "") << "]";
+    }
+    return seen;
 }
 
 void EventInput::UnplugPad()
