@@ -1,5 +1,8 @@
 #include "Editor/EditorSession.h"
 
+#include <functional>
+#include <string>
+
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -10,6 +13,7 @@
 #include "Editor/EditorStateMachine.h"
 #include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
+#include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
 #include "Graphics/EditorCamera.h"
@@ -17,11 +21,24 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/RunCommand.h"
+#include "Support/Wait.h"
 
 namespace
 {
-// Enough frames for the X server to deliver what a tool sent; a test that needs more has failed.
-constexpr int kPatience = 300;
+// Frames until the X server has delivered what a tool sent and the input manager read it.
+testing::AssertionResult FramesUntilSeen(const std::function<bool()>& seen, const std::string& what)
+{
+    return Wait::StepUntilSeen(seen, what, [] { MainEngine::Instance()->RunFrames(1, 1.0 / 60.0); });
+}
+
+// Marks the focus loss a test pushes, which the filter lets through.
+constexpr Sint32 kPushedFocusLoss = 0x7e57;
+
+int DropServerFocusLoss(void*, SDL_Event* event)
+{
+    return !(event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+             event->window.data1 != kPushedFocusLoss);
+}
 
 void XDo(const std::string& arguments)
 {
@@ -35,6 +52,15 @@ void EditorSession::SetUp()
     const char* argv[] = {"Vorlune", "--editor"};
     engine->ReadArguments(2, argv);
     ASSERT_TRUE(engine->Initialize());
+    // Window events of an earlier session's window in this process are not part of any test, nor
+    // are the X server's focus changes: a focus loss pauses the game, and one comes whenever the
+    // server moves the focus. A test that wants one pushes it (PushFocusLoss).
+    SDL_SetEventFilter(DropServerFocusLoss, nullptr);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The settings outlive an engine: a pause an earlier session of this process left is not
+    // part of this one.
+    Settings::Instance()->mPaused = false;
     SDL_RaiseWindow(Window::Instance()->GetSDLWindow());
     MoveTo({-600.0f, -330.0f}); // a corner of the view, away from what the tests place
     Frames(2);
@@ -43,6 +69,17 @@ void EditorSession::SetUp()
 void EditorSession::TearDown()
 {
     MainEngine::Instance()->Shutdown();
+    SDL_SetEventFilter(nullptr, nullptr);
+}
+
+void EditorSession::PushFocusLoss()
+{
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    lost.window.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
+    lost.window.data1 = kPushedFocusLoss;
+    SDL_PushEvent(&lost);
 }
 
 void EditorSession::Frames(int count)
@@ -60,26 +97,23 @@ void EditorSession::MoveTo(glm::vec2 world)
     const int x = static_cast<int>(size.x / 2 + fromCentre.x), y = static_cast<int>(size.y / 2 - fromCentre.y);
     SDL_WarpMouseInWindow(window->GetSDLWindow(), x, y);
     const glm::vec2 expected(static_cast<float>(x) - size.x / 2, size.y / 2 - static_cast<float>(y));
-    for (int i = 0; i < kPatience && InputManager::Instance()->GetMousePosition() != expected; ++i)
-        Frames(1);
-    ASSERT_EQ(InputManager::Instance()->GetMousePosition(), expected);
+    ASSERT_TRUE(FramesUntilSeen([&expected] { return InputManager::Instance()->GetMousePosition() == expected; },
+                                "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ") in the input"));
     Frames(1);
 }
 
 void EditorSession::Press(int button)
 {
     XDo("mousedown " + std::to_string(button));
-    for (int i = 0; i < kPatience && !InputManager::Instance()->mMouseButtons[button]; ++i)
-        Frames(1);
-    ASSERT_TRUE(InputManager::Instance()->mMouseButtons[button]) << "button " << button;
+    ASSERT_TRUE(FramesUntilSeen([button] { return InputManager::Instance()->mMouseButtons[button]; },
+                                "mouse button " + std::to_string(button) + " down in the input"));
 }
 
 void EditorSession::Release(int button)
 {
     XDo("mouseup " + std::to_string(button));
-    for (int i = 0; i < kPatience && InputManager::Instance()->mMouseButtons[button]; ++i)
-        Frames(1);
-    ASSERT_FALSE(InputManager::Instance()->mMouseButtons[button]) << "button " << button;
+    ASSERT_TRUE(FramesUntilSeen([button] { return !InputManager::Instance()->mMouseButtons[button]; },
+                                "mouse button " + std::to_string(button) + " up in the input"));
 }
 
 void EditorSession::Click(int button)
@@ -93,17 +127,15 @@ void EditorSession::Click(int button)
 void EditorSession::KeyDown(const std::string& key, int scancode)
 {
     XDo("keydown " + key);
-    for (int i = 0; i < kPatience && !InputManager::Instance()->mKeys[scancode]; ++i)
-        Frames(1);
-    ASSERT_TRUE(InputManager::Instance()->mKeys[scancode]) << key;
+    ASSERT_TRUE(FramesUntilSeen([scancode] { return InputManager::Instance()->mKeys[scancode]; },
+                                "key " + key + " down in the input"));
 }
 
 void EditorSession::KeyUp(const std::string& key, int scancode)
 {
     XDo("keyup " + key);
-    for (int i = 0; i < kPatience && InputManager::Instance()->mKeys[scancode]; ++i)
-        Frames(1);
-    ASSERT_FALSE(InputManager::Instance()->mKeys[scancode]) << key;
+    ASSERT_TRUE(FramesUntilSeen([scancode] { return !InputManager::Instance()->mKeys[scancode]; },
+                                "key " + key + " up in the input"));
 }
 
 bool EditorSession::ClickItem(ImGuiWindow* window, unsigned itemId)

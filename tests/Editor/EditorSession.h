@@ -32,6 +32,8 @@ protected:
     // A key through xdotool ("ctrl", "Delete"), down or up, seen by the input manager.
     void KeyDown(const std::string& key, int scancode);
     void KeyUp(const std::string& key, int scancode);
+    // The window's focus loss as the X server reports it (the server's own never reach a test).
+    static void PushFocusLoss();
     // Moves over the window until ImGui hovers the item, then clicks it; false when never hovered.
     bool ClickItem(ImGuiWindow* window, unsigned itemId);
 

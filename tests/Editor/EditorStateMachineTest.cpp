@@ -2,6 +2,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/Singleton.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorStateMachine.h"
 #include "Engine/Settings.h"
@@ -25,6 +26,8 @@ protected:
     {
         Settings::Instance()->mInEditor = mInEditor;
         Scene::Instance()->Clear();
+        // The next test starts on a machine and a scene of its own.
+        DeleteAllSingletons();
     }
     EditorStateMachine* Machine() { return Editor::Instance()->GetStateMachine(); }
 

@@ -64,11 +64,7 @@ protected:
 TEST_F(PlayTest, LoadingScreenWhileTheWorkerStartsThenGameFramesAndBack)
 {
     MakeObject("Crate", {0, 0}, {40, 40});
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    lost.window.windowID = SDL_GetWindowID(Window::Instance()->GetSDLWindow());
-    SDL_PushEvent(&lost);
+    PushFocusLoss();
 
     std::thread gate = HoldLoadFor(3);
     EditorCommands::Play();

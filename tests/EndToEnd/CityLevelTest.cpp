@@ -133,8 +133,9 @@ TEST_F(CityLevel, ArenaLocksAndOpensCheckpointRespawns)
     ResetCheckpoints reset;
     ASSERT_TRUE(mEngine.Started());
     ASSERT_EQ(Scene::Instance()->GetCurrentLevelPath(), kLevel);
-    // A small window: every frame with the glowing HUD is a full bloom, paid per pixel.
-    Window::Instance()->ChangeResolution(640.0f, 360.0f);
+    // A small window: every frame with the glowing HUD is a full bloom, paid per pixel, and
+    // nothing here looks at pixels.
+    Window::Instance()->ChangeResolution(160.0f, 90.0f);
     mEngine.Step(10);
     ASSERT_NE(Player(), nullptr);
     auto* cheats = Player()->GetComponent<Cheats>();
@@ -179,9 +180,9 @@ TEST_F(CityLevel, ArenaLocksAndOpensCheckpointRespawns)
     ToggleImmortality();
     ASSERT_FALSE(cheats->Inmortal);
     Player()->GetComponent<Health>()->Damage(1000.0f);
-    for (int i = 0; i < 600 && Scene::Instance()->GetCurrentLevelPath() != snapshot; ++i)
-        mEngine.Step(1);
-    ASSERT_EQ(Scene::Instance()->GetCurrentLevelPath(), snapshot);
+    ASSERT_TRUE(mEngine.StepUntil([&] { return Scene::Instance()->GetCurrentLevelPath() == snapshot; }, 600,
+                                  "the checkpoint snapshot " + snapshot + " in play"))
+        << Scene::Instance()->GetCurrentLevelPath();
     mEngine.Step(5);
     ASSERT_NE(Player(), nullptr);
     EXPECT_NEAR(PositionOf(Player()).x, 14780.0f, 60.0f);

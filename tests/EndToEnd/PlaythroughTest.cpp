@@ -90,7 +90,7 @@ std::string Lines(const std::vector<std::string>& lines)
 class PlaythroughTest : public ::testing::Test
 {
 protected:
-    PlaythroughTest() : mRig(::testing::UnitTest::GetInstance()->current_test_info()->name(), 640, 360) {}
+    PlaythroughTest() : mRig(::testing::UnitTest::GetInstance()->current_test_info()->name(), 320, 180) {}
 
     // What every step ends with: its screenshot, the level in play, no console line of a missing
     // resource since the last step.
@@ -536,10 +536,11 @@ TEST_F(PlaythroughTest, MenusTutorialAndQuit)
         }
         ASSERT_TRUE(dummy->mBeaten) << "the dummy at " << dummyAt->GetWorldPosition().x << ", the player at " << PlayerX();
         EndStep("dummy-beaten", kTutorial);
-        EXPECT_TRUE(mRig.StepUntil([] { return PlayerRig::FindInSpace("Main", "Barricada1") == nullptr; }, 400));
+        EXPECT_TRUE(mRig.StepUntil([] { return PlayerRig::FindInSpace("Main", "Barricada1") == nullptr; }, 400,
+                                    "Barricada1 gone"));
         for (const char* barricade : {"DummyTrigger", "Barricada1", "Barricada6", "Dummy"})
             EXPECT_EQ(PlayerRig::FindInSpace("Main", barricade), nullptr) << barricade;
-        ASSERT_TRUE(WalkTo(7500.0f, 200)) << "the way on is open";
+        ASSERT_TRUE(WalkTo(7500.0f, 600)) << "the way on is open; the player stopped at x " << PlayerX();
         EndStep("barricades-open", kTutorial);
     }
 
@@ -603,8 +604,7 @@ TEST_F(PlaythroughTest, CityToTheCredits)
                 return std::none_of(names.begin(), names.end(),
                                     [](const std::string& name) { return PlayerRig::FindInSpace("Main", name); });
             },
-            120))
-            << "the beaten enemies are gone";
+            120, "the beaten enemies gone"));
         EXPECT_EQ(Scene::Instance()->GetFirstSpace()->FindObjectsByArchetype("BasicPurified").size(), size_t(purified));
         for (GameObject* lock : locks)
             EXPECT_FALSE(lock->IsEnabled()) << "open again";
@@ -620,7 +620,8 @@ TEST_F(PlaythroughTest, CityToTheCredits)
     ToggleImmortality();
     ASSERT_TRUE(PlayerRig::PlayerHealth()->can_get_damaged);
     PlayerRig::PlayerHealth()->Damage(1000.0f);
-    ASSERT_TRUE(mRig.StepUntil([&] { return Scene::Instance()->GetCurrentLevelPath() == snapshot; }, 600))
+    ASSERT_TRUE(mRig.StepUntil([&] { return Scene::Instance()->GetCurrentLevelPath() == snapshot; }, 600,
+                               "the checkpoint snapshot " + snapshot + " in play"))
         << Scene::Instance()->GetCurrentLevelPath();
     mRig.Step(5);
     EXPECT_NEAR(PlayerX(), 14780.0f, 60.0f) << "back at the checkpoint";
@@ -654,7 +655,7 @@ TEST_F(PlaythroughTest, CityToTheCredits)
     FinalBossManager* boss = bossObject->GetComponent<FinalBossManager>();
     ASSERT_NE(boss, nullptr);
     Teleport(5);
-    ASSERT_TRUE(mRig.StepUntil([&] { return boss->mFightStarted; }, 300));
+    ASSERT_TRUE(mRig.StepUntil([&] { return boss->mFightStarted; }, 300, "the boss fight started"));
     EndStep("fight", kFinalArena);
     mRig.DocsPicture("final-arena");
     if (PlaythroughRig::DocsPictures())

@@ -17,6 +17,7 @@
 #include "Space/Scene.h"
 #include "Support/ConsoleWatch.h"
 #include "Support/ShippedDataDir.h"
+#include "Support/Wait.h"
 
 namespace fs = std::filesystem;
 
@@ -127,9 +128,9 @@ TEST_F(ShippedLevelsTest, EveryLevelPlaysWithoutAMissingResource)
     {
         scene->RequestLevel(level);
         scene->mLevelChangeRequested = true;
-        for (int i = 0; i < 600 && scene->GetCurrentLevelPath() != level; ++i)
-            engine->RunFrames(1, 1.0 / 60.0);
-        EXPECT_EQ(scene->GetCurrentLevelPath(), level);
+        EXPECT_TRUE(Wait::StepUntil([&] { return scene->GetCurrentLevelPath() == level; }, 600, "the level " + level + " in play",
+                                    [engine] { engine->RunFrames(1, 1.0 / 60.0); }))
+            << scene->GetCurrentLevelPath();
         engine->RunFrames(60, 1.0 / 60.0);
         collect(level);
     }

@@ -187,18 +187,18 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 
     scene->RequestLevel(ShippedLevels::kGameOverMenu);
     scene->mLevelChangeRequested = true;
-    for (int i = 0; i < 300 && scene->GetCurrentLevelPath() != ShippedLevels::kGameOverMenu; ++i)
-        engine.Step();
-    ASSERT_EQ(scene->GetCurrentLevelPath(), ShippedLevels::kGameOverMenu);
+    ASSERT_TRUE(engine.StepUntil([&] { return scene->GetCurrentLevelPath() == ShippedLevels::kGameOverMenu; }, 300,
+                                 std::string("the level ") + ShippedLevels::kGameOverMenu + " in play"))
+        << scene->GetCurrentLevelPath();
     engine.Step(2);
     ASSERT_NE(scene->FindObjectByName("MenuButton"), nullptr);
     ASSERT_TRUE(engine.WarpMouse(glm::vec2(0.0f, -120.0f) / kPixel));
     engine.MouseButton(true);
     engine.Step();
     engine.MouseButton(false);
-    for (int i = 0; i < 300 && scene->GetCurrentLevelPath().find("MainMenu.lvl") == std::string::npos; ++i)
-        engine.Step();
-    EXPECT_NE(scene->GetCurrentLevelPath().find("MainMenu.lvl"), std::string::npos) << scene->GetCurrentLevelPath();
+    EXPECT_TRUE(engine.StepUntil([&] { return scene->GetCurrentLevelPath().find("MainMenu.lvl") != std::string::npos; },
+                                 300, "the main menu in play"))
+        << scene->GetCurrentLevelPath();
 }
 
 // Every button of the game over menu leads somewhere that ships: a level change names a level

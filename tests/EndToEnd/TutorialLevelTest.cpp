@@ -10,6 +10,7 @@
 #include "Engine/BrainComponent.h"
 #include "Engine/FRC.h"
 #include "Engine/TransformComponent.h"
+#include "Engine/Window.h"
 #include "Game/Enemies/TutorialDummy.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
@@ -136,6 +137,9 @@ protected:
 TEST_F(TutorialLevelTest, DialogueIsReadAndTheBeatenDummyOpensTheBarricades)
 {
     ASSERT_TRUE(mEngine.Started());
+    // A small window: nothing here looks at pixels, and the software rasteriser's full-window
+    // bloom passes would cost far more than the game's own frame.
+    SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), 160, 90);
     Step(2);
     ASSERT_EQ(Scene::Instance()->GetCurrentLevelPath(), std::string("./data/Levels/") + kLevel);
     ASSERT_NE(SteppedEngine::Find("Player"), nullptr);

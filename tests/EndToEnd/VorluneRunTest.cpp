@@ -31,6 +31,10 @@ namespace fs = std::filesystem;
 namespace
 {
 using Clock = std::chrono::steady_clock;
+// How long a wait on the game process may take before it counts as failed: far beyond what an idle
+// machine needs (a few seconds), so a loaded machine or a sanitizer build still gets there. Every
+// wait ends as soon as what it waits for has happened.
+constexpr std::chrono::seconds kPatience(120);
 
 // Every file below root with its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& root)
@@ -134,7 +138,7 @@ WindowShot GrabWindow(unsigned long window, const fs::path& file)
 // out, and answers the last shot.
 WindowShot GrabWindowUntil(unsigned long window, const fs::path& file, const std::function<bool(const WindowShot&)>& shows)
 {
-    const auto end = Clock::now() + std::chrono::seconds(10);
+    const auto end = Clock::now() + kPatience;
     WindowShot shot;
     do
     {
@@ -168,9 +172,48 @@ class PrivateXServer
 public:
     PrivateXServer()
     {
+        // On a busy machine a server can lose the race for a display number or die starting: tried
+        // again until one answers.
+        for (int attempt = 1; attempt <= 5 && mDisplay.empty(); ++attempt)
+        {
+            const std::string display = StartServer();
+            if (!display.empty() && std::system(("DISPLAY=" + display + " xdpyinfo >/dev/null 2>&1").c_str()) == 0)
+            {
+                mDisplay = display;
+                break;
+            }
+            StopServer();
+            std::this_thread::sleep_for(std::chrono::seconds(attempt));
+        }
+        if (mDisplay.empty())
+            return;
+        if (const char* old = getenv("DISPLAY"))
+            mOldDisplay = old;
+        setenv("DISPLAY", mDisplay.c_str(), 1);
+    }
+    ~PrivateXServer()
+    {
+        if (!mDisplay.empty())
+        {
+            if (mOldDisplay.empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", mOldDisplay.c_str(), 1);
+        }
+        StopServer();
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool Ok() const { return !mDisplay.empty(); }
+
+private:
+    // Starts Xvfb; its display (":N") once it accepts connections, or "".
+    std::string StartServer()
+    {
         int fds[2];
         if (pipe(fds) != 0)
-            return;
+            return {};
         mPid = fork();
         if (mPid == 0)
         {
@@ -188,34 +231,18 @@ public:
         while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             number.push_back(c);
         close(fds[0]);
-        if (number.empty())
-            return;
-        if (const char* old = getenv("DISPLAY"))
-            mOldDisplay = old;
-        mDisplay = ":" + number;
-        setenv("DISPLAY", mDisplay.c_str(), 1);
+        return number.empty() ? std::string() : ":" + number;
     }
-    ~PrivateXServer()
+    void StopServer()
     {
-        if (!mDisplay.empty())
-        {
-            if (mOldDisplay.empty())
-                unsetenv("DISPLAY");
-            else
-                setenv("DISPLAY", mOldDisplay.c_str(), 1);
-        }
         if (mPid > 0)
         {
             kill(mPid, SIGTERM);
             waitpid(mPid, nullptr, 0);
         }
+        mPid = -1;
     }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-    bool Ok() const { return !mDisplay.empty(); }
-
-private:
     pid_t mPid = -1;
     std::string mDisplay, mOldDisplay;
 };
@@ -295,7 +322,7 @@ protected:
 
     unsigned long FindWindow(pid_t pid)
     {
-        const auto end = Clock::now() + std::chrono::seconds(30);
+        const auto end = Clock::now() + kPatience;
         while (Clock::now() < end)
         {
             const std::string out =
@@ -308,16 +335,17 @@ protected:
     }
 
     // The window comes early in start-up; the profiler's first line comes at its end.
-    bool WaitForStartUp()
+    testing::AssertionResult WaitForStartUp()
     {
-        const auto end = Clock::now() + std::chrono::seconds(30);
+        const auto end = Clock::now() + kPatience;
         while (Clock::now() < end)
         {
             if (Read("data/Profiler.txt").find("PROFILER IN INITIALIZE") != std::string::npos)
-                return true;
+                return testing::AssertionSuccess();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
+        return testing::AssertionFailure() << "waited " << kPatience.count()
+                                           << " s for the end of start-up (the profiler's first line), and it never came";
     }
 
     std::string Read(const std::string& path) const
@@ -365,12 +393,12 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
 
     // A second copy beside it leaves at once and touches nothing.
     const auto before = Snapshot(mRoot / "data");
-    EXPECT_EQ(Wait(Start(true), std::chrono::seconds(10)), 0);
+    EXPECT_EQ(Wait(Start(true), kPatience), 0);
     EXPECT_EQ(Snapshot(mRoot / "data"), before);
     EXPECT_EQ(Wait(game, std::chrono::seconds(0)), -1000) << "the first copy runs on";
 
     ASSERT_TRUE(SendClose(window));
-    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+    ASSERT_EQ(Wait(game, kPatience), 0);
 
     nlohmann::json settings = nlohmann::json::parse(Read("data/Settings.txt"), nullptr, false);
     EXPECT_TRUE(settings.is_object()) << Read("data/Settings.txt");
@@ -461,7 +489,7 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
         return c.green >= 1000 && c.other == 0;
     });
     ASSERT_TRUE(SendClose(window));
-    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+    ASSERT_EQ(Wait(game, kPatience), 0);
 
     ASSERT_GE(shot.width, 1040u) << "the outline's right edge is off the screen";
     ASSERT_GE(shot.height, 360u);
@@ -508,20 +536,26 @@ TEST_F(VorluneRunTest, QuitInTheMainMenuEndsTheRunWithZero)
         return blue > 0xc0 && blue - red > 0x40;
     };
     bool inTheMenu = false;
-    for (int press = 0; press < 30 && !inTheMenu; ++press)
+    for (const auto end = Clock::now() + kPatience; !inTheMenu && Clock::now() < end;)
     {
         const WindowShot shot = GrabWindow(window, mRoot / "shot.xwd");
         inTheMenu = !shot.rgb.empty() && menuShown(shot);
         if (!inTheMenu)
         {
             RunCommand("xdotool keydown space; sleep 0.5; xdotool keyup space");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            // The level change takes a few frames: looked for a while before the next press.
+            for (const auto seen = Clock::now() + std::chrono::milliseconds(1500); !inTheMenu && Clock::now() < seen;)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                const WindowShot after = GrabWindow(window, mRoot / "shot.xwd");
+                inTheMenu = !after.rgb.empty() && menuShown(after);
+            }
         }
     }
-    ASSERT_TRUE(inTheMenu) << "Space did not get through the logos";
+    ASSERT_TRUE(inTheMenu) << "waited " << kPatience.count() << " s for the main menu after Space presses, and it never came";
 
     int code = -1000;
-    for (int click = 0; click < 3 && code == -1000; ++click)
+    for (const auto end = Clock::now() + kPatience; code == -1000 && Clock::now() < end;)
     {
         // A move within the window first: the game sees the pointer over the button, then the press.
         pointAt(640, 600);
@@ -552,7 +586,7 @@ TEST_F(VorluneRunTest, StartsAndDrawsOnAnEglContext)
     ASSERT_TRUE(WaitForStartUp());
     EXPECT_TRUE(ShowsTheLogos(GrabWindowUntil(window, mRoot / "shot.xwd", ShowsTheLogos)));
     ASSERT_TRUE(SendClose(window));
-    EXPECT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+    EXPECT_EQ(Wait(game, kPatience), 0);
 }
 
 TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
@@ -564,7 +598,7 @@ TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForStartUp());
     ASSERT_TRUE(SendClose(window));
-    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+    ASSERT_EQ(Wait(game, kPatience), 0);
     EXPECT_EQ(Read("data/Dialogues/Dialogues.json"), broken);
     EXPECT_TRUE(fs::is_regular_file(mRoot / "data/Settings.txt")) << "the rest is still saved";
 }
@@ -589,7 +623,7 @@ TEST_F(VorluneRunTest, APipeForADataFileAndASaveCutShortDoNotHoldStartUp)
     ASSERT_NE(window, 0u) << "start-up is held";
     ASSERT_TRUE(WaitForStartUp());
     ASSERT_TRUE(SendClose(window));
-    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+    ASSERT_EQ(Wait(game, kPatience), 0);
     const std::string out = Read("out.txt");
     size_t lines = 0;
     for (size_t at = out.find("is not a regular file"); at != std::string::npos;
@@ -607,7 +641,7 @@ TEST_F(VorluneRunTest, APipeForADataFileAndASaveCutShortDoNotHoldStartUp)
 TEST_F(VorluneRunTest, NoDisplayFailsWithMinusOneAndWritesNothing)
 {
     const auto before = Snapshot(mRoot / "data");
-    EXPECT_EQ(Wait(Start(false), std::chrono::seconds(20)), 255);
+    EXPECT_EQ(Wait(Start(false), kPatience), 255);
     EXPECT_EQ(Snapshot(mRoot / "data"), before);
     EXPECT_TRUE(fs::is_empty(mRoot / "home/Documents"));
 }
@@ -646,7 +680,7 @@ TEST_P(VorluneLockTest, LeavesAtOnceAndWritesNothing)
     if (c.removeRuntime)
         fs::remove_all(mRoot / "run");
     const auto before = Snapshot(mRoot / "data");
-    EXPECT_EQ(Wait(Start(true, mRoot / "out.txt"), std::chrono::seconds(20)), c.exitCode);
+    EXPECT_EQ(Wait(Start(true, mRoot / "out.txt"), kPatience), c.exitCode);
     EXPECT_EQ(Snapshot(mRoot / "data"), before);
     const std::string out = Read("out.txt");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;

@@ -19,6 +19,7 @@
 #include "ResourceTestFiles.h"
 #include "Support/GLTestContext.h"
 #include "Support/MinimiseWindow.h"
+#include "Support/Wait.h"
 
 namespace
 {
@@ -533,15 +534,14 @@ TEST(InputManagerDrop, DroppedTextureIsLoaded)
 TEST_F(InputManagerTest, MousePositionFromTheWindowCentre)
 {
     SDL_WarpMouseInWindow(Window::Instance()->GetSDLWindow(), 100, 40);
-    for (int i = 0; i < 100; ++i)
-    {
-        int x = 0, y = 0;
-        SDL_PumpEvents();
-        SDL_GetMouseState(&x, &y);
-        if (x == 100 && y == 40)
-            break;
-        SDL_Delay(10);
-    }
+    ASSERT_TRUE(Wait::PollUntil(
+        [] {
+            int x = 0, y = 0;
+            SDL_PumpEvents();
+            SDL_GetMouseState(&x, &y);
+            return x == 100 && y == 40;
+        },
+        "the pointer at (100, 40) in SDL"));
     input.Update();
     const glm::vec2 p = input.GetMousePosition();
     EXPECT_EQ(p.x, 100.0f - 160.0f);

@@ -78,6 +78,8 @@ TEST_F(MainEngineRunTest, LogLineThatIsNotUtf8NeverStopsTheSaves)
 // singleton list by their first use, so shutdown deletes them in that order.
 TEST_F(MainEngineRunTest, StepsAndSingletonsFollowTheDocumentedOrder)
 {
+    // Systems an earlier test of this process made are not part of this start-up.
+    DeleteAllSingletons();
     std::vector<std::pair<std::string, int>> steps;
     std::map<int, std::vector<std::string>> madeBeforeStep; // the registry as each start-up step begins
     std::vector<std::string> registry;

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/IComp.h"
+#include "Core/Singleton.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Support/TempDataDir.h"
@@ -12,7 +13,13 @@ namespace
 class SettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Reset(); }
+    // The other systems too: what an earlier test of this process made (a window, the console's
+    // lines) is not part of these.
+    void SetUp() override
+    {
+        DeleteAllSingletons();
+        Reset();
+    }
     void TearDown() override { Reset(); }
     static void Reset()
     {

@@ -2,8 +2,10 @@
 #include <cmath>
 #include <fstream>
 #include <thread>
+#include <string>
 
 #include "AudioTestSupport.h"
+#include "Support/Wait.h"
 
 namespace
 {
@@ -77,13 +79,14 @@ TEST(System, VoicesRunInRealTimeWithAndWithoutADevice)
         ASSERT_EQ(system->playSound(looped, nullptr, false, &loopChannel), FMOD_OK);
 
         bool playing = true;
-        for (int i = 0; i < 100 && playing; ++i)
-        {
-            std::this_thread::sleep_for(20ms);
-            system->update();
-            shortChannel->isPlaying(&playing);
-        }
-        EXPECT_FALSE(playing) << driver;
+        EXPECT_TRUE(Wait::PollUntil(
+            [&] {
+                std::this_thread::sleep_for(5ms);
+                system->update();
+                shortChannel->isPlaying(&playing);
+                return !playing;
+            },
+            std::string("the end of the short sound with the driver ") + driver));
         EXPECT_EQ(loopChannel->isPlaying(&playing), FMOD_OK) << driver;
         EXPECT_TRUE(playing) << driver;
         EXPECT_EQ(system->release(), FMOD_OK);
@@ -105,12 +108,12 @@ TEST(System, RealDeviceOutputHoldsTheSound)
     ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
     channel->setVolume(0.5f);
     bool playing = true;
-    for (int i = 0; i < 200 && playing; ++i)
-    {
-        std::this_thread::sleep_for(20ms);
-        channel->isPlaying(&playing);
-    }
-    EXPECT_FALSE(playing);
+    EXPECT_TRUE(Wait::PollUntil(
+        [&] {
+            channel->isPlaying(&playing);
+            return !playing;
+        },
+        "the end of the sound on the disk driver's device"));
     ASSERT_EQ(system->release(), FMOD_OK);
 
     // The device was opened for 48 kHz stereo float, which the disk driver takes as it is.

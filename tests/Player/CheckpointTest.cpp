@@ -65,8 +65,11 @@ std::vector<Checkpoint*> Flags()
     return flags;
 }
 
+// The checkpoint counter runs on over the whole process: a test counts from where it found it.
 struct ResetCheckpoints
 {
+    const int32_t base = Checkpoint::sCounter;
+
     ~ResetCheckpoints()
     {
         Checkpoint::sReached = false;
@@ -85,8 +88,8 @@ TEST(CheckpointTest, TwoInOneFrameAndTheSnapshotLoads)
     ASSERT_TRUE(rig.Started());
     std::vector<Checkpoint*> flags = Flags();
     ASSERT_EQ(flags.size(), 2u);
-    EXPECT_EQ(flags[0]->own_num, 0) << "the first of the run";
-    EXPECT_EQ(flags[1]->own_num, 1);
+    EXPECT_EQ(flags[0]->own_num, reset.base) << "the next of the run";
+    EXPECT_EQ(flags[1]->own_num, reset.base + 1);
     EXPECT_FALSE(flags[0]->activated || flags[1]->activated);
 
     PlayerRig::Machine()->mTransform->SetWorldPosition({200.0f, -40.0f, 0.0f});
@@ -99,8 +102,8 @@ TEST(CheckpointTest, TwoInOneFrameAndTheSnapshotLoads)
                   glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     }
     EXPECT_TRUE(Checkpoint::sReached);
-    EXPECT_EQ(Checkpoint::sLastNumber, 1);
-    for (int32_t number : {0, 1})
+    EXPECT_EQ(Checkpoint::sLastNumber, reset.base + 1);
+    for (int32_t number : {reset.base, reset.base + 1})
     {
         const std::string path = CheckpointSnapshotPath(number);
         SnapshotWriter::Instance().WaitFor(path);
@@ -117,15 +120,15 @@ TEST(CheckpointTest, TwoInOneFrameAndTheSnapshotLoads)
 
     Checkpoint::Respawn();
     rig.Step(1);
-    EXPECT_EQ(Scene::Instance()->GetCurrentLevelPath(), CheckpointSnapshotPath(1));
+    EXPECT_EQ(Scene::Instance()->GetCurrentLevelPath(), CheckpointSnapshotPath(reset.base + 1));
     flags = Flags();
     ASSERT_EQ(flags.size(), 2u);
-    EXPECT_EQ(flags[0]->own_num, 2);
-    EXPECT_EQ(flags[1]->own_num, 3);
+    EXPECT_EQ(flags[0]->own_num, reset.base + 2);
+    EXPECT_EQ(flags[1]->own_num, reset.base + 3);
     rig.Step(2);
     EXPECT_NEAR(PlayerRig::PlayerPosition().x, 200.0f, 2.0f) << "where the snapshot was taken";
     EXPECT_TRUE(flags[0]->activated && flags[1]->activated) << "the player stands on them again";
-    EXPECT_EQ(Checkpoint::sLastNumber, 3);
+    EXPECT_EQ(Checkpoint::sLastNumber, reset.base + 3);
 }
 
 // The heal on reaching: to 100 from above 0, +100 from 0 or below, nothing from 100 or more.
@@ -186,8 +189,8 @@ TEST(CheckpointTest, UnwritableFolderAndRespawnWithoutSnapshot)
     rig.Step(1);
     std::vector<Checkpoint*> flags = Flags();
     ASSERT_EQ(flags.size(), 2u);
-    EXPECT_EQ(flags[0]->own_num, 2) << "numbers are never reused";
-    EXPECT_EQ(flags[1]->own_num, 3);
+    EXPECT_EQ(flags[0]->own_num, reset.base + 2) << "numbers are never reused";
+    EXPECT_EQ(flags[1]->own_num, reset.base + 3);
 
     // A folder that cannot be made: a file stands where its parent would be.
     rig.Engine().Data().Write("blocker", "x");
@@ -195,7 +198,7 @@ TEST(CheckpointTest, UnwritableFolderAndRespawnWithoutSnapshot)
     PlayerRig::Machine()->mTransform->SetWorldPosition({200.0f, -40.0f, 0.0f});
     rig.Step(2);
     ASSERT_TRUE(flags[0]->activated);
-    const std::string snapshot = CheckpointSnapshotPath(2);
+    const std::string snapshot = CheckpointSnapshotPath(reset.base + 2);
     SnapshotWriter::Instance().WaitFor(snapshot);
     EXPECT_EQ(SteppedEngine::ConsoleLinesWith("Checkpoint snapshot " + snapshot + " could not be written").size(), 1u);
 

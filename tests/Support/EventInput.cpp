@@ -1,12 +1,14 @@
 #include "Support/EventInput.h"
 
 #include <algorithm>
+#include <string>
 
 #include <SDL2/SDL.h>
 
 #include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Window.h"
+#include "Support/Wait.h"
 
 namespace
 {
@@ -56,7 +58,7 @@ void EventInput::MouseButton(bool down, int button)
     SDL_PushEvent(&event);
 }
 
-bool EventInput::WarpMouse(const glm::vec2& fromCentre)
+testing::AssertionResult EventInput::WarpMouse(const glm::vec2& fromCentre)
 {
     const Window& window = *Window::Instance();
     const int x = static_cast<int>(static_cast<float>(window.GetWidth()) * 0.5f + fromCentre.x);
@@ -65,23 +67,33 @@ bool EventInput::WarpMouse(const glm::vec2& fromCentre)
     const glm::vec2 expected(static_cast<float>(x) - static_cast<float>(window.GetWidth()) * 0.5f,
                              static_cast<float>(window.GetHeight()) * 0.5f - static_cast<float>(y));
     // The X server hands the motion back through the event queue.
-    for (int i = 0; i < 100 && InputManager::Instance()->GetMousePosition() != expected; ++i)
-        StepOne();
-    return InputManager::Instance()->GetMousePosition() == expected;
+    return Wait::StepUntilSeen([&expected] { return InputManager::Instance()->GetMousePosition() == expected; },
+                               "the pointer at (" + std::to_string(x) + ", " + std::to_string(y) + ") in the input",
+                               StepOne);
 }
 
-bool EventInput::PlugPad()
+testing::AssertionResult EventInput::PlugPad()
 {
-    if (mPad)
-        return !InputManager::Instance()->mControllers.empty();
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
-    if (index < 0)
-        return false;
-    mPad = SDL_JoystickOpen(index);
-    for (int i = 0; i < 100 && InputManager::Instance()->mControllers.empty(); ++i)
-        StepOne();
-    return mPad && !InputManager::Instance()->mControllers.empty();
+    if (!mPad)
+    {
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index < 0)
+            return testing::AssertionFailure() << "no virtual pad: " << SDL_GetError();
+        mPad = SDL_JoystickOpen(index);
+        if (!mPad)
+            return testing::AssertionFailure() << "the virtual pad does not open: " << SDL_GetError();
+    }
+    testing::AssertionResult seen = Wait::StepUntilSeen(
+        [] { return !InputManager::Instance()->mControllers.empty(); }, "the virtual pad opened by the input", StepOne);
+    if (!seen)
+    {
+        seen << "; SDL's devices:";
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            seen << " [" << i << (SDL_JoystickIsVirtual(i) ? " virtual" : "")
+                 << (SDL_IsGameController(i) ? " controller" : "") << "]";
+    }
+    return seen;
 }
 
 void EventInput::UnplugPad()

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL2/SDL_scancode.h>
 #include <glm/vec2.hpp>
+#include <gtest/gtest.h>
 
 #include "Support/InputFrame.h"
 
@@ -23,11 +24,11 @@ public:
     // A mouse button (SDL's numbers, the left one unless told) as an SDL event, read by the next frame.
     static void MouseButton(bool down, int button = 1);
     // Puts the pointer at pixels from the window centre (y up) with SDL_WarpMouseInWindow and steps
-    // frames until the input reads it there; false when it never arrives.
-    static bool WarpMouse(const glm::vec2& fromCentre);
-    // A virtual game controller, seen by the input once this returns true (frames are stepped
-    // until it is).
-    bool PlugPad();
+    // frames until the input reads it there; a failure when it never arrives.
+    static testing::AssertionResult WarpMouse(const glm::vec2& fromCentre);
+    // A virtual game controller, seen by the input once this succeeds (frames are stepped until it
+    // is).
+    testing::AssertionResult PlugPad();
     void UnplugPad();
     void PadButton(int button, bool down);
     void PadAxis(int axis, int value);

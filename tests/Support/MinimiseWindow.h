@@ -1,7 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
 
 struct SDL_Window;
 
 // Marks the window hidden from outside, as a window manager does when it iconifies it, and waits
-// (up to a second) until SDL reports it minimised. True once it does.
-bool MinimiseFromOutside(SDL_Window* window);
+// until SDL reports it minimised (the X server's answer comes through SDL's event pump).
+testing::AssertionResult MinimiseFromOutside(SDL_Window* window);

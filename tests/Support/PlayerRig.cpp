@@ -281,7 +281,7 @@ PlayerRig::PlayerRig(const Edit& edit, bool withArchetypes, const std::vector<js
     if (!mEngine->Started())
         return;
     // The input manager opens the controller when it hears of it, in the next frame's input.
-    mEngine->PlugPad();
+    EXPECT_TRUE(mEngine->PlugPad());
 }
 
 PlayerRig::~PlayerRig() = default;
@@ -289,6 +289,15 @@ PlayerRig::~PlayerRig() = default;
 void PlayerRig::SeedRandom(unsigned seed)
 {
     Random::Seed(seed);
+}
+
+testing::AssertionResult PlayerRig::StepUntil(const std::function<bool()>& done, int maxFrames, const std::string& what,
+                                             const InputFrame& input)
+{
+    return Wait::StepUntil(done, maxFrames, what, [this, &input] {
+        mEngine->Hold(input);
+        SteppedEngine::RunFrame(SteppedEngine::kFrameTime);
+    });
 }
 
 void PlayerRig::Step(int frames, const InputFrame& input, double frameTime)

@@ -90,6 +90,10 @@ public:
     // Frames of the same input at a frame time (1/60 s unless told); in slow motion the frame
     // time is clamped as the frame-rate controller does.
     void Step(int frames = 1, const InputFrame& input = {}, double frameTime = SteppedEngine::kFrameTime);
+    // Frames of the input until done answers true, at most maxFrames; the failure names what was
+    // waited for.
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int maxFrames, const std::string& what,
+                                       const InputFrame& input = {});
     // Each row in turn; a failed expectation names the row.
     void RunScript(const std::vector<ScriptRow>& rows);
     // Seeds the random generator (the machine seeds it from the time at start).

@@ -60,22 +60,24 @@ void PlaythroughRig::Step(int frames, const InputFrame& input)
     }
 }
 
-bool PlaythroughRig::StepUntil(const std::function<bool()>& done, int maxFrames, const InputFrame& input)
+testing::AssertionResult PlaythroughRig::StepUntil(const std::function<bool()>& done, int maxFrames,
+                                                   const std::string& what, const InputFrame& input)
 {
     Hold(input);
-    for (int i = 0; i < maxFrames && Running() && !done(); ++i)
-    {
+    testing::AssertionResult result = Wait::StepUntil([&done] { return !Running() || done(); }, maxFrames, what, [this] {
         SteppedEngine::RunFrame(kFrameTime);
         Watch();
-    }
-    return done();
+    });
+    if (result && !done())
+        return testing::AssertionFailure() << "the game quit while waiting for " << what;
+    return result;
 }
 
-bool PlaythroughRig::StepUntilLevel(const std::string& levelPath, int maxFrames, const InputFrame& input)
+testing::AssertionResult PlaythroughRig::StepUntilLevel(const std::string& levelPath, int maxFrames,
+                                                        const InputFrame& input)
 {
-    return StepUntil(
-        [&levelPath] { return Level() == levelPath && !Scene::Instance()->mLevelChangeRequested; }, maxFrames,
-        input);
+    return StepUntil([&levelPath] { return Level() == levelPath && !Scene::Instance()->mLevelChangeRequested; },
+                     maxFrames, "the level " + levelPath + " in play", input);
 }
 
 std::vector<int> PlaythroughRig::Shutdown()

@@ -6,6 +6,7 @@
 #include "Support/ConsoleWatch.h"
 #include "Support/EventInput.h"
 #include "Support/ShippedDataDir.h"
+#include "Support/Wait.h"
 
 // The shipped game as `Vorlune` runs it: the whole data folder copied to a temporary working
 // directory (with the font `make run` puts there), started by MainEngine::ReadArguments and
@@ -32,10 +33,16 @@ public:
     static bool Running();
     // Frames with the input held (changes sent before the first); fewer once the game quit.
     void Step(int frames, const InputFrame& input = {});
-    // Steps with the input held until done answers true, at most maxFrames; whether it did.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames, const InputFrame& input = {});
+    // Steps with the input held until done answers true, at most maxFrames (fewer once the game
+    // quit); the failure names what was waited for.
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int maxFrames, const std::string& what,
+                                       const InputFrame& input = {});
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int maxFrames, const InputFrame& input = {})
+    {
+        return StepUntil(done, maxFrames, "the condition", input);
+    }
     // Steps until the level is in play (the load done and its first frame run).
-    bool StepUntilLevel(const std::string& levelPath, int maxFrames, const InputFrame& input = {});
+    testing::AssertionResult StepUntilLevel(const std::string& levelPath, int maxFrames, const InputFrame& input = {});
     // The game's shutdown as `Vorlune` runs it after its loop; the level's spaces are let go first
     // (a game-mode shutdown leaves them to the process's end). Answers the shutdown steps told,
     // in order.

@@ -78,6 +78,12 @@ void SteppedEngine::Step(int frames, double frameTime)
     MainEngine::Instance()->RunFrames(frames, frameTime);
 }
 
+testing::AssertionResult SteppedEngine::StepUntil(const std::function<bool()>& done, int maxFrames,
+                                                 const std::string& what, double frameTime)
+{
+    return Wait::StepUntil(done, maxFrames, what, [frameTime] { RunFrame(frameTime); });
+}
+
 void SteppedEngine::RunFrame(double frameTime)
 {
     if (PhysicSystem::Instance()->mSlowMotion)

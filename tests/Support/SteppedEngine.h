@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Support/EventInput.h"
 #include "Support/TempDataDir.h"
+#include "Support/Wait.h"
 
 class GameObject;
 
@@ -52,6 +54,9 @@ public:
     // The start-up went through.
     bool Started() const { return mStarted; }
     void Step(int frames = 1, double frameTime = kFrameTime);
+    // Frames until done answers true, at most maxFrames; the failure names what was waited for.
+    testing::AssertionResult StepUntil(const std::function<bool()>& done, int maxFrames, const std::string& what,
+                                       double frameTime = kFrameTime);
     // One pass of the loop on that frame time as the frame-rate controller hands it out (clamped
     // in slow motion), whatever engine is running.
     static void RunFrame(double frameTime = kFrameTime);
