@@ -90,7 +90,12 @@ std::string Lines(const std::vector<std::string>& lines)
 class PlaythroughTest : public ::testing::Test
 {
 protected:
-    PlaythroughTest() : mRig(::testing::UnitTest::GetInstance()->current_test_info()->name(), 320, 180) {}
+    // The docs' pictures are taken at 640 x 360.
+    PlaythroughTest()
+        : mRig(::testing::UnitTest::GetInstance()->current_test_info()->name(),
+               PlaythroughRig::DocsPictures() ? 640 : 320, PlaythroughRig::DocsPictures() ? 360 : 180)
+    {
+    }
 
     // What every step ends with: its screenshot, the level in play, no console line of a missing
     // resource since the last step.
