@@ -131,6 +131,14 @@ json KindObject(const Kind& kind, uint32_t uid, float x)
     return FromArchetype(kind.archetype, kind.name, uid, x, EnemyRig::kFloorTop + kind.height / 2 + 2);
 }
 
+// The rig's player (a plain test box as large as the view) stays out of the pictures.
+void HidePlayer(json& level)
+{
+    if (json* player = PlayerRig::FindObject(level, "Player"))
+        if (json* figure = PlayerRig::FindComponent(*player, "SkeletonRenderable"))
+            (*figure)["enabled"] = false;
+}
+
 ParticleEmitter* EmitterOf(const std::string& objectName)
 {
     GameObject* object = EnemyRig::Find(objectName);
@@ -158,7 +166,7 @@ std::string SaveFrame(const std::string& name)
 } // namespace
 
 // Each kind as the game ships it (its archetype, or the tutorial's dummy): a counted hit from a
-// player hitbox bursts the kind's damage particles.
+// player hitbox bursts the kind's damage particles (a frame of each goes to "figures").
 TEST(ShippedEnemiesTest, EveryKindBurstsItsDamageParticlesWhenHit)
 {
     for (const Kind& kind : kKinds)
@@ -168,9 +176,9 @@ TEST(ShippedEnemiesTest, EveryKindBurstsItsDamageParticlesWhenHit)
                                             {{"Damage", 1.0}, {"Knocback", true}, {"KnockbackTime", 0.2}});
         // Moving like the player's own hitboxes: two still bodies (the turret's) report no contact.
         sword["components"][1]["InvMass"] = 1.0;
-        EnemyRig rig(std::vector<json>{KindObject(kind, 8000, 300), sword}, {}, ShippedFigures());
+        EnemyRig rig(std::vector<json>{KindObject(kind, 8000, 300), sword}, HidePlayer, ShippedFigures());
         ASSERT_TRUE(rig.Started());
-        rig.HoldPlayerAt({-500.0f, EnemyRig::kFloorTop + 40.0f});
+        rig.HoldPlayerAt({-150.0f, EnemyRig::kFloorTop + 40.0f});
         rig.Step(3);
         ParticleEmitter* particles = EmitterOf(kind.name);
         ASSERT_NE(particles, nullptr) << "the shipped kind carries a particle emitter";
@@ -184,6 +192,8 @@ TEST(ShippedEnemiesTest, EveryKindBurstsItsDamageParticlesWhenHit)
             ++frames;
         }
         EXPECT_GT(particles->GetLiveCount(), 0) << "waited 30 frames for the damage particles after the hit";
+        rig.Step(4);
+        EXPECT_FALSE(SaveFrame(std::string("hit-") + kind.name).empty());
     }
 }
 
@@ -225,13 +235,7 @@ TEST(ShippedEnemiesTest, EveryKindHasAFigureWithTheAnimationsItsStatesPlay)
         uid += 100;
         x += 180.0f;
     }
-    // The rig's player (a plain test box) stays out of the picture.
-    auto hidePlayer = [](json& level) {
-        if (json* player = PlayerRig::FindObject(level, "Player"))
-            if (json* figure = PlayerRig::FindComponent(*player, "SkeletonRenderable"))
-                (*figure)["enabled"] = false;
-    };
-    EnemyRig rig(objects, hidePlayer, ShippedFigures());
+    EnemyRig rig(objects, HidePlayer, ShippedFigures());
     ASSERT_TRUE(rig.Started());
     rig.HoldPlayerAt({0.0f, -100.0f});
     rig.Step(2);

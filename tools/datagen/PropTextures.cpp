@@ -111,6 +111,12 @@ Rgba Barrel(float u, float v, float px, float py)
     return {wood.r * shade, wood.g * shade, wood.b * shade, 1.0f};
 }
 
+// The same barrel lying on its side.
+Rgba BarrelSide(float u, float v, float px, float py)
+{
+    return Barrel(v, u, py, px);
+}
+
 // A broken plank: wood with a splintered end.
 Rgba Plank(float u, float v, float px, float py)
 {
@@ -127,5 +133,6 @@ bool WritePropTextures(const std::string& data)
 {
     const std::string folder = data + "/Textures/Props/";
     return FileSystem::CreateDirectories(folder) && WritePng(folder + "crate.png", 64, 64, Crate) &&
-           WritePng(folder + "barrel.png", 64, 64, Barrel) && WritePng(folder + "plank.png", 48, 16, Plank);
+           WritePng(folder + "barrel.png", 64, 64, Barrel) && WritePng(folder + "barrel_side.png", 64, 45, BarrelSide) &&
+           WritePng(folder + "plank.png", 48, 16, Plank);
 }

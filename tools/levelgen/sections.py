@@ -62,9 +62,9 @@ def wall(name, x, bottom, height, width=80, texture=b.GROUND):
 
 def breakable(name, x, bottom, w=80, h=80, texture=None):
     """A crate the player's blaster breaks (it stands in the way until shot, then bursts into the
-    "BreakableDebris" pieces); the smaller ones are barrels."""
+    "BreakableDebris" pieces); smaller ones are barrels, wide ones barrels on their side."""
     if texture is None:
-        texture = TEX + ("Props/crate.png" if w * h >= 80 * 80 else "Props/barrel.png")
+        texture = TEX + ("Props/barrel_side.png" if w > 1.2 * h else "Props/crate.png" if w >= 80 else "Props/barrel.png")
     return [b.obj(name, [b.transform(x, bottom + h / 2, w, h), b.renderable(texture), b.body(), b.box(b.WALL),
                          b.comp("ShotReceiver"), b.comp("Breakable")], tags=["Wall"])]
 
