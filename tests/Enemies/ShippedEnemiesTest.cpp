@@ -192,7 +192,8 @@ TEST(ShippedEnemiesTest, EveryKindBurstsItsDamageParticlesWhenHit)
             ++frames;
         }
         EXPECT_GT(particles->GetLiveCount(), 0) << "waited 30 frames for the damage particles after the hit";
-        rig.Step(4);
+        // The sparks fade in over their life.
+        rig.Step(12);
         EXPECT_FALSE(SaveFrame(std::string("hit-") + kind.name).empty());
     }
 }

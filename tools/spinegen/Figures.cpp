@@ -432,6 +432,7 @@ Figure Brute(const std::string& stem, const Palette& p, bool horned, bool purifi
 // --- Charger ------------------------------------------------------------------------------------
 
 // A low armoured beast (90 x 100) on four short legs, horned head lowered in front, a humped back.
+// Its purified form's archetype has the same box.
 Figure Charger(const std::string& stem, const Palette& p, bool purified)
 {
     Figure f = OnBox(stem, 90, 100);
