@@ -9,6 +9,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/Console.h"
 #include "Engine/FRC.h"
 #include "Engine/Resource.h"
@@ -22,6 +23,7 @@
 #include "Physics/Collider.h"
 #include "Physics/SplineComp.h"
 #include "Space/Scene.h"
+#include "Platform/FileDialog.h"
 #include "Platform/JsonFile.h"
 #include "Platform/Random.h"
 #include "Space/Scene.h"
@@ -781,6 +783,7 @@ bool ParticleEmitter::Edit()
     Update();
     InspectorState& shared = Inspector();
     EmitterSettings& s = mSettings;
+    WindowLayout::PlaceNext("Particle System");
     mInspectorOpen = ImGui::Begin("Particle System");
     if (mInspectorOpen && ImGui::BeginTabBar("Options"))
     {
@@ -810,6 +813,8 @@ bool ParticleEmitter::Edit()
         }
         if (ImGui::BeginTabItem("Texture"))
         {
+            if (ImGui::CollapsingHeader("Add Textures") && ImGui::Button("Add Texture"))
+                AddTextureFromDialog();
             EditTexture();
             if (ImGui::CollapsingHeader("Save/Load"))
             {
@@ -838,6 +843,19 @@ bool ParticleEmitter::Edit()
     }
     ImGui::End();
     return false;
+}
+
+void ParticleEmitter::AddTextureFromDialog()
+{
+    FileDialog dialog;
+    std::string path;
+    if (!dialog.Open("Open Texture") || dialog.mChosenPaths.empty() || !TexturePathInData(dialog.mChosenPaths.front(), path))
+        return;
+    // Only images: the combo lists them for any emitter; the emitter's own texture stays.
+    if (GetResourceType(path) == kTextureResource)
+        ResourceManager::Instance()->Load(path);
+    else
+        Console::Instance()->Print("Texture %s is not a png or jpg image: not added\n", path.c_str());
 }
 
 void ParticleEmitter::EditTexture()

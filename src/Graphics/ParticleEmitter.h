@@ -175,6 +175,8 @@ private:
     void RebuildLists();
     void SizeInstances(int32_t count);
     void EditTexture();
+    // "Add Texture": the chosen image, taken into the data folder's terms, joins the loaded textures.
+    void AddTextureFromDialog();
     void EditShape();
     void Report(bool& once, const char* what) const;
 
