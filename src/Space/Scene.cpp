@@ -32,6 +32,7 @@
 #include "Platform/JsonFile.h"
 #include "Space/Level.h"
 #include "Space/LevelTasks.h"
+#include "Space/LevelWriter.h"
 #include "Space/LoadingScreen.h"
 #include "Space/Space.h"
 
@@ -504,10 +505,7 @@ void Scene::SaveLevel()
 {
     if (!mCurrentLevel)
         return;
-    nlohmann::json doc = nlohmann::json::object();
-    ToJson(doc);
-    JsonFile::Write(mCurrentLevel->GetPath(), doc);
-    FreeAside(doc);
+    FileSystem::WriteFileAtomic(mCurrentLevel->GetPath(), LevelWriter::Write(*this));
 }
 
 std::string Scene::GetCurrentLevelPath() const
