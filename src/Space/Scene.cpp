@@ -29,6 +29,7 @@
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/CollisionTable.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HeapTrim.h"
 #include "Platform/JsonFile.h"
 #include "Space/Level.h"
 #include "Space/LevelTasks.h"
@@ -549,6 +550,8 @@ void Scene::EndFrame()
         mCurrentLevel = mNextLevel;
     else
         mCurrentLevel = mNextLevel = mLevelInPlay; // play goes on in the level that is there
+    // The old level was freed on the loading worker: without this its memory stays held there.
+    HeapTrim::ReturnFreeMemory();
 }
 
 void Scene::MakeLoadingObject()
