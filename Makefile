@@ -6,9 +6,10 @@ JOBS ?= $(shell nproc)
 deps:
 	@scripts/install-deps.sh
 
+# The game and the data tools only; `make test` builds the tests and benchmarks.
 build: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@cmake --build --preset release -j $(JOBS) --target Vorlune datagen spinegen
 
 run: build
 	@[ -f data/Fonts/edo.ttf ] || ./build/release/tools/datagen data >/dev/null
@@ -21,7 +22,9 @@ test: deps
 fuzz: deps
 	@scripts/fuzz.sh
 
-bench: build
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:

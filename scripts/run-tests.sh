@@ -11,10 +11,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 
-for preset in release asan; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$JOBS"
-done
+# Release builds everything (benchmarks and tools too, so they keep compiling); asan only what
+# its tests run.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$JOBS"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$JOBS" --target vorlune_tests
 # Under the thread sanitizer only the test programs holding *Concurrent* suites are built.
 tsan_targets=()
 for dir in tests/*/; do

@@ -12,6 +12,7 @@
 #include "Editor/EditorWidgets.h"
 #include "Editor/Gizmo.h"
 #include "Editor/Menus.h"
+#include "Editor/WindowLayout.h"
 #include "Graphics/ParticleEmitter.h"
 #include "Engine/InputManager.h"
 #include "Engine/ResourceManager.h"
@@ -63,11 +64,14 @@ void EditSelectedObject::Update()
     }
     if (!Editor::Instance()->HasFrame())
         return;
+    WindowLayout::PlaceNext("Game Object Inspector");
     if (!ImGui::Begin("Game Object Inspector"))
     {
         ImGui::End();
         return;
     }
+    // Fields take a share of the width inside the scroll bar, leaving their labels the rest.
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.6f);
     Menus* menus = Menus::Instance();
     if (ImGui::CollapsingHeader("Exporting"))
     {
@@ -132,6 +136,7 @@ void EditSelectedObject::Update()
         if (ended)
             Changer::Instance()->Record(object, kObjectEdited);
     }
+    ImGui::PopItemWidth();
     Gizmo::Get().EndInspectorFrame();
 
     if (ImGui::Button("Delete"))

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <GL/glew.h>
@@ -247,12 +248,12 @@ bool EditorCommands::ExportLevel(const std::string& text)
     if (!Archetype::IsSafeFileName(fileName, "Level export name"))
         return false;
     Space* space = Scene::Instance()->GetFirstSpace();
-    GameObject holder;
-    holder.SetName(text + "_lvl");
-    holder.mUID = 0;
-    holder.AddComponent(Factory::Instance()->Create<TransformComponent>());
+    // A holder made as any new object is, with the next uid; only its JSON is kept.
+    std::unique_ptr<GameObject> holder(Factory::Instance()->Create<GameObject>());
+    holder->SetName(text + "_lvl");
+    holder->AddComponent(Factory::Instance()->Create<TransformComponent>());
     nlohmann::json j = nlohmann::json::object();
-    holder.ToJson(j);
+    holder->ToJson(j);
     // The roots are written as children without being adopted: the scene stays as it is.
     nlohmann::json children = nlohmann::json::array();
     if (space)
@@ -265,7 +266,9 @@ bool EditorCommands::ExportLevel(const std::string& text)
             child["enabled"] = true;
             children.push_back(std::move(child));
         }
-    j["children"] = std::move(children);
+    // As an object writes itself: no "children" key without children.
+    if (!children.empty())
+        j["children"] = std::move(children);
     const std::string path = kExportFolder + fileName;
     if (JsonFile::Write(path, j))
         return true;

@@ -1,5 +1,6 @@
 #include "Editor/EditorWidgets.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <imgui.h>
@@ -19,8 +20,19 @@ void HelpMarker(const char* text)
 bool InputTextWithApply(const char* label, char* buffer)
 {
     ImGui::PushID(label);
+    const ImGuiStyle& style = ImGui::GetStyle();
     if (ImGui::GetColumnsCount() != 2)
+    {
+        const float width = ImGui::GetContentRegionAvail().x;
         ImGui::Columns(2, label);
+        // The second column only holds "Apply": the first gets the rest, for the field and its label.
+        const float apply = ImGui::CalcTextSize("Apply").x + style.FramePadding.x * 2.0f + style.ItemSpacing.x * 2.0f;
+        if (width > apply * 2.0f)
+            ImGui::SetColumnWidth(0, width - apply);
+    }
+    // The field leaves its label room inside the column.
+    const float labelWidth = ImGui::CalcTextSize(label, nullptr, true).x + style.ItemInnerSpacing.x;
+    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x - labelWidth, 1.0f));
     ImGui::InputText(label, buffer, kEditorNameBufferSize);
     ImGui::NextColumn();
     const bool applied = ImGui::Button("Apply");

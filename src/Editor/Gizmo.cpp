@@ -89,9 +89,9 @@ void TransformComponent::PickGizmoHandle()
 {
     Gizmo& gizmo = Gizmo::Get();
     const InputManager* input = InputManager::Instance();
-    // Up means no drag, whoever saw the release: a mode left over would drive the next press from
-    // a stale point.
-    if (!input->mMouseButtons[kRight])
+    // The mode ends on the release edge only. A release that came in a frame nobody drove the
+    // gizmo leaves the mode set: the next press is then ignored and its release ends the mode.
+    if (input->IsMouseReleased(kRight))
     {
         gizmo.mMode = Gizmo::kNone;
         return;

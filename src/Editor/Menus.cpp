@@ -22,6 +22,7 @@
 #include "Platform/FileDialog.h"
 #include "Space/Scene.h"
 #include "Editor/EditorWidgets.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/ResourceManager.h"
 #include "Graphics/GLThread.h"
 #include "Graphics/SkeletonRenderable.h"
@@ -123,6 +124,7 @@ void Menus::ShowResourceList()
 {
     if (!mResourceListOpen)
         return;
+    WindowLayout::PlaceNext("Resource List Menu");
     if (ImGui::Begin("Resource List Menu", &mResourceListOpen))
     {
         const ResourceManager* resources = ResourceManager::Instance();
@@ -191,7 +193,11 @@ void FilesMenu()
         std::sort(paths.begin(), paths.end());
         for (const std::string& path : paths)
             if (ImGui::Button(path.c_str()))
+            {
                 EditorCommands::LoadLevel(path);
+                // A button keeps a menu open; the level is chosen, so the whole menu goes.
+                ImGui::CloseCurrentPopup();
+            }
         if (ImGui::Button("Add Level"))
             EditorCommands::AddLevel(ChooseFile("Open Level"));
         ImGui::EndMenu();
@@ -217,8 +223,7 @@ void FilesMenu()
 void Menus::ShowMainMenuBar()
 {
     // Out of the way of the view until the user opens it.
-    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowPos(ImVec2(900, 30), ImGuiCond_FirstUseEver);
+    WindowLayout::PlaceDemo();
     ImGui::ShowDemoWindow();
     // A focused window keeps clicks from the scene: the collapsed demo never holds the focus.
     ImGuiWindow* demo = ImGui::FindWindowByName("Dear ImGui Demo");
@@ -303,12 +308,16 @@ void Menus::ShowDebugConsole()
 {
     if (!mDebugConsoleOpen)
         return;
+    WindowLayout::PlaceNext("Debug Console Menu");
     if (ImGui::Begin("Debug Console Menu", &mDebugConsoleOpen))
     {
         ImGui::PushID("Debug Console Menu");
         Console* console = Console::Instance();
+        // Wrapped at the window's edge: a narrow console still shows whole lines.
+        ImGui::PushTextWrapPos(0.0f);
         for (const std::string& line : console->Lines())
             ImGui::TextUnformatted(line.c_str());
+        ImGui::PopTextWrapPos();
         if (console->TakeNewMessage())
             ImGui::SetScrollHereY(1.0f);
         ImGui::PopID();
@@ -319,14 +328,14 @@ void Menus::ShowDebugConsole()
 void Menus::ShowSpacesMenu()
 {
     Scene* scene = Scene::Instance();
-    // The editor's lists start at the left edge, clear of the middle of the view.
-    ImGui::SetNextWindowPos(ImVec2(0, 20), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(250, 250), ImGuiCond_FirstUseEver);
+    WindowLayout::PlaceNext("Spaces Menu");
     if (!ImGui::Begin("Spaces Menu", nullptr, ImGuiWindowFlags_NoFocusOnAppearing))
     {
         ImGui::End();
         return;
     }
+    // Fields end where the longest label still fits beside them, with or without a scroll bar.
+    ImGui::PushItemWidth(-(ImGui::CalcTextSize("Level to export name").x + ImGui::GetStyle().ItemInnerSpacing.x));
     ImGui::PushID("SceneButtons");
     ImGui::Columns(3, "SceneButtons");
     const InputManager* input = InputManager::Instance();
@@ -400,6 +409,7 @@ void Menus::ShowSpacesMenu()
             ImGui::PopID();
         }
     }
+    ImGui::PopItemWidth();
     ImGui::End();
 }
 
@@ -407,8 +417,7 @@ void Menus::ShowGameObjectsMenu()
 {
     Scene* scene = Scene::Instance();
     EditorStateMachine* machine = Editor::Instance()->GetStateMachine();
-    ImGui::SetNextWindowPos(ImVec2(0, 280), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(250, 150), ImGuiCond_FirstUseEver);
+    WindowLayout::PlaceNext("Game Objects Menu");
     ImGui::Begin("Game Objects Menu", nullptr, ImGuiWindowFlags_NoFocusOnAppearing);
     if (ImGui::BeginTabBar("Spaces"))
     {
@@ -417,6 +426,8 @@ void Menus::ShowGameObjectsMenu()
             ImGui::PushID(space);
             if (ImGui::BeginTabItem(space->GetName().c_str()))
             {
+                ImGui::SetNextItemWidth(
+                    -(ImGui::CalcTextSize("Search object").x + ImGui::GetStyle().ItemInnerSpacing.x));
                 ImGui::InputText("Search object", mObjectSearchText, sizeof(mObjectSearchText));
                 std::vector<GameObject::ReparentRequest> requests;
                 const std::vector<GameObject*> roots = space->GetRootObjects();
@@ -476,7 +487,12 @@ void SpaceButtons(Space*& chosen)
 // The head of a space-bound search: its "Close" and the space buttons. True with a chosen space.
 bool SearchHead(bool& open, Space*& chosen)
 {
+    // Wrapped short of the "Close" beside it, so a narrow window keeps the whole line.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float close = ImGui::CalcTextSize("Close").x + style.FramePadding.x * 2.0f + style.ItemSpacing.x;
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(ImGui::GetContentRegionAvail().x - close, 1.0f));
     ImGui::TextUnformatted("Select the space in which you want to look for.");
+    ImGui::PopTextWrapPos();
     ImGui::SameLine();
     if (ImGui::Button("Close"))
         open = false;
@@ -519,6 +535,7 @@ void HeaderSearchWindow(const char* title, bool& open, Space*& space, const char
 {
     if (!open)
         return;
+    WindowLayout::PlaceNext(title);
     ImGui::Begin(title);
     if (SearchHead(open, space))
     {
@@ -548,6 +565,7 @@ void Menus::ShowSearchByUid()
 {
     if (!mSearchByUidOpen)
         return;
+    WindowLayout::PlaceNext("Search By UID");
     ImGui::Begin("Search By UID");
     InputTextWithApply("Searched ID: ", mSearchedId);
     if (ImGui::Button("Search"))
@@ -581,6 +599,7 @@ void Menus::ShowSearchByComponent()
         mComponentSearchSpace = Editor::Instance()->mArchetypeTarget;
         mComponentSearchSpaceTaken = true;
     }
+    WindowLayout::PlaceNext("SearchByComponent");
     ImGui::Begin("SearchByComponent");
     if (SearchHead(mSearchByComponentOpen, mComponentSearchSpace) && mComponentNameCount > 0)
     {
@@ -639,8 +658,9 @@ void Menus::ShowArchetypesMenu()
     if (!mArchetypesMenuOpen)
         return;
     Editor* editor = Editor::Instance();
+    WindowLayout::PlaceNext("Archetypes Menu");
     ImGui::Begin("Archetypes Menu");
-    ImGui::TextUnformatted("Select the space in which you want to add the archetype.");
+    ImGui::TextWrapped("%s", "Select the space in which you want to add the archetype.");
     ImGui::NewLine();
     SpaceButtons(editor->mArchetypeTarget);
     if (Space* target = editor->mArchetypeTarget)

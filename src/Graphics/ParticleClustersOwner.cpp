@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/Console.h"
 #include "Graphics/ParticleEmitter.h"
 #include "Graphics/RenderManager.h"
@@ -125,6 +126,7 @@ bool ParticleClustersOwner::Edit()
     ShareOwner();
     if (ImGui::Button("Add cluster"))
         AddEmitter();
+    WindowLayout::PlaceNext("Clusters menu");
     if (ImGui::Begin("Clusters menu"))
     {
         for (size_t i = 0; i < mEmitters.size(); ++i)

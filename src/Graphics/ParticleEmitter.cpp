@@ -9,6 +9,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/Console.h"
 #include "Engine/FRC.h"
 #include "Engine/Resource.h"
@@ -22,6 +23,7 @@
 #include "Physics/Collider.h"
 #include "Physics/SplineComp.h"
 #include "Space/Scene.h"
+#include "Platform/FileDialog.h"
 #include "Platform/JsonFile.h"
 #include "Platform/Random.h"
 #include "Space/Scene.h"
@@ -643,7 +645,7 @@ void ParticleEmitter::WriteParticleKeys(nlohmann::json& j) const
     j["using_physics"] = s.using_physics;
 }
 
-void ParticleEmitter::ReadParticleKeys(const nlohmann::json& j)
+void ParticleEmitter::ReadParticleKeys(const nlohmann::json& j, const std::string& where)
 {
     if (!j.is_object())
         throw nlohmann::json::type_error::create(302, "a particle system is a JSON object", &j);
@@ -673,12 +675,17 @@ void ParticleEmitter::ReadParticleKeys(const nlohmann::json& j)
     ReadIf(j, "Looping", Looping);
     ReadIf(j, "Name", name);
     if (auto it = j.find("NumberOfParticles"); it != j.end())
-        NumberOfParticles = ClampCount(it->get<int64_t>(), mCapacity);
+    {
+        int32_t count = NumberOfParticles;
+        if (JsonFile::ReadInt32(*it, count, where + " NumberOfParticles"))
+            NumberOfParticles = ClampCount(count, mCapacity);
+    }
     ReadIf(j, "Radius", s.Radius);
     ReadIf(j, "RectSizex", s.RectSize.x);
     ReadIf(j, "RectSizey", s.RectSize.y);
     ReadIf(j, "RotationSpeed", s.RotationSpeed);
-    ReadIf(j, "Shape", s.Shape);
+    if (auto it = j.find("Shape"); it != j.end())
+        JsonFile::ReadInt32(*it, s.Shape, where + " Shape");
     ReadIf(j, "SizeBeginX", s.SizeBegin.x);
     ReadIf(j, "SizeBeginY", s.SizeBegin.y);
     ReadIf(j, "SizeEndX", s.SizeEnd.x);
@@ -709,7 +716,7 @@ void ParticleEmitter::ToJson(nlohmann::json& j) const
 void ParticleEmitter::FromJson(const nlohmann::json& j)
 {
     IBase::FromJson(j);
-    ReadParticleKeys(j);
+    ReadParticleKeys(j, "ParticleEmitter \"" + name + "\"");
     Initialize();
 }
 
@@ -762,7 +769,7 @@ void LoadParticleSystem(ParticleEmitter* emitter, const std::string& path)
     const FileBackedState before(*emitter);
     try
     {
-        emitter->ReadParticleKeys(doc);
+        emitter->ReadParticleKeys(doc, path);
     }
     catch (const nlohmann::json::exception& error)
     {
@@ -781,6 +788,7 @@ bool ParticleEmitter::Edit()
     Update();
     InspectorState& shared = Inspector();
     EmitterSettings& s = mSettings;
+    WindowLayout::PlaceNext("Particle System");
     mInspectorOpen = ImGui::Begin("Particle System");
     if (mInspectorOpen && ImGui::BeginTabBar("Options"))
     {
@@ -810,6 +818,8 @@ bool ParticleEmitter::Edit()
         }
         if (ImGui::BeginTabItem("Texture"))
         {
+            if (ImGui::CollapsingHeader("Add Textures") && ImGui::Button("Add Texture"))
+                AddTextureFromDialog();
             EditTexture();
             if (ImGui::CollapsingHeader("Save/Load"))
             {
@@ -838,6 +848,19 @@ bool ParticleEmitter::Edit()
     }
     ImGui::End();
     return false;
+}
+
+void ParticleEmitter::AddTextureFromDialog()
+{
+    FileDialog dialog;
+    std::string path;
+    if (!dialog.Open("Open Texture") || dialog.mChosenPaths.empty() || !TexturePathInData(dialog.mChosenPaths.front(), path))
+        return;
+    // Only images: the combo lists them for any emitter; the emitter's own texture stays.
+    if (GetResourceType(path) == kTextureResource)
+        ResourceManager::Instance()->Load(path);
+    else
+        Console::Instance()->Print("Texture %s is not a png or jpg image: not added\n", path.c_str());
 }
 
 void ParticleEmitter::EditTexture()

@@ -120,8 +120,9 @@ public:
     void CopySettings(const ParticleEmitter& other);
     // Writes the particle file (atomically); false with a console line when it cannot be written.
     bool SaveToFile(const std::string& path) const;
-    // Reads the particle keys present in j; a wrong type throws the JSON library's error.
-    void ReadParticleKeys(const nlohmann::json& j);
+    // Reads the particle keys present in j; a wrong type throws the JSON library's error. An
+    // integer out of range keeps its value, with a console line naming where (the file) and the key.
+    void ReadParticleKeys(const nlohmann::json& j, const std::string& where);
     void WriteParticleKeys(nlohmann::json& j) const;
     // "./data/Particles/" + fileName + ".json"; false with a console line for a name that could
     // leave that folder (empty, "/", "\", "..", NUL).
@@ -175,6 +176,8 @@ private:
     void RebuildLists();
     void SizeInstances(int32_t count);
     void EditTexture();
+    // "Add Texture": the chosen image, taken into the data folder's terms, joins the loaded textures.
+    void AddTextureFromDialog();
     void EditShape();
     void Report(bool& once, const char* what) const;
 

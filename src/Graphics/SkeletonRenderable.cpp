@@ -11,6 +11,7 @@
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Editor/Menus.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/FRC.h"
 #include "Engine/Resource.h"
 #include "Engine/Settings.h"
@@ -445,6 +446,7 @@ bool SkeletonRenderable::Edit()
     Update();
     bool edited = Renderable::Edit();
     const spine::SkeletonData* data = mBuiltFrom ? mBuiltFrom->mSkeletonData : nullptr;
+    WindowLayout::PlaceNext("Player Animation2");
     if (ImGui::Begin("Player Animation2") && data)
     {
         if (ImGui::CollapsingHeader(("Nodes: " + std::to_string(data->getBones().size())).c_str()))

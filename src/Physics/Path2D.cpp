@@ -11,6 +11,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/FRC.h"
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
@@ -155,6 +156,7 @@ bool Path2D::Edit()
         }
     }
 
+    WindowLayout::PlaceNext("List of points");
     if (ImGui::Begin("List of points"))
     {
         for (size_t i = 0; i < mPoints.size(); ++i)

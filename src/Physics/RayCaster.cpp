@@ -8,6 +8,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -177,6 +178,7 @@ bool RayCaster::Edit()
     bool result = false;
     // Deleted after the walk, which must never meet a freed ray.
     std::vector<Ray*> doomed;
+    WindowLayout::PlaceNext("RaysMenu");
     ImGui::Begin("RaysMenu");
     for (Ray* ray : mRays)
     {

@@ -14,6 +14,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Editor/WindowLayout.h"
 #include "Engine/BrainComponent.h"
 #include "Engine/InputManager.h"
 #include "Engine/TransformComponent.h"
@@ -239,6 +240,7 @@ bool SplineComp::Edit()
         ComputeLengths();
         DrawCurve(0.002f, static_cast<float>(pieces) - 0.001f);
     }
+    WindowLayout::PlaceNext("List of points");
     if (ImGui::Begin("List of points"))
     {
         for (size_t i = 0; i < mPoints.size(); ++i)

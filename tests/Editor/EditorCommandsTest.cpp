@@ -253,6 +253,42 @@ TEST_F(EditorCommandsTest, ExportedLevelImportsAsOneObjectAndLeavesTheSceneAsItW
     Frames(2);
 }
 
+// The export's root is a new object of the factory (its next uid) and writes itself as an object
+// does: "children" only when some root was taken.
+TEST_F(EditorCommandsTest, ExportedLevelRootIsAFactoryObjectWithChildrenOnlyWhenTaken)
+{
+    FileSystem::CreateDirectories("./data/ExportedObjects");
+    // Each case adds its roots to those of the cases before it.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> added;
+        std::vector<std::string> children; // empty: no "children" key
+    };
+    const Case cases[] = {
+        {"Nothing", {}, {}},
+        {"OnlyLeftOut", {"Player", "camera"}, {}},
+        {"Kept", {"Crate", "the_player_spawn", "Door"}, {"Crate", "Door"}},
+    };
+    uint32_t uid = 100;
+    for (const Case& c : cases)
+    {
+        for (const std::string& root : c.added)
+            Make(root, uid++);
+        const uint32_t next = Factory::Instance()->mNextUID;
+        ASSERT_TRUE(EditorCommands::ExportLevel(c.name)) << c.name;
+        nlohmann::json file;
+        ASSERT_TRUE(JsonFile::Read(std::string("./data/ExportedObjects/") + c.name + "_lvl_.json", file)) << c.name;
+        EXPECT_EQ(file.value("mUID", 0u), next) << c.name;
+        EXPECT_EQ(file.value("name", ""), std::string(c.name) + "_lvl");
+        EXPECT_EQ(file.contains("children"), !c.children.empty()) << c.name;
+        std::vector<std::string> children;
+        for (const nlohmann::json& child : file.value("children", nlohmann::json::array()))
+            children.push_back(child.value("name", ""));
+        EXPECT_EQ(children, c.children) << c.name;
+    }
+}
+
 TEST_F(EditorCommandsTest, BadImportsLeaveTheEmptyObject)
 {
     mDir.Write("data/ExportedObjects/text.json", "not json");

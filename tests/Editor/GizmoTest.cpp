@@ -104,17 +104,24 @@ TEST_F(GizmoTest, RotatingUnderATurnedParentStoresTheLocalAngle)
     EXPECT_NEAR(transform->GetLocal().mAngle, transform->GetWorldAngle() - 0.5f, 1e-5f);
 }
 
-// A mode left set while the button is up (a release no inspector saw) is dropped: the next press
-// grabs what is under it instead of driving the old mode from a stale point.
-TEST_F(GizmoTest, AStaleModeNeverDrivesTheNextDrag)
+// A mode left set while the button is up (its release came in a frame no inspector drove the
+// gizmo) stays until a call sees a release: the next press grabs no handle, and its release ends
+// the mode, so the press after it grabs again.
+TEST_F(GizmoTest, AModeLeftSetEndsOnTheNextRelease)
 {
     GameObject* box = MakeObject("Box", {0, 0}, {100, 50});
     auto* transform = box->GetComponent<TransformComponent>();
     Inspect(box);
-    Gizmo::Get().mMode = Gizmo::kMove;
-    Gizmo::Get().mPressPoint = {-400, -300};
-    Frames(1);
-    EXPECT_EQ(Gizmo::Get().mMode, Gizmo::kNone);
+    Gizmo::Get().mMode = Gizmo::kRotate;
+    Frames(2);
+    EXPECT_EQ(Gizmo::Get().mMode, Gizmo::kRotate) << "no release edge, no reset";
+
+    Drag(glm::vec2(Gizmo::Get().mXHandle), {10, 0}, false);
+    ExpectNear(glm::vec2(transform->GetWorldScale()), {100, 50}, "the press grabbed no handle", 1e-3f);
+    EXPECT_EQ(Gizmo::Get().mMode, Gizmo::kNone) << "the release ends the mode";
+
+    transform->SetWorldAngle(0.0f);
+    Frames(2);
     Drag(glm::vec2(Gizmo::Get().mXHandle), {10, 0}, false);
     ExpectNear(glm::vec2(transform->GetWorldScale()), {120, 50}, "scaled by the x handle", 1e-3f);
     ExpectNear(glm::vec2(transform->GetWorldPosition()), {0, 0}, "not moved", 1e-3f);
