@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,8 @@
 #include "Engine/ResourceManager.h"
 #include "Engine/Settings.h"
 #include "Game/UI/DialogSystem.h"
+#include "Graphics/ParticleEmitter.h"
+#include "Physics/CollisionTable.h"
 #include "Platform/Audio/SoundDecoder.h"
 #include "Platform/JsonFile.h"
 #include "Platform/Spine/Atlas.h"
@@ -64,6 +67,39 @@ void ReadMeta(const uint8_t* data, size_t size)
     ResourceManager::Instance()->LoadMetaFile();
 }
 
+void ReadParticles(const uint8_t* data, size_t size)
+{
+    const std::string path = "./data/Particles/Fuzz.json";
+    WriteInput(path, data, size);
+    // One emitter for every input: its pool is large, and a load starts from what the last left.
+    static ParticleEmitter* emitter = new ParticleEmitter();
+    LoadParticleSystem(emitter, path);
+}
+
+// The groups file, a NUL byte, the table file (no NUL: the table is empty). Read, saved and read
+// again, the table must be the one first read: what the editor saves is what the game reads back.
+void RoundTripCollisionTable(const uint8_t* data, size_t size)
+{
+    const std::string bytes = Bytes(data, size);
+    const size_t split = bytes.find('\0');
+    const std::string groups = bytes.substr(0, split);
+    const std::string table = split == std::string::npos ? std::string() : bytes.substr(split + 1);
+    WriteInput(CollisionTable::kGroupsPath, reinterpret_cast<const uint8_t*>(groups.data()), groups.size());
+    WriteInput(CollisionTable::kTablePath, reinterpret_cast<const uint8_t*>(table.data()), table.size());
+    CollisionTable* collision = CollisionTable::Instance();
+    collision->mGroupNames.clear();
+    collision->mPolicies.clear();
+    collision->Reload();
+    const auto names = collision->mGroupNames;
+    const auto policies = collision->mPolicies;
+    collision->Save();
+    collision->mGroupNames.clear();
+    collision->mPolicies.clear();
+    collision->Reload();
+    if (collision->mGroupNames != names || collision->mPolicies != policies)
+        std::abort();
+}
+
 void ReadDialogues(const uint8_t* data, size_t size)
 {
     nlohmann::json j;
@@ -104,6 +140,7 @@ const std::vector<Target>& All()
         {"settings", &ReadSettings}, {"level", &ReadLevel},         {"archetype", &ReadArchetype},
         {"meta", &ReadMeta},         {"dialogues", &ReadDialogues}, {"skeleton", &ReadSkeleton},
         {"atlas", &ReadAtlas},       {"wav", &DecodeSound},         {"mp3", &DecodeSound},
+        {"particle", &ReadParticles}, {"collision", &RoundTripCollisionTable},
     };
     return targets;
 }

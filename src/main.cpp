@@ -9,7 +9,11 @@ int main(int argc, char** argv)
     // One running copy: a second one leaves at once and touches nothing.
     InstanceLock lock("MY_APPLICATION");
     if (lock.GetResult() == InstanceLock::Result::HeldElsewhere)
+    {
+        // Not a failure (a second click on the icon), but never a silent one.
+        std::fprintf(stderr, "Vorlune: another copy is already running; this one leaves\n");
         return 0;
+    }
     if (lock.GetResult() == InstanceLock::Result::Failed)
     {
         // Not knowing whether another copy runs is no reason to pretend one does.

@@ -20,7 +20,8 @@ public:
 
     // Takes ownership; a creator already under the name is destroyed and replaced.
     void Register(const std::string& key, ICreator* creator);
-    // Every class that files name, in the start-up order.
+    // Every class that files name, in the start-up order. The table is src/FactoryTable.cpp, above
+    // every subsystem it names.
     void RegisterAll();
     bool HasCreator(const std::string& key) const;
 
@@ -44,7 +45,10 @@ private:
     Factory() = default;
     IBase* CreateTyped(const std::string& key);
     template <class T>
-    void Add();
+    void Add()
+    {
+        Register(T::StaticType()->name, new TCreator<T>());
+    }
     // Gives the uid and, for a component, runs OnCreate.
     IBase* Finish(IBase* object, bool raiseHighest);
 };

@@ -80,6 +80,8 @@ bool MainEngine::Initialize()
     if (!RenderManager::Instance()->Initialize())
         return Fail("render manager");
     Step("start", 9);
+    // Saves cut short by a crash leave their temporaries beside the files (which stay whole).
+    FileSystem::RemoveLeftoverTemporaries(kDataFolder);
     Settings::Instance()->Load();
     if (mStartInEditor)
     {

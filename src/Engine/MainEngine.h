@@ -17,6 +17,7 @@ public:
     ~MainEngine() override;
 
     static constexpr const char* kCheckpointFolderName = "VorlunesCheckpoints/";
+    static constexpr const char* kDataFolder = "./data";
     static constexpr const char* kTempFolder = "./data/temp";
 
     // Start-up; false as soon as a step fails (nothing is released or saved then).

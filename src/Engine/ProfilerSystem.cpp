@@ -9,7 +9,9 @@
 bool ProfilerSystem::Initialize()
 {
     FileSystem::RemoveFile(kPath);
-    if (Settings::Instance()->mProfilerOn && !FileSystem::WriteFileAtomic(kPath, "PROFILER IN INITIALIZE\n"))
+    // The report's own message is the one line of a failed write.
+    std::string reason;
+    if (Settings::Instance()->mProfilerOn && !FileSystem::WriteFileAtomic(kPath, "PROFILER IN INITIALIZE\n", &reason))
         std::printf("Could not open the meta file\n");
     return true;
 }
@@ -34,6 +36,7 @@ void ProfilerSystem::WriteReport()
         report += "PROFILER IN EDITOR\n";
     if (mGameFrames != 0)
         report += "PROFILER IN GAME\n";
-    if (!FileSystem::WriteFileAtomic(kPath, report))
+    std::string reason;
+    if (!FileSystem::WriteFileAtomic(kPath, report, &reason))
         std::printf("Could not open the meta file\n");
 }

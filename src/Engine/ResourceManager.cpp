@@ -202,7 +202,9 @@ bool ResourceManager::WriteMetaFile(const std::string& path) const
     for (const auto& [type, list] : mPathLists)
         for (const std::string& p : list)
             text += p + "\n";
-    if (!FileSystem::WriteFileAtomic(path, text))
+    // The list's own message is the one line of a failed write.
+    std::string reason;
+    if (!FileSystem::WriteFileAtomic(path, text, &reason))
     {
         StdoutLine("Could not open the meta file\n");
         return false;

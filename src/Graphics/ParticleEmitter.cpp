@@ -645,7 +645,7 @@ void ParticleEmitter::WriteParticleKeys(nlohmann::json& j) const
     j["using_physics"] = s.using_physics;
 }
 
-void ParticleEmitter::ReadParticleKeys(const nlohmann::json& j)
+void ParticleEmitter::ReadParticleKeys(const nlohmann::json& j, const std::string& where)
 {
     if (!j.is_object())
         throw nlohmann::json::type_error::create(302, "a particle system is a JSON object", &j);
@@ -675,12 +675,17 @@ void ParticleEmitter::ReadParticleKeys(const nlohmann::json& j)
     ReadIf(j, "Looping", Looping);
     ReadIf(j, "Name", name);
     if (auto it = j.find("NumberOfParticles"); it != j.end())
-        NumberOfParticles = ClampCount(it->get<int64_t>(), mCapacity);
+    {
+        int32_t count = NumberOfParticles;
+        if (JsonFile::ReadInt32(*it, count, where + " NumberOfParticles"))
+            NumberOfParticles = ClampCount(count, mCapacity);
+    }
     ReadIf(j, "Radius", s.Radius);
     ReadIf(j, "RectSizex", s.RectSize.x);
     ReadIf(j, "RectSizey", s.RectSize.y);
     ReadIf(j, "RotationSpeed", s.RotationSpeed);
-    ReadIf(j, "Shape", s.Shape);
+    if (auto it = j.find("Shape"); it != j.end())
+        JsonFile::ReadInt32(*it, s.Shape, where + " Shape");
     ReadIf(j, "SizeBeginX", s.SizeBegin.x);
     ReadIf(j, "SizeBeginY", s.SizeBegin.y);
     ReadIf(j, "SizeEndX", s.SizeEnd.x);
@@ -711,7 +716,7 @@ void ParticleEmitter::ToJson(nlohmann::json& j) const
 void ParticleEmitter::FromJson(const nlohmann::json& j)
 {
     IBase::FromJson(j);
-    ReadParticleKeys(j);
+    ReadParticleKeys(j, "ParticleEmitter \"" + name + "\"");
     Initialize();
 }
 
@@ -764,7 +769,7 @@ void LoadParticleSystem(ParticleEmitter* emitter, const std::string& path)
     const FileBackedState before(*emitter);
     try
     {
-        emitter->ReadParticleKeys(doc);
+        emitter->ReadParticleKeys(doc, path);
     }
     catch (const nlohmann::json::exception& error)
     {

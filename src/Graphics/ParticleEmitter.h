@@ -120,8 +120,9 @@ public:
     void CopySettings(const ParticleEmitter& other);
     // Writes the particle file (atomically); false with a console line when it cannot be written.
     bool SaveToFile(const std::string& path) const;
-    // Reads the particle keys present in j; a wrong type throws the JSON library's error.
-    void ReadParticleKeys(const nlohmann::json& j);
+    // Reads the particle keys present in j; a wrong type throws the JSON library's error. An
+    // integer out of range keeps its value, with a console line naming where (the file) and the key.
+    void ReadParticleKeys(const nlohmann::json& j, const std::string& where);
     void WriteParticleKeys(nlohmann::json& j) const;
     // "./data/Particles/" + fileName + ".json"; false with a console line for a name that could
     // leave that folder (empty, "/", "\", "..", NUL).

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,35 +52,45 @@ bool FileSystem::CanRead(const std::string& path)
 
 bool FileSystem::ReadFile(const std::string& path, std::string& out)
 {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in)
+    // O_NONBLOCK: opening a named pipe (or a device) where a data file should be must not wait for
+    // a writer that never comes. What was opened is checked before a byte is read.
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    // Sized once from the file's length (levels run to megabytes); a stream without a length, such
-    // as a pipe, is read to its end instead.
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (length > 0 && in)
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
-        out.resize(static_cast<size_t>(length));
-        in.read(out.data(), length);
-        out.resize(static_cast<size_t>(in.gcount()));
-        if (in.gcount() < length)
-            return !in.bad();
-        char extra;
-        if (!in.get(extra))
-            return !in.bad();
-        out.push_back(extra); // grew since it was measured
+        ::close(fd);
+        Console::Instance()->Print("%s is not a regular file: not read\n", path.c_str());
+        return false;
     }
-    else
+    // A regular file never blocks; reads go on as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    out.clear();
+    // Sized once from the file's length (levels run to megabytes); a file that grew since is read
+    // on to its end.
+    if (st.st_size > 0)
+        out.reserve(static_cast<size_t>(st.st_size) + 1);
+    char buffer[65536];
+    for (;;)
     {
-        in.clear();
-        out.clear();
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, static_cast<size_t>(n));
     }
-    std::ostringstream rest;
-    rest << in.rdbuf();
-    out += rest.str();
-    return !in.bad();
+    ::close(fd);
+    return true;
 }
 
 bool FileSystem::ReadLines(const std::string& path, std::vector<std::string>& out)
@@ -105,11 +114,14 @@ bool FileSystem::ReadLines(const std::string& path, std::vector<std::string>& ou
     return true;
 }
 
-bool FileSystem::WriteFileAtomic(const std::string& path, const std::string& contents)
+bool FileSystem::WriteFileAtomic(const std::string& path, const std::string& contents, std::string* reason)
 {
     const std::string target = NativePath(path);
     auto fail = [&](const char* what, int err) {
-        Console::Instance()->Print("Could not write %s: %s (%s)\n", path.c_str(), what, std::strerror(err));
+        if (reason)
+            *reason = std::string(what) + " (" + std::strerror(err) + ")";
+        else
+            Console::Instance()->Print("Could not write %s: %s (%s)\n", path.c_str(), what, std::strerror(err));
         return false;
     };
 
@@ -184,9 +196,8 @@ bool FileSystem::CreateDirectories(const std::string& path)
 
 namespace
 {
-// Everything inside the open folder, without following a link: links and files are unlinked,
-// sub-folders opened with O_NOFOLLOW and emptied first.
-bool RemoveFolderContents(int folder)
+// The names in the open folder but "." and ".."; the folder's descriptor stays open.
+bool EntryNames(int folder, std::vector<std::string>& names)
 {
     int listFd = ::dup(folder);
     if (listFd < 0)
@@ -197,8 +208,6 @@ bool RemoveFolderContents(int folder)
         ::close(listFd);
         return false;
     }
-    bool ok = true;
-    std::vector<std::string> names;
     while (dirent* entry = ::readdir(dir))
     {
         std::string name = entry->d_name;
@@ -206,6 +215,17 @@ bool RemoveFolderContents(int folder)
             names.push_back(std::move(name));
     }
     ::closedir(dir);
+    return true;
+}
+
+// Everything inside the open folder, without following a link: links and files are unlinked,
+// sub-folders opened with O_NOFOLLOW and emptied first.
+bool RemoveFolderContents(int folder)
+{
+    std::vector<std::string> names;
+    if (!EntryNames(folder, names))
+        return false;
+    bool ok = true;
     for (const std::string& name : names)
     {
         struct stat st;
@@ -232,6 +252,65 @@ bool RemoveFolderContents(int folder)
         }
     }
     return ok;
+}
+
+// "<name>.tmp<pid>-<n>", the temporary WriteFileAtomic makes beside name; the pid through pid.
+bool IsWriterTemporary(const std::string& entry, pid_t& pid)
+{
+    const size_t tmp = entry.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0)
+        return false;
+    const size_t dash = entry.find('-', tmp + 4);
+    auto digits = [&](size_t from, size_t to) {
+        if (from >= to)
+            return false;
+        for (size_t i = from; i < to; ++i)
+            if (entry[i] < '0' || entry[i] > '9')
+                return false;
+        return true;
+    };
+    if (dash == std::string::npos || !digits(tmp + 4, dash) || !digits(dash + 1, entry.size()))
+        return false;
+    if (dash - (tmp + 4) > 9)
+        return false; // beyond any pid
+    pid = static_cast<pid_t>(std::stol(entry.substr(tmp + 4, dash - (tmp + 4))));
+    return pid > 0;
+}
+
+bool ProcessAlive(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// Walks the open folder without following links; counts what it removes.
+int RemoveTemporariesIn(int folder)
+{
+    std::vector<std::string> names;
+    if (!EntryNames(folder, names))
+        return 0;
+    int removed = 0;
+    for (const std::string& name : names)
+    {
+        struct stat st;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+        {
+            const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0)
+            {
+                removed += RemoveTemporariesIn(sub);
+                ::close(sub);
+            }
+            continue;
+        }
+        pid_t pid = 0;
+        // Only plain files: a link of that name goes nowhere, and neither does what it points to.
+        if (S_ISREG(st.st_mode) && IsWriterTemporary(name, pid) && !ProcessAlive(pid) &&
+            ::unlinkat(folder, name.c_str(), 0) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 // True when a is b or a folder above it (whole components compared).
@@ -358,4 +437,17 @@ std::string FileSystem::PathInside(const std::string& folder, const std::string&
     if (relative.empty() || relative == "." || *relative.begin() == "..")
         return {};
     return relative.generic_string();
+}
+
+int FileSystem::RemoveLeftoverTemporaries(const std::string& folder)
+{
+    const int fd = ::open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int removed = RemoveTemporariesIn(fd);
+    ::close(fd);
+    if (removed > 0)
+        Console::Instance()->Print("Removed %d unfinished save%s that an interrupted run left in %s\n", removed,
+                                   removed == 1 ? "" : "s", folder.c_str());
+    return removed;
 }

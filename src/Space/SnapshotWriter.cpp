@@ -51,8 +51,9 @@ bool SnapshotWriter::RunOne(const std::string* path)
 
 void SnapshotWriter::Write(const Job& job)
 {
-    if (!FileSystem::WriteFileAtomic(job.path, JsonFile::Dump(job.snapshot)))
-        Console::Instance()->Print("Checkpoint snapshot %s could not be written\n", job.path.c_str());
+    std::string reason;
+    if (!FileSystem::WriteFileAtomic(job.path, JsonFile::Dump(job.snapshot), &reason))
+        Console::Instance()->Print("Checkpoint snapshot %s could not be written: %s\n", job.path.c_str(), reason.c_str());
 }
 
 void SnapshotWriter::WaitFor(const std::string& path)

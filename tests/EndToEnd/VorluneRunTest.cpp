@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,7 +245,8 @@ protected:
         fs::remove_all(mRoot, ignored);
     }
 
-    pid_t Start(bool withDisplay)
+    // With output given, the copy's standard output and error go to that file.
+    pid_t Start(bool withDisplay, const fs::path& output = {})
     {
         const std::string home = (mRoot / "home").string();
         const std::string run = (mRoot / "run").string();
@@ -253,6 +255,12 @@ protected:
         {
             if (chdir(mRoot.c_str()) != 0)
                 _exit(99);
+            if (!output.empty())
+            {
+                const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0)
+                    _exit(97);
+            }
             setenv("HOME", home.c_str(), 1);
             setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
             unsetenv("XDG_CONFIG_HOME");
@@ -561,6 +569,41 @@ TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
     EXPECT_TRUE(fs::is_regular_file(mRoot / "data/Settings.txt")) << "the rest is still saved";
 }
 
+// A named pipe where the dialogue store should be does not hold start-up: the game says so in one
+// line, starts, and leaves the pipe as it was. A save that a killed run left half-written is gone.
+TEST_F(VorluneRunTest, APipeForADataFileAndASaveCutShortDoNotHoldStartUp)
+{
+    const fs::path store = mRoot / "data/Dialogues/Dialogues.json";
+    fs::remove(store);
+    ASSERT_EQ(mkfifo(store.c_str(), 0600), 0);
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const fs::path leftover = mRoot / ("data/Levels/Logos.lvl.tmp" + std::to_string(dead) + "-0");
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(leftover.string(), "{ half a le"));
+
+    const pid_t game = Start(true, mRoot / "out.txt");
+    const unsigned long window = FindWindow(game);
+    ASSERT_NE(window, 0u) << "start-up is held";
+    ASSERT_TRUE(WaitForStartUp());
+    ASSERT_TRUE(SendClose(window));
+    ASSERT_EQ(Wait(game, std::chrono::seconds(20)), 0);
+    const std::string out = Read("out.txt");
+    size_t lines = 0;
+    for (size_t at = out.find("is not a regular file"); at != std::string::npos;
+         at = out.find("is not a regular file", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
+    EXPECT_NE(out.find("./data/Dialogues/Dialogues.json is not a regular file"), std::string::npos) << out;
+    struct stat st;
+    ASSERT_EQ(lstat(store.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is not written over";
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_NE(out.find("Removed 1 unfinished save"), std::string::npos) << out;
+}
+
 TEST_F(VorluneRunTest, NoDisplayFailsWithMinusOneAndWritesNothing)
 {
     const auto before = Snapshot(mRoot / "data");
@@ -578,6 +621,7 @@ struct LockCase
     bool holdLock;       // another copy holds the lock
     bool removeRuntime;  // the runtime folder is gone, so the lock file cannot be made
     int exitCode;
+    const char* says; // the one line the copy prints
 };
 void PrintTo(const LockCase& c, std::ostream* os)
 {
@@ -602,12 +646,16 @@ TEST_P(VorluneLockTest, LeavesAtOnceAndWritesNothing)
     if (c.removeRuntime)
         fs::remove_all(mRoot / "run");
     const auto before = Snapshot(mRoot / "data");
-    EXPECT_EQ(Wait(Start(true), std::chrono::seconds(20)), c.exitCode);
+    EXPECT_EQ(Wait(Start(true, mRoot / "out.txt"), std::chrono::seconds(20)), c.exitCode);
     EXPECT_EQ(Snapshot(mRoot / "data"), before);
+    const std::string out = Read("out.txt");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
     if (held >= 0)
         close(held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lock, VorluneLockTest,
-                         ::testing::Values(LockCase{"another copy runs", true, false, 0},
-                                           LockCase{"lock file cannot be made", false, true, 1}));
+                         ::testing::Values(LockCase{"another copy runs", true, false, 0, "another copy is already running"},
+                                           LockCase{"lock file cannot be made", false, true, 1,
+                                                    "cannot take the single-copy lock"}));

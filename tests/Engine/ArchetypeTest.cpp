@@ -18,6 +18,7 @@
 #include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/ConsoleWatch.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -164,4 +165,63 @@ TEST_F(ArchetypeTest, NamesThatLeaveTheFolderAreRefused)
     }
     EXPECT_FALSE(FileSystem::Exists("./data/Escape.archetype"));
     EXPECT_TRUE(ResourceManager::Instance()->ArchetypePaths().empty());
+}
+
+// A key of the wrong kind is one line naming the file and every such key; what is right is still
+// read, and a key that stops the reader is not named a second time in the JSON library's words.
+TEST_F(ArchetypeTest, WronglyTypedKeysAreNamedInOneLine)
+{
+    Factory::Instance()->RegisterAll();
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::vector<std::string> keys; // empty: no line at all
+    };
+    const std::vector<Case> cases = {
+        {"lists that are not lists", R"({"name": "Basic_Enemy", "components": 7, "children": "x"})",
+         {"\"components\" (a number, not an array)", "\"children\" (text, not an array)"}},
+        {"a component field skipped by its reader",
+         R"({"name": "Sign", "components": [{"_type": "TextRenderable", "Text_Transform": {"Translation": "abc"}}]})",
+         {"\"components[0].Text_Transform.Translation\" (text, not an array)"}},
+        {"a component field that stops its reader",
+         R"({"name": "Crate", "components": [{"_type": "TransformComponent", "world_transform": {"Orientation": "abc"}}]})",
+         {"\"components[0].world_transform.Orientation\" (text, not a number)"}},
+        {"a number in a position",
+         R"({"name": "Crate", "components": [{"_type": "TransformComponent", "world_transform": {"Position": [1, "up", 3]}}]})",
+         {"\"components[0].world_transform.Position[1]\""}},
+        {"a child's component",
+         R"({"name": "Body", "children": [{"name": "Arm", "components": [{"_type": "TransformComponent", "enabled": "no"}]}]})",
+         {"\"children[0].components[0].enabled\" (text, not true or false)"}},
+        {"entries of the wrong kind", R"({"name": "Odd", "tags": ["a", 1], "components": [5, {"name": "untyped"}]})",
+         {"\"tags[1]\"", "\"components[0]\" (a number, not an object)", "\"components[1]._type\""}},
+        {"not an object at all", R"([1, 2])", {"an archetype is a JSON object"}},
+        {"flags where numbers go are read",
+         R"({"name": "Fine", "spaceId": true, "tags": ["a"], "components": [{"_type": "TransformComponent", "world_transform": {"Position": [1, 2, 3]}}]})",
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mDir.Write("data/Archetypes/Typed.archetype", c.file);
+        ConsoleWatch watch;
+        watch.NewLines();
+        Archetype archetype;
+        archetype.Load("./data/Archetypes/Typed.archetype");
+        const std::vector<std::string> lines = watch.NewLines();
+        if (c.keys.empty())
+        {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << lines.back();
+        EXPECT_EQ(lines[0].find("./data/Archetypes/Typed.archetype: "), 0u) << lines[0];
+        for (const std::string& key : c.keys)
+            EXPECT_NE(lines[0].find(key), std::string::npos) << key << " in " << lines[0];
+    }
+    // What is right beside a wrong key is still read.
+    mDir.Write("data/Archetypes/Typed.archetype", cases[0].file);
+    Archetype archetype;
+    archetype.Load("./data/Archetypes/Typed.archetype");
+    EXPECT_EQ(archetype.GetPrototype()->GetName(), "Basic_Enemy");
 }

@@ -16,6 +16,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
 #include "Space/Scene.h"
+#include "Support/ConsoleWatch.h"
 #include "Support/LevelReaderCheck.h"
 #include "Support/TempDataDir.h"
 
@@ -235,6 +236,44 @@ TEST_F(ParticleFileTest, MissingAndMalformedFilesLeaveTheEmitterAsItWas)
         {
             EXPECT_NE(Console::Instance()->Lines().back().find("Bad.json"), std::string::npos) << c.what;
         }
+    }
+}
+
+// An integer beyond 32 bits is one line naming the file and the key; that key keeps its value and
+// the rest of the file is read.
+TEST_F(ParticleFileTest, OutOfRangeIntegersKeepTheirValueWithOneLine)
+{
+    struct Case
+    {
+        const char* file;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {R"({"LifeTime": 3.5, "NumberOfParticles": 1e40})", "NumberOfParticles"},
+        {R"({"LifeTime": 3.5, "NumberOfParticles": -1e40})", "NumberOfParticles"},
+        {R"({"LifeTime": 3.5, "NumberOfParticles": 18446744073709551615})", "NumberOfParticles"},
+        {R"({"LifeTime": 3.5, "NumberOfParticles": 4294967296})", "NumberOfParticles"},
+        {R"({"LifeTime": 3.5, "Shape": 1e40})", "Shape"},
+        {R"({"LifeTime": 3.5, "Shape": -2147483649})", "Shape"},
+        {R"({"LifeTime": 3.5, "Shape": 1e300})", "Shape"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        ParticleEmitter* e = NewEmitter();
+        SetEverything(*e);
+        mDir.Write("data/Particles/Huge.json", c.file);
+        ConsoleWatch watch;
+        watch.NewLines();
+        LoadParticleSystem(e, "./data/Particles/Huge.json");
+        const std::vector<std::string> lines = watch.NewLines();
+        ASSERT_EQ(lines.size(), 1u) << "one line";
+        EXPECT_NE(lines[0].find("./data/Particles/Huge.json"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.key), std::string::npos) << lines[0];
+        EXPECT_EQ(e->NumberOfParticles, 250);
+        EXPECT_EQ(e->GetFreeCount(), 250) << "the pools are rebuilt at the kept count";
+        EXPECT_EQ(e->mSettings.Shape, EmitterShape::ELLIPSE);
+        EXPECT_EQ(e->mSettings.LifeTime, 3.5f) << "the rest of the file is read";
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include "Platform/JsonFile.h"
 #include "Platform/Random.h"
 #include "Platform/UserFolders.h"
+#include "Support/ConsoleWatch.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -150,6 +154,140 @@ TEST(FileSystem, AtomicWriteKeepsPermissionsAndReportsToTheConsole)
     ASSERT_EQ(Console::Instance()->Lines().size(), before + 1);
     EXPECT_NE(LastConsoleLine().find("./data/missing/a.txt"), std::string::npos) << LastConsoleLine();
     EXPECT_EQ(LastConsoleLine().back(), '\n');
+}
+
+// Whatever stands where a data file should be, a read answers at once: a named pipe with no writer
+// or a device is refused with one line naming it, as a folder is, for every reader alike. Run in a
+// child process, so a read that blocks fails the test instead of hanging it.
+TEST(FileSystem, OnlyRegularFilesAreReadAndNothingBlocks)
+{
+    TempDataDir dir;
+    dir.Write("data/Plain.json", "{\"a\": 1}");
+    ASSERT_EQ(::mkfifo("data/Pipe.json", 0600), 0);
+    ASSERT_EQ(::symlink("Pipe.json", "data/LinkToPipe.json"), 0);
+    FileSystem::CreateDirectories("data/Folder.json");
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"a regular file", "./data/Plain.json", true},
+        {"a named pipe", "./data/Pipe.json", false},
+        {"a link to a named pipe", "./data/LinkToPipe.json", false},
+        {"a folder", "./data/Folder.json", false},
+        {"a device", "/dev/zero", false},
+    };
+    using Reader = std::function<bool(const std::string&)>;
+    const std::vector<std::pair<const char*, Reader>> readers = {
+        {"ReadFile", [](const std::string& p) { std::string out; return FileSystem::ReadFile(p, out); }},
+        {"ReadLines", [](const std::string& p) { std::vector<std::string> out; return FileSystem::ReadLines(p, out); }},
+        {"JsonFile::Read", [](const std::string& p) { nlohmann::json out; return JsonFile::Read(p, out); }},
+    };
+    for (const Case& c : cases)
+        for (const auto& [readerName, reader] : readers)
+        {
+            SCOPED_TRACE(std::string(c.what) + " through " + readerName);
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                ::close(fds[0]);
+                ConsoleWatch console;
+                console.NewLines();
+                const bool read = reader(c.path);
+                std::string report = std::string(read ? "read" : "refused") + "\n";
+                for (const std::string& line : console.NewLines())
+                    report += line;
+                (void)!::write(fds[1], report.data(), report.size());
+                ::_exit(0);
+            }
+            ::close(fds[1]);
+            // At most ten seconds for an answer.
+            std::string report;
+            pollfd ready{fds[0], POLLIN, 0};
+            char buffer[512];
+            while (::poll(&ready, 1, 10000) > 0)
+            {
+                const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                report.append(buffer, static_cast<size_t>(n));
+            }
+            ::close(fds[0]);
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ASSERT_FALSE(report.empty()) << "the read blocked";
+            EXPECT_EQ(report.rfind(c.read ? "read\n" : "refused\n", 0), 0u) << report;
+            const size_t lines = static_cast<size_t>(std::count(report.begin(), report.end(), '\n')) - 1;
+            if (c.read)
+            {
+                EXPECT_EQ(lines, 0u) << report;
+            }
+            else
+            {
+                EXPECT_EQ(lines, 1u) << report;
+                EXPECT_NE(report.find(c.path + " is not a regular file"), std::string::npos) << report;
+            }
+        }
+}
+
+// What WriteFileAtomic leaves when its process is killed mid-write, and only that, goes at start.
+TEST(FileSystem, LeftoverTemporariesOfDeadWritersAreRemoved)
+{
+    TempDataDir dir;
+    // A pid that is certainly not running: a child that has been reaped.
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string deadPid = std::to_string(dead), ownPid = std::to_string(::getpid());
+    dir.Write("outside/Target.txt", "kept");
+    struct Case
+    {
+        const char* what;
+        std::string path; // below the root
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"a dead writer's level", "data/Levels/Logos.lvl.tmp" + deadPid + "-0", true},
+        {"a dead writer's settings", "data/Settings.txt.tmp" + deadPid + "-12", true},
+        {"deeper down", "data/Levels/Old/A.lvl.tmp" + deadPid + "-3", true},
+        {"a live writer's (this process)", "data/Settings.txt.tmp" + ownPid + "-0", false},
+        {"no counter", "data/Settings.txt.tmp" + deadPid, false},
+        {"letters in the pid", "data/Settings.txt.tmp12a-0", false},
+        {"something after the counter", "data/Settings.txt.tmp" + deadPid + "-0.bak", false},
+        {"no name before it", "data/.tmp" + deadPid + "-0", false},
+        {"pid zero", "data/Settings.txt.tmp0-0", false},
+        {"the game's own files", "data/Settings.txt", false},
+        {"outside the data folder", "outside/Settings.txt.tmp" + deadPid + "-0", false},
+    };
+    for (const Case& c : cases)
+        dir.Write(c.path, "x");
+    // A link of that name is neither followed nor removed, and a linked folder is not entered.
+    const std::string link = "data/Linked.txt.tmp" + deadPid + "-0";
+    ASSERT_EQ(::symlink((dir.Root() + "/outside/Target.txt").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink((dir.Root() + "/outside").c_str(), "data/OutsideFolder"), 0);
+
+    ConsoleWatch console;
+    console.NewLines();
+    EXPECT_EQ(FileSystem::RemoveLeftoverTemporaries("./data"), 3);
+    const std::vector<std::string> lines = console.NewLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Removed 3 unfinished saves"), std::string::npos) << lines[0];
+    for (const Case& c : cases)
+        EXPECT_EQ(dir.Exists(c.path), !c.removed) << c.what;
+    struct stat st;
+    EXPECT_EQ(::lstat(link.c_str(), &st), 0) << "the link stays";
+    EXPECT_EQ(dir.Read("outside/Target.txt"), "kept");
+
+    // Nothing left to remove: no line.
+    EXPECT_EQ(FileSystem::RemoveLeftoverTemporaries("./data"), 0);
+    EXPECT_TRUE(console.NewLines().empty());
 }
 
 TEST(JsonFile, DumpsSortedIndentedAndReplacesBadUtf8)

@@ -151,7 +151,7 @@ MovementMachine* FindMovementMachine(const GameObject* player)
     return brain ? dynamic_cast<MovementMachine*>(brain->FindMachine(kName)) : nullptr;
 }
 
-MovementMachine::MovementMachine() : StateMachine(kName)
+MovementMachine::MovementMachine() : StateMachine(kName), PlayerMotion(1000.0f)
 {
     State* states[] = {new PlayerIdle,
                        new PlayerMoving,
@@ -256,13 +256,7 @@ void MovementMachine::FromJson(const nlohmann::json& j)
 StateMachine* MovementMachine::CloneMachine()
 {
     auto* copy = Factory::Instance()->Create<MovementMachine>();
-    copy->MaxXVelocity = MaxXVelocity;
-    copy->mVelocityX = mVelocityX;
-    copy->mVelocityY = mVelocityY;
-    copy->MaxYVelocity = MaxYVelocity;
-    copy->Acceleration = Acceleration;
-    copy->mFacingRight = mFacingRight;
-    copy->mPrevFacingRight = mPrevFacingRight;
+    CopyMotionTo(*copy);
     copy->mGrounded = mGrounded;
     copy->GroundSlamRecoveryTime = GroundSlamRecoveryTime;
     return copy;

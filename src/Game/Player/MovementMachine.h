@@ -8,6 +8,7 @@
 
 #include "Engine/StateMachine.h"
 #include "Game/Player/AttackRecord.h"
+#include "Game/Player/PlayerMotion.h"
 
 class CallBars;
 class CameraMachine;
@@ -31,7 +32,7 @@ class TransformComponent;
 // input buffer, the dash charges with their HUD bars, hits and their immunity, the attack hitbox
 // and the caches of the player's components. Every pointer but the states is borrowed and may be
 // null: each step that needs one is skipped without it.
-class MovementMachine : public StateMachine
+class MovementMachine : public StateMachine, public PlayerMotion
 {
     VORLUNE_TYPE(MovementMachine, "StateMachine")
 
@@ -145,13 +146,6 @@ public:
 
     int mComboStep = 0;
     float mComboWindow = 0.6f;
-    float MaxXVelocity = 500.0f;
-    float mVelocityX = 0.0f;
-    float mVelocityY = 0.0f;
-    float MaxYVelocity = 400.0f;
-    float Acceleration = 1000.0f;
-    bool mFacingRight = true;
-    bool mPrevFacingRight = true;
     bool mGrounded = true;
     bool mKeepRunning = false;
     float JumpSpeed = 700.0f;

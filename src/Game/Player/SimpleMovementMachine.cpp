@@ -16,7 +16,7 @@
 #include "Physics/RigidBody.h"
 #include "Platform/Random.h"
 
-SimpleMovementMachine::SimpleMovementMachine() : StateMachine("SimpleMovementMachine")
+SimpleMovementMachine::SimpleMovementMachine() : StateMachine("SimpleMovementMachine"), PlayerMotion(2000.0f)
 {
     AddState(new SimplePlayerIdle);
     AddState(new SimplePlayerMoving);
@@ -27,13 +27,7 @@ SimpleMovementMachine::SimpleMovementMachine() : StateMachine("SimpleMovementMac
 StateMachine* SimpleMovementMachine::CloneMachine()
 {
     auto* copy = Factory::Instance()->Create<SimpleMovementMachine>();
-    copy->MaxXVelocity = MaxXVelocity;
-    copy->mVelocityX = mVelocityX;
-    copy->mVelocityY = mVelocityY;
-    copy->MaxYVelocity = MaxYVelocity;
-    copy->Acceleration = Acceleration;
-    copy->mFacingRight = mFacingRight;
-    copy->mPrevFacingRight = mPrevFacingRight;
+    CopyMotionTo(*copy);
     copy->mCanJump = mCanJump;
     return copy;
 }

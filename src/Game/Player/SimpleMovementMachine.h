@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/StateMachine.h"
+#include "Game/Player/PlayerMotion.h"
 
 class RigidBody;
 class TransformComponent;
@@ -7,7 +8,7 @@ class TransformComponent;
 // A stripped-down player controller: walks, turns, jumps and double-jumps, with no combat,
 // animation or camera. Horizontal motion moves the owner's transform; vertical motion is the
 // owner's RigidBody's, which the jump sets. Only the base keys are saved.
-class SimpleMovementMachine : public StateMachine
+class SimpleMovementMachine : public StateMachine, public PlayerMotion
 {
     VORLUNE_TYPE(SimpleMovementMachine, "StateMachine")
 
@@ -34,13 +35,7 @@ public:
     // nothing switches), the move, and this frame's facing kept for the next.
     void EndMoveFrame();
 
-    float MaxXVelocity = 500.0f;
-    float mVelocityX = 0.0f;
-    float mVelocityY = 0.0f; // applied, never set by the states
-    float MaxYVelocity = 400.0f;
-    float Acceleration = 2000.0f;
-    bool mFacingRight = true;
-    bool mPrevFacingRight = true;
+    // mVelocityY (of PlayerMotion) is applied, never set by the states.
     bool mCanJump = true;
     TransformComponent* mTransform = nullptr;
     RigidBody* mRigidBody = nullptr;
