@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -19,26 +20,39 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
-// One layout for both engines: 2000 static tiles in 10 rows of 200, and 2000 dynamic boxes in
-// 200 columns of 10 standing a little apart above them, so they fall, land and settle. Box2D
-// works in metres: one metre here is one tile of 64 units.
+// One layout for both engines: N static tiles in 10 rows of N / 10, and N dynamic bodies (boxes or
+// circles) in N / 10 columns of 10 standing a little apart above them, so they fall, land and
+// settle. Both engines step every body: ours runs with the active set on, under a view that sees
+// the whole layout, and the set's rebuild is timed with the step. Box2D works in metres: one metre
+// here is one tile of 64 units.
 namespace
 {
-constexpr int kColumns = 200;
 constexpr int kRows = 10;
 constexpr int kStack = 10;
-constexpr int kSteps = 300;
+constexpr int kSteps = 240;
 constexpr float kTile = 64.0f;
 constexpr float kBox = 60.0f;      // a little narrower than a tile: columns stand free
-constexpr float kStackGap = 70.0f; // boxes start 10 units apart and fall onto each other
+constexpr float kStackGap = 70.0f; // bodies start 10 units apart and fall onto each other
 constexpr float kDt = 1.0f / 60.0f;
+constexpr unsigned kWorkers = 4;
+
+struct Layout
+{
+    bool circles;
+    int columns;
+};
+
+float TileX(int column)
+{
+    return kTile + column * kTile;
+}
 
 float TileY(int row)
 {
-    return row * kTile;
+    return kTile + row * kTile;
 }
 
-float BoxY(int level)
+float BodyY(int level)
 {
     return TileY(kRows - 1) + kTile / 2.0f + 5.0f + kBox / 2.0f + level * kStackGap;
 }
@@ -48,27 +62,34 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double RunBox2D()
+double RunBox2D(const Layout& layout, bool sleeping)
 {
     b2World world(b2Vec2(0.0f, -10.0f));
+    world.SetAllowSleeping(sleeping);
     b2PolygonShape tile;
     tile.SetAsBox(0.5f, 0.5f);
     for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
+        for (int column = 0; column < layout.columns; ++column)
         {
             b2BodyDef def;
-            def.position.Set(column * kTile / kTile, TileY(row) / kTile);
+            def.position.Set(TileX(column) / kTile, TileY(row) / kTile);
             world.CreateBody(&def)->CreateFixture(&tile, 0.0f);
         }
     b2PolygonShape box;
     box.SetAsBox(kBox / kTile / 2.0f, kBox / kTile / 2.0f);
-    for (int column = 0; column < kColumns; ++column)
+    b2CircleShape circle;
+    circle.m_radius = kBox / kTile / 2.0f;
+    for (int column = 0; column < layout.columns; ++column)
         for (int level = 0; level < kStack; ++level)
         {
             b2BodyDef def;
             def.type = b2_dynamicBody;
-            def.position.Set(column * kTile / kTile, BoxY(level) / kTile);
-            world.CreateBody(&def)->CreateFixture(&box, 1.0f);
+            def.position.Set(TileX(column) / kTile, BodyY(level) / kTile);
+            b2Body* body = world.CreateBody(&def);
+            if (layout.circles)
+                body->CreateFixture(&circle, 1.0f);
+            else
+                body->CreateFixture(&box, 1.0f);
         }
     const auto start = std::chrono::steady_clock::now();
     for (int step = 0; step < kSteps; ++step)
@@ -76,24 +97,33 @@ double RunBox2D()
     return SecondsSince(start);
 }
 
-GameObject* AddBody(Space* space, float x, float y, float size, float invMass)
+GameObject* AddBody(Space* space, float x, float y, ShapeType shape, float size, float invMass)
 {
-    GameObject* object = space->CreateObject(invMass == 0.0f ? "Tile" : "Box");
+    GameObject* object = space->CreateObject(invMass == 0.0f ? "Tile" : "Body");
     auto* transform = Factory::Instance()->Create<TransformComponent>();
     object->AddComponent(transform);
     transform->SetWorldPosition({x, y, 0.0f});
-    transform->SetWorldScale({size, size});
+    // A circle's radius is its scale x.
+    const float scale = shape == CIRCLE ? size / 2.0f : size;
+    transform->SetWorldScale({scale, scale});
     auto* body = Factory::Instance()->Create<RigidBody>();
     body->InvMass = invMass;
     body->gravity = {0.0f, -10.0f * kTile};
     object->AddComponent(body);
-    object->AddComponent(Factory::Instance()->Create<Collider>());
+    auto* collider = Factory::Instance()->Create<Collider>();
+    collider->Shape = shape;
+    object->AddComponent(collider);
     return object;
 }
 
-// Physics and collision steps only; the space's update (active set) runs between them untimed.
-// shareAlways: the threaded pass hands its tests to the pool even for this few colliders.
-double RunVorlune(bool threaded, bool shareAlways = false, size_t* activeBoxes = nullptr)
+struct VorluneRun
+{
+    double seconds = 0.0;
+    size_t steppedBodies = 0; // dynamic colliders in the last pass
+};
+
+// The active-set rebuild, the physics step and the collision pass of every frame, timed together.
+VorluneRun RunVorlune(const Layout& layout, bool threaded)
 {
     Factory::Instance()->RegisterAll();
     Settings* settings = Settings::Instance();
@@ -102,76 +132,82 @@ double RunVorlune(bool threaded, bool shareAlways = false, size_t* activeBoxes =
     settings->mInEditor = false;
     CollisionTable::Instance()->mPolicies.clear(); // every pair resolves
     FRC::Instance()->mDeltaTime = kDt;
-    const uint32_t shareFrom = CollisionSystem::Instance()->mMinSharedColliders;
-    if (shareAlways)
-        CollisionSystem::Instance()->mMinSharedColliders = 0;
 
     Space* space = Factory::Instance()->Create<Space>();
     space->SetName("Main");
+    space->mSpacePartitioningEnabled = true;
     Scene::Instance()->mSpaces.push_back(space);
     for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            AddBody(space, column * kTile, TileY(row), kTile, 0.0f);
-    for (int column = 0; column < kColumns; ++column)
+        for (int column = 0; column < layout.columns; ++column)
+            AddBody(space, TileX(column), TileY(row), AABB, kTile, 0.0f);
+    for (int column = 0; column < layout.columns; ++column)
         for (int level = 0; level < kStack; ++level)
-            AddBody(space, column * kTile, BoxY(level), kBox, 1.0f);
+            AddBody(space, TileX(column), BodyY(level), layout.circles ? CIRCLE : AABB, kBox, 1.0f);
+    const float width = TileX(layout.columns) + kTile, height = BodyY(kStack) + kTile;
     GameObject* camera = space->CreateObject("Camera");
     auto* cameraTransform = Factory::Instance()->Create<TransformComponent>();
     camera->AddComponent(cameraTransform);
-    cameraTransform->SetWorldPosition({kColumns / 2 * kTile, (TileY(kRows - 1) + BoxY(kStack - 1)) / 2.0f, 20.0f});
+    cameraTransform->SetWorldPosition({width / 2.0f, height / 2.0f, 20.0f});
     auto* view = Factory::Instance()->Create<CameraComponent>();
-    view->GetCamera().SetSize({1280.0f, 720.0f});
+    // Sees all of it, with room for bodies that roll off the ends.
+    view->GetCamera().SetSize({width + 4096.0f, height + 4096.0f});
     camera->AddComponent(view);
 
     space->InitializeComponents();
-    space->RebuildGrid(Space::kDefaultGridX, Space::kDefaultGridY);
+    space->RebuildGrid(static_cast<int32_t>(std::ceil(width)), static_cast<int32_t>(std::ceil(height)));
     space->FillGrid(false);
     PhysicSystem::Instance()->Initialize();
     CollisionSystem::Instance()->Initialize();
+    space->Update();
 
-    double seconds = 0.0;
+    VorluneRun run;
+    const auto start = std::chrono::steady_clock::now();
     for (int step = 0; step < kSteps; ++step)
     {
-        space->Update();
-        const auto start = std::chrono::steady_clock::now();
         PhysicSystem::Instance()->Update();
         CollisionSystem::Instance()->Update();
-        seconds += SecondsSince(start);
+        space->Update();
     }
-    if (activeBoxes)
-        *activeBoxes = CollisionSystem::Instance()->mDynamicColliders.size();
+    run.seconds = SecondsSince(start);
+    run.steppedBodies = CollisionSystem::Instance()->mDynamicColliders.size();
     CollisionSystem::Instance()->Clear();
     PhysicSystem::Instance()->Clear();
     Scene::Instance()->mSpaces.clear();
     space->Shutdown();
     delete space;
-    CollisionSystem::Instance()->mMinSharedColliders = shareFrom;
-    return seconds;
+    settings->mSpacePartitioning = false;
+    settings->mThreadedCollisions = false;
+    return run;
 }
 } // namespace
 
-// One run of each: (a) Box2D over the whole layout, (b) our physics and collision steps with
-// partitioning and a 1280 x 720 camera over the boxes, single-thread and threaded. The ratios
-// b / a are the figures that matter (target: at most 1.5). The threaded setting tests a pass this
-// small (some 470 active boxes) in place; "shared" forces the hand-off to the pool to show its cost.
+// One run of each on the same layout: Box2D with sleeping on and off, ours on one thread and
+// threaded on four workers. The ratios (ours / Box2D, one thread / threaded) are the figures that
+// matter; within one run they share the machine's load. Goals: ratio_nosleep at most 1.5 for
+// 2,000 and 8,000 bodies; threaded_speedup at least 1.5 at 8,000.
 static void BM_CollisionAgainstBox2D(benchmark::State& state)
 {
-    ThreadPool::Instance()->Start();
+    ThreadPool::Instance()->Start(kWorkers);
+    const Layout layout{state.range(0) != 0, static_cast<int>(state.range(1)) / kStack};
     for (auto _ : state)
     {
-        const double box2d = RunBox2D();
-        size_t active = 0;
-        const double single = RunVorlune(false, false, &active);
-        const double threaded = RunVorlune(true);
-        const double shared = RunVorlune(true, true);
-        state.counters["box2d_ms"] = box2d * 1000.0;
-        state.counters["active_boxes"] = static_cast<double>(active);
-        state.counters["vorlune_ms"] = single * 1000.0;
-        state.counters["vorlune_threaded_ms"] = threaded * 1000.0;
-        state.counters["ratio"] = single / box2d;
-        state.counters["ratio_threaded"] = threaded / box2d;
-        state.counters["vorlune_shared_ms"] = shared * 1000.0;
-        state.counters["ratio_shared"] = shared / box2d;
+        const double sleeping = RunBox2D(layout, true);
+        const double awake = RunBox2D(layout, false);
+        const VorluneRun single = RunVorlune(layout, false);
+        const VorluneRun threaded = RunVorlune(layout, true);
+        state.counters["bodies"] = static_cast<double>(layout.columns * kStack);
+        state.counters["stepped_bodies"] = static_cast<double>(single.steppedBodies);
+        state.counters["box2d_sleep_ms"] = sleeping * 1000.0;
+        state.counters["box2d_nosleep_ms"] = awake * 1000.0;
+        state.counters["vorlune_ms"] = single.seconds * 1000.0;
+        state.counters["vorlune_threaded_ms"] = threaded.seconds * 1000.0;
+        state.counters["ratio_sleep"] = single.seconds / sleeping;
+        state.counters["ratio_nosleep"] = single.seconds / awake;
+        state.counters["threaded_speedup"] = single.seconds / threaded.seconds;
     }
 }
-BENCHMARK(BM_CollisionAgainstBox2D)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollisionAgainstBox2D)
+    ->ArgNames({"circles", "bodies"})
+    ->ArgsProduct({{0, 1}, {500, 2000, 8000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

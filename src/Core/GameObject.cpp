@@ -73,6 +73,7 @@ IComp* GameObject::AddComponent(IComp* component)
     component->enabled = enabled;
     Settings::Instance()->AssignComponentKey(component);
     RegisterComponentWithSpace(component);
+    BeforeComponentsChange();
     mComponents.push_back(component);
     SortComponents();
     return component;
@@ -82,6 +83,15 @@ void GameObject::SortComponents()
 {
     std::stable_sort(mComponents.begin(), mComponents.end(),
                      [](const IComp* a, const IComp* b) { return a->mCompKey < b->mCompKey; });
+}
+
+void GameObject::BeforeComponentsChange()
+{
+    for (ComponentWalk* walk = mWalks; walk && !walk->mCopied; walk = walk->mOuter)
+    {
+        walk->mBefore = mComponents;
+        walk->mCopied = true;
+    }
 }
 
 void GameObject::RegisterComponentWithSpace(IComp* component)
@@ -106,6 +116,7 @@ void GameObject::RemoveComponent(IComp* component)
     auto it = std::find(mComponents.begin(), mComponents.end(), component);
     if (it == mComponents.end())
         return;
+    BeforeComponentsChange();
     mComponents.erase(it);
     component->Shutdown();
     DisposeComponent(component);
@@ -136,6 +147,7 @@ void GameObject::Shutdown()
 void GameObject::ShutdownComponents()
 {
     std::vector<IComp*> components;
+    BeforeComponentsChange();
     components.swap(mComponents);
     for (IComp* component : components)
     {

@@ -44,6 +44,28 @@ public:
 
     void OnEvent(Event* event) override;
 
+    // A walk over the component list that sees the list as it stood when the walk began, while
+    // what it calls may add or remove components: the list is copied for it only when it changes.
+    // Walks of one object nest; each ends before the one it runs inside.
+    class ComponentWalk
+    {
+    public:
+        explicit ComponentWalk(GameObject& object) : mObject(object), mOuter(object.mWalks) { object.mWalks = this; }
+        ~ComponentWalk() { mObject.mWalks = mOuter; }
+        ComponentWalk(const ComponentWalk&) = delete;
+        ComponentWalk& operator=(const ComponentWalk&) = delete;
+        const std::vector<IComp*>& Components() const { return mCopied ? mBefore : mObject.mComponents; }
+        // The list has changed since the walk began: a component of it may no longer be held.
+        bool Changed() const { return mCopied; }
+
+    private:
+        friend class GameObject;
+        GameObject& mObject;
+        ComponentWalk* mOuter;
+        std::vector<IComp*> mBefore;
+        bool mCopied = false;
+    };
+
     // Null when a component of the same name is already held (the caller still owns it then).
     IComp* AddComponent(IComp* component);
     void RemoveComponent(IComp* component);
@@ -122,11 +144,16 @@ public:
     bool mSerializable = true;
 
 private:
+    ComponentWalk* mWalks = nullptr; // the innermost running walk
+
+private:
     // GameObject's own shutdown, which the destructor runs whatever the derived class.
     void ShutdownComponents();
     // Hands a shut-down component to the space's deletion queue, or deletes it without a space.
     void DisposeComponent(IComp* component);
     void SortComponents();
+    // The running walks keep the list as it is now.
+    void BeforeComponentsChange();
     void ReadComponents(const nlohmann::json& list);
     void ReadChildren(const nlohmann::json& list);
 };

@@ -19,6 +19,7 @@
 #include "Engine/Resource.h"
 #include "Engine/ResourceManager.h"
 #include "Engine/TransformComponent.h"
+#include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
 #include "Space/Space.h"
 
@@ -223,7 +224,10 @@ private:
 
 void Archetype::ReadInto(GameObject* object, const std::string& path)
 {
-    if (!JsonFile::Read(path, *mDocument))
+    std::string text;
+    mFileFound = FileSystem::ReadFile(path, text);
+    mDocumentRead = mFileFound && JsonFile::Parse(text, path, *mDocument);
+    if (!mDocumentRead)
         *mDocument = nullptr;
     bool reported = false;
     if (!mDocument->is_null() && !mDocument->is_object())
@@ -287,10 +291,16 @@ bool Archetype::IsSafeFileName(const std::string& fileName, const char* what)
 
 namespace
 {
-GameObject* HeldPrototype(const std::string& path)
+Archetype* HeldArchetype(const std::string& path)
 {
     Resource<Archetype>* resource = FindResource<Archetype>(path);
-    return resource && resource->Get() ? resource->Get()->GetPrototype() : nullptr;
+    return resource ? resource->Get() : nullptr;
+}
+
+GameObject* HeldPrototype(const std::string& path)
+{
+    Archetype* archetype = HeldArchetype(path);
+    return archetype ? archetype->GetPrototype() : nullptr;
 }
 
 void InitializeComponents(GameObject* object)
@@ -327,7 +337,11 @@ GameObject* LoadAndInstantiateArchetype(const std::string& archetypeName, Space*
         return nullptr;
     const std::string path = Archetype::PathFor(archetypeName);
     ResourceManager::Instance()->Load(path);
-    GameObject* prototype = HeldPrototype(path);
+    Archetype* archetype = HeldArchetype(path);
+    // The one line for every caller; text that is no JSON has had its own line from the reader.
+    if (!archetype || !archetype->WasFileFound())
+        Console::Instance()->Print("Could no find %s.archetype\n", archetypeName.c_str());
+    GameObject* prototype = archetype && archetype->WasDocumentRead() ? archetype->GetPrototype() : nullptr;
     if (!prototype)
         return nullptr;
     GameObject* object = Factory::Instance()->Create<GameObject>();

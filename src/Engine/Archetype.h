@@ -32,6 +32,9 @@ public:
     // The document the prototype was last read from.
     const nlohmann::json& Prototype() const { return *mDocument; }
     GameObject* GetPrototype() const { return mPrototype; }
+    // Whether the last Load or Reload could open its file, and whether that file was JSON.
+    bool WasFileFound() const { return mFileFound; }
+    bool WasDocumentRead() const { return mDocumentRead; }
 
     // "./data/Archetypes/" + name + ".archetype".
     static std::string PathFor(const std::string& archetypeName);
@@ -45,6 +48,8 @@ private:
     void ReadInto(GameObject* object, const std::string& path);
 
     GameObject* mPrototype = nullptr;
+    bool mFileFound = false;
+    bool mDocumentRead = false;
     std::unique_ptr<nlohmann::json> mDocument;
 };
 
@@ -56,7 +61,8 @@ void DestroyDetachedObject(GameObject*& object);
 // with the level. Null when the archetype is not held (nothing is loaded).
 GameObject* InstantiateArchetype(const std::string& archetypeName, Space* space, const glm::vec3& position);
 // A copy of the archetype, loaded or reloaded from its file first, added to the space and
-// initialised; saved with the level like any other object.
+// initialised; saved with the level like any other object. Null when the file cannot be read as
+// JSON; a missing file prints "Could no find <name>.archetype".
 GameObject* LoadAndInstantiateArchetype(const std::string& archetypeName, Space* space);
 // Writes the object as the archetype named after it. A new archetype is imported; an existing one
 // is re-read and its live instances copy the new prototype. False when nothing was written.

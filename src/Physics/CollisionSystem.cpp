@@ -4,9 +4,11 @@
 #include <cmath>
 #include <functional>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "Core/GameObject.h"
 #include "Engine/Settings.h"
@@ -24,8 +26,15 @@ namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // How far (a share of its size) a walking collider may move before its candidates are found again.
-constexpr float kQueryMargin = 0.25f;
+constexpr float kQueryMargin = 0.4f;
 constexpr uint32_t kCollidersPerHelper = 256;
+// Passes an iteration runs the cheaper way before the other is tried again.
+constexpr uint32_t kShareRetry = 30;
+// How far (a share of its size) a collider may move before it is filed again in the grid.
+constexpr float kFilingMargin = 0.4f;
+// The grid cell as a share of the mean filed size of a collider: most lie in one to four cells.
+constexpr double kCellShare = 1.0;
+constexpr uint32_t kNoNode = std::numeric_limits<uint32_t>::max();
 
 bool IsKnownShape(int32_t shape)
 {
@@ -156,9 +165,10 @@ void CollisionSystem::RebuildLists()
 {
     ClearLists();
     // The first component named "Collider" of every active object, in the active set's order.
+    static const std::string kColliderName = "Collider";
     for (Space* space : Scene::Instance()->GetSpaces())
         for (const auto& [uid, object] : space->GetActiveObjects())
-            if (auto* collider = dynamic_cast<Collider*>(object->GetComponentByName("Collider")))
+            if (auto* collider = dynamic_cast<Collider*>(object->GetComponentByName(kColliderName)))
                 mAllColliders.push_back(collider);
     for (Collider* collider : mAllColliders)
         if (collider && collider->mRigidBody)
@@ -224,7 +234,7 @@ void CollisionSystem::Update()
 
 void CollisionSystem::DetectAndResolve()
 {
-    mPreviousContacts = mCurrentContacts;
+    mPreviousContacts.swap(mCurrentContacts);
     mCurrentContacts.clear();
     mCurrentPairs.Reset(mPreviousContacts.size());
     BuildPass();
@@ -235,12 +245,42 @@ void CollisionSystem::DetectAndResolve()
         if (++mIteration == 0)
             mIteration = 1; // 0 is what a fresh entry holds
         const bool first = iteration == 0;
-        SortSweep();
-        if (threaded && mDynamicCount > 0)
+        // Many filed again since the pass began: their stale nodes go.
+        if (mRefiled > mEntries.size() / 4)
+            FileEntries();
+        const size_t slot = std::min<size_t>(static_cast<size_t>(iteration), kShareSlots - 1);
+        bool share = threaded && mDynamicCount > 0;
+        if (share && mMinSharedColliders > 0)
+        {
+            // The cheaper way, each measured first and tried again now and then (the scene
+            // changes). Either gives the same result.
+            const double shared = mSharedSeconds[slot], inPlace = mInPlaceSeconds[slot];
+            if (shared == 0.0 || inPlace == 0.0)
+                share = shared == 0.0;
+            else if (++mPassesSinceTried[slot] >= kShareRetry)
+            {
+                share = shared > inPlace;
+                mPassesSinceTried[slot] = 0;
+            }
+            else
+                share = shared <= inPlace;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (share)
+        {
             RunThreadedIteration(first);
+            mSharedSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         else
+        {
+            // The candidates found once serve every iteration while the grid stands.
+            if (!mPlannedValid)
+                Plan();
             for (uint32_t a = 0; a < mDynamicCount; ++a)
-                TestPairs(a, first, nullptr);
+                TestPairs(a, first, nullptr, &mPlanned[a], &mPlannedAround[a]);
+            if (threaded)
+                mInPlaceSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
     }
     mEntries.clear();
 
@@ -255,8 +295,18 @@ void CollisionSystem::BuildPass()
 {
     mEntries.clear();
     mEntries.reserve(mDynamicColliders.size() + mStaticColliders.size());
-    std::unordered_map<int32_t, uint32_t> groupIndex;
+    // Few groups in a level: a short list beats a map.
     std::vector<int32_t> groups;
+    uint32_t lastGroup = 0;
+    auto groupOf = [&](int32_t id) {
+        if (lastGroup < groups.size() && groups[lastGroup] == id)
+            return lastGroup;
+        for (uint32_t i = 0; i < groups.size(); ++i)
+            if (groups[i] == id)
+                return lastGroup = i;
+        groups.push_back(id);
+        return lastGroup = static_cast<uint32_t>(groups.size() - 1);
+    };
     auto add = [&](Collider* collider) {
         Entry e{};
         e.mCollider = collider;
@@ -266,11 +316,7 @@ void CollisionSystem::BuildPass()
         e.mShape = IsKnownShape(collider->Shape) ? collider->Shape : 0;
         e.mLive = e.mOwner && e.mOwner->IsEnabled() && collider->IsEnabled() && e.mShape != 0;
         e.mIgnored = collider->isignored;
-        auto [it, added] = groupIndex.emplace(collider->TypeOfObject, static_cast<uint32_t>(groups.size()));
-        if (added)
-            groups.push_back(collider->TypeOfObject);
-        e.mGroup = it->second;
-        UpdateBounds(e);
+        e.mGroup = groupOf(collider->TypeOfObject);
         mEntries.push_back(e);
     };
     for (Collider* collider : mDynamicColliders)
@@ -278,41 +324,11 @@ void CollisionSystem::BuildPass()
     mDynamicCount = static_cast<uint32_t>(mEntries.size());
     for (Collider* collider : mStaticColliders)
         add(collider);
-
-    // A collider listed twice is one collider: its entries are linked in a ring so that a refresh
-    // reaches them all, and the sweep is not used (it assumes one entry moves at a time).
-    std::vector<std::pair<Collider*, int32_t>> byCollider;
-    byCollider.reserve(mEntries.size());
-    for (int32_t i = 0; i < static_cast<int32_t>(mEntries.size()); ++i)
-        byCollider.emplace_back(mEntries[i].mCollider, i);
-    std::sort(byCollider.begin(), byCollider.end());
-    mSwept = true;
-    for (size_t run = 0; run < byCollider.size();)
-    {
-        size_t end = run + 1;
-        while (end < byCollider.size() && byCollider[end].first == byCollider[run].first)
-            ++end;
-        if (end - run > 1)
-        {
-            mSwept = false;
-            for (size_t k = run; k < end; ++k)
-                mEntries[byCollider[k].second].mNextSame = byCollider[k + 1 < end ? k + 1 : run].second;
-        }
-        run = end;
-    }
-    mSweep.clear();
-    mUnbounded.clear();
-    if (mSwept)
-    {
-        for (uint32_t i = 0; i < mEntries.size(); ++i)
-            mSweep.push_back({mEntries[i].mMinX, i, 0, 0, 0, 0});
-        std::sort(mSweep.begin(), mSweep.end(), [](const Keyed& x, const Keyed& y) {
-            // Unbounded entries (not finite) first; SortSweep takes them out.
-            const bool fx = std::isfinite(x.mKey), fy = std::isfinite(y.mKey);
-            return fx != fy ? !fx : (fx && x.mKey < y.mKey);
-        });
-        SortSweep();
-    }
+    mBoxes.resize(mEntries.size());
+    for (uint32_t i = 0; i < mEntries.size(); ++i)
+        UpdateBounds(i);
+    LinkDuplicates();
+    FileEntries();
 
     // The policies of the groups in play; the workers read this table, never the table's map.
     mGroupCount = static_cast<uint32_t>(groups.size());
@@ -323,8 +339,50 @@ void CollisionSystem::BuildPass()
             mPolicyTable[i * mGroupCount + j] = table->GetPolicy(groups[i], groups[j]);
 }
 
-void CollisionSystem::UpdateBounds(Entry& e) const
+void CollisionSystem::LinkDuplicates()
 {
+    // A collider listed twice is one collider: its entries are linked in a ring so that a refresh
+    // reaches them all, and the grid is not used (it assumes one entry moves at a time).
+    const size_t count = mEntries.size();
+    bool same = mLastListed.size() == count;
+    for (size_t i = 0; same && i < count; ++i)
+        same = mLastListed[i] == mEntries[i].mCollider;
+    if (!same)
+    {
+        mLastListed.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            mLastListed[i] = mEntries[i].mCollider;
+        std::vector<std::pair<Collider*, int32_t>> byCollider;
+        byCollider.reserve(count);
+        for (int32_t i = 0; i < static_cast<int32_t>(count); ++i)
+            byCollider.emplace_back(mEntries[i].mCollider, i);
+        std::sort(byCollider.begin(), byCollider.end());
+        mLastNextSame.assign(count, -1);
+        mLastDuplicates = false;
+        for (size_t run = 0; run < byCollider.size();)
+        {
+            size_t end = run + 1;
+            while (end < byCollider.size() && byCollider[end].first == byCollider[run].first)
+                ++end;
+            if (end - run > 1)
+            {
+                mLastDuplicates = true;
+                for (size_t k = run; k < end; ++k)
+                    mLastNextSame[byCollider[k].second] = byCollider[k + 1 < end ? k + 1 : run].second;
+            }
+            run = end;
+        }
+    }
+    mFiledAll = !mLastDuplicates;
+    if (mLastDuplicates)
+        for (size_t i = 0; i < count; ++i)
+            mEntries[i].mNextSame = mLastNextSame[i];
+}
+
+void CollisionSystem::UpdateBounds(uint32_t index)
+{
+    const Entry& e = mEntries[index];
+    Box& box = mBoxes[index];
     const TransformData& w = e.mCollider->mTransform.mWorld;
     float ex = 0.0f, ey = 0.0f;
     if (e.mShape == CIRCLE)
@@ -332,7 +390,9 @@ void CollisionSystem::UpdateBounds(Entry& e) const
     else
     {
         const float hx = std::fabs(w.mScale.x) * 0.5f, hy = std::fabs(w.mScale.y) * 0.5f;
-        const float c = std::fabs(std::cos(w.mAngle)), s = std::fabs(std::sin(w.mAngle));
+        // Most boxes are not turned: no trigonometry for them (cos 0 and sin 0 are exact).
+        const bool turned = w.mAngle != 0.0f;
+        const float c = turned ? std::fabs(std::cos(w.mAngle)) : 1.0f, s = turned ? std::fabs(std::sin(w.mAngle)) : 0.0f;
         ex = hx * c + hy * s;
         ey = hx * s + hy * c;
         // A box's own test ignores its angle, but an oriented partner's reads it: hold both.
@@ -349,14 +409,10 @@ void CollisionSystem::UpdateBounds(Entry& e) const
     ey += slack;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(ex) || !std::isfinite(ey))
     {
-        e.mMinX = e.mMinY = -kInfinity;
-        e.mMaxX = e.mMaxY = kInfinity;
+        box = {-kInfinity, kInfinity, -kInfinity, kInfinity};
         return;
     }
-    e.mMinX = x - ex;
-    e.mMaxX = x + ex;
-    e.mMinY = y - ey;
-    e.mMaxY = y + ey;
+    box = {x - ex, x + ex, y - ey, y + ey};
 }
 
 void CollisionSystem::MarkRefreshed(uint32_t index)
@@ -366,118 +422,254 @@ void CollisionSystem::MarkRefreshed(uint32_t index)
     {
         Entry& e = mEntries[i];
         e.mRefreshed = mIteration;
-        UpdateBounds(e);
-        if (std::isfinite(e.mMinX) && std::isfinite(e.mMaxX))
+        UpdateBounds(static_cast<uint32_t>(i));
+        const Box& now = mBoxes[i];
+        const Box& filed = mFiled[i];
+        // Out of where it is filed (NaN bounds fail every comparison): filed again where it is.
+        if (!e.mLoose && !(now.mMinX >= filed.mMinX && now.mMaxX <= filed.mMaxX && now.mMinY >= filed.mMinY &&
+                           now.mMaxY <= filed.mMaxY))
         {
-            mDrift = std::max(mDrift, std::fabs(e.mMinX - e.mKey));
-            mWidest = std::max(mWidest, e.mMaxX - e.mMinX);
-            if (mSwept && e.mSweepSlot < mSweep.size() && mSweep[e.mSweepSlot].mIndex == static_cast<uint32_t>(i))
-            {
-                Keyed& k = mSweep[e.mSweepSlot];
-                k.mMinX = e.mMinX;
-                k.mMaxX = e.mMaxX;
-                k.mMinY = e.mMinY;
-                k.mMaxY = e.mMaxY;
-            }
+            ++mRefiled;
+            File(static_cast<uint32_t>(i));
         }
-        else
-            mUnbounded.push_back(static_cast<uint32_t>(i));
         i = e.mNextSame;
     } while (i >= 0 && i != static_cast<int32_t>(index));
 }
 
-void CollisionSystem::SortSweep()
+void CollisionSystem::File(uint32_t index)
 {
-    if (!mSwept)
+    Entry& e = mEntries[index];
+    ++e.mFiling; // its older nodes are stale
+    Box box = mBoxes[index];
+    if (mGridColumns == 0 || !std::isfinite(box.mMinX) || !std::isfinite(box.mMaxX) || !std::isfinite(box.mMinY) ||
+        !std::isfinite(box.mMaxY))
+    {
+        mFiled[index] = box;
+        e.mLoose = true;
+        mLoose.push_back(index);
         return;
-    mDrift = 0.0f;
-    mWidest = 0.0f;
-    size_t kept = 0;
-    for (const Keyed& k : mSweep)
+    }
+    // Room to move a share of its size each way before it leaves where it is filed.
+    const float mx = kFilingMargin * (box.mMaxX - box.mMinX), my = kFilingMargin * (box.mMaxY - box.mMinY);
+    box = {box.mMinX - mx, box.mMaxX + mx, box.mMinY - my, box.mMaxY + my};
+    mFiled[index] = box;
+    const CellRange range{ColumnOf(box.mMinX), RowOf(box.mMinY), ColumnOf(box.mMaxX), RowOf(box.mMaxY)};
+    mCells[index] = range;
+    // A floor across the whole level would sit in hundreds of cells: it is checked by every query
+    // instead.
+    constexpr int32_t kMostCellsPerEntry = 128;
+    if ((range.mX1 - range.mX0 + 1) * (range.mY1 - range.mY0 + 1) > kMostCellsPerEntry)
     {
-        Entry& e = mEntries[k.mIndex];
-        if (!std::isfinite(e.mMinX) || !std::isfinite(e.mMaxX))
+        e.mLoose = true;
+        mLoose.push_back(index);
+        return;
+    }
+    e.mLoose = false;
+    for (int32_t y = range.mY0; y <= range.mY1; ++y)
+        for (int32_t x = range.mX0; x <= range.mX1; ++x)
         {
-            if (std::find(mUnbounded.begin(), mUnbounded.end(), k.mIndex) == mUnbounded.end())
-                mUnbounded.push_back(k.mIndex);
-            continue;
+            uint32_t& head = mCellHead[static_cast<size_t>(y) * mGridColumns + x];
+            mNodes.push_back({index, e.mFiling, head});
+            head = static_cast<uint32_t>(mNodes.size() - 1);
         }
-        e.mKey = e.mMinX;
-        mWidest = std::max(mWidest, e.mMaxX - e.mMinX);
-        mSweep[kept++] = {e.mKey, k.mIndex, e.mMinX, e.mMaxX, e.mMinY, e.mMaxY};
-    }
-    mSweep.resize(kept);
-    // Nearly sorted after the first time: an insertion sort is all it takes.
-    for (size_t i = 1; i < mSweep.size(); ++i)
-    {
-        const Keyed moving = mSweep[i];
-        size_t j = i;
-        for (; j > 0 && mSweep[j - 1].mKey > moving.mKey; --j)
-            mSweep[j] = mSweep[j - 1];
-        mSweep[j] = moving;
-    }
-    for (uint32_t slot = 0; slot < mSweep.size(); ++slot)
-        mEntries[mSweep[slot].mIndex].mSweepSlot = slot;
 }
 
-void CollisionSystem::Query(const Entry& a, uint32_t after, float margin, std::vector<uint32_t>& out,
-                            Entry& around) const
+void CollisionSystem::FileEntries()
+{
+    const uint32_t count = static_cast<uint32_t>(mEntries.size());
+    mFiled.resize(count);
+    mCells.resize(count);
+    mLoose.clear();
+    mNodes.clear();
+    mRefiled = 0;
+    mPlannedValid = false;
+    mGridColumns = mGridRows = 0;
+    float minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
+    double extent = 0.0;
+    uint32_t finite = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const Box& box = mBoxes[i];
+        if (!std::isfinite(box.mMinX) || !std::isfinite(box.mMaxX) || !std::isfinite(box.mMinY) ||
+            !std::isfinite(box.mMaxY))
+            continue;
+        const float mx = kFilingMargin * (box.mMaxX - box.mMinX), my = kFilingMargin * (box.mMaxY - box.mMinY);
+        minX = std::min(minX, box.mMinX - mx);
+        minY = std::min(minY, box.mMinY - my);
+        maxX = std::max(maxX, box.mMaxX + mx);
+        maxY = std::max(maxY, box.mMaxY + my);
+        extent += std::max(box.mMaxX - box.mMinX + 2.0f * mx, box.mMaxY - box.mMinY + 2.0f * my);
+        ++finite;
+    }
+    // Bounds so far apart that their span overflows leave every entry loose.
+    if (finite > 0 && std::isfinite(maxX - minX) && std::isfinite(maxY - minY) && std::isfinite(extent))
+    {
+        double cell = std::max(kCellShare * extent / finite, 1e-3);
+        const double width = static_cast<double>(maxX) - minX, height = static_cast<double>(maxY) - minY;
+        // Not many more cells than colliders: a sparse level gets larger cells.
+        const double most = 4.0 * finite + 1024.0;
+        while ((width / cell + 1.0) * (height / cell + 1.0) > most)
+            cell *= 1.5;
+        mGridX = minX;
+        mGridY = minY;
+        mCellInverse = static_cast<float>(1.0 / cell);
+        mGridColumns = static_cast<int32_t>(width / cell) + 1;
+        mGridRows = static_cast<int32_t>(height / cell) + 1;
+    }
+    mCellHead.assign(static_cast<size_t>(mGridColumns) * mGridRows, kNoNode);
+    mNodes.reserve(count * 4);
+    for (uint32_t i = 0; i < count; ++i)
+        File(i);
+}
+
+int32_t CollisionSystem::ColumnOf(float x) const
+{
+    const float c = (x - mGridX) * mCellInverse;
+    // NaN and anything left of the grid clamp to the first column.
+    return c >= static_cast<float>(mGridColumns - 1) ? mGridColumns - 1 : (c > 0.0f ? static_cast<int32_t>(c) : 0);
+}
+
+int32_t CollisionSystem::RowOf(float y) const
+{
+    const float r = (y - mGridY) * mCellInverse;
+    return r >= static_cast<float>(mGridRows - 1) ? mGridRows - 1 : (r > 0.0f ? static_cast<int32_t>(r) : 0);
+}
+
+namespace
+{
+bool Meet(const float* a, const float* b)
+{
+    // minX, maxX, minY, maxY
+    return !(a[1] < b[0] || b[1] < a[0] || a[3] < b[2] || b[3] < a[2]);
+}
+
+// Short lists, nearly in order already.
+void SortIndices(std::vector<uint32_t>& v)
+{
+    for (size_t i = 1; i < v.size(); ++i)
+    {
+        const uint32_t moving = v[i];
+        size_t j = i;
+        for (; j > 0 && v[j - 1] > moving; --j)
+            v[j] = v[j - 1];
+        v[j] = moving;
+    }
+}
+} // namespace
+
+void CollisionSystem::Query(uint32_t a, uint32_t after, float margin, std::vector<uint32_t>& out, Box& around,
+                            bool filed) const
 {
     out.clear();
-    const float mx = margin * (a.mMaxX - a.mMinX), my = margin * (a.mMaxY - a.mMinY);
-    around.mMinX = a.mMinX - mx;
-    around.mMaxX = a.mMaxX + mx;
-    around.mMinY = a.mMinY - my;
-    around.mMaxY = a.mMaxY + my;
+    const Box& A = mBoxes[a];
+    const float mx = margin * (A.mMaxX - A.mMinX), my = margin * (A.mMaxY - A.mMinY);
+    around = {A.mMinX - mx, A.mMaxX + mx, A.mMinY - my, A.mMaxY + my};
     const uint32_t count = static_cast<uint32_t>(mEntries.size());
-    if (!mSwept)
+    if (!mFiledAll || !std::isfinite(around.mMinX) || !std::isfinite(around.mMaxX) ||
+        !std::isfinite(around.mMinY) || !std::isfinite(around.mMaxY))
     {
         for (uint32_t b = after; b < count; ++b)
             out.push_back(b);
         return;
     }
-    auto meets = [&around](const Keyed& b) {
-        return !(around.mMaxX < b.mMinX || b.mMaxX < around.mMinX || around.mMaxY < b.mMinY ||
-                 b.mMaxY < around.mMinY);
-    };
-    // An entry whose bounds meet the box has its left bound in [box min - widest, box max], and
-    // its key lies within the drift of that.
-    const float low = around.mMinX - mWidest - mDrift, high = around.mMaxX + mDrift;
-    auto it = std::lower_bound(mSweep.begin(), mSweep.end(), low,
-                               [](const Keyed& k, float value) { return k.mKey < value; });
-    for (; it != mSweep.end() && !(it->mKey > high); ++it)
-        if (it->mIndex >= after && meets(*it))
-            out.push_back(it->mIndex);
-    for (uint32_t b : mUnbounded)
-        if (b >= after)
+    const float* box = &around.mMinX;
+    if (mGridColumns > 0)
+    {
+        const int32_t x0 = ColumnOf(around.mMinX), x1 = ColumnOf(around.mMaxX);
+        const int32_t y0 = RowOf(around.mMinY), y1 = RowOf(around.mMaxY);
+        const std::vector<Box>& bounds = filed ? mFiled : mBoxes;
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x)
+                for (uint32_t n = mCellHead[static_cast<size_t>(y) * mGridColumns + x]; n != kNoNode;)
+                {
+                    const Node& node = mNodes[n];
+                    n = node.mNext;
+                    const uint32_t b = node.mEntry;
+                    if (b < after || node.mFiling != mEntries[b].mFiling)
+                        continue;
+                    // An entry in several of these cells is taken in the first of them only.
+                    const CellRange& r = mCells[b];
+                    if (std::max(r.mX0, x0) != x || std::max(r.mY0, y0) != y)
+                        continue;
+                    if (Meet(box, &bounds[b].mMinX))
+                        out.push_back(b);
+                }
+    }
+    for (uint32_t b : mLoose)
+        if (b >= after && Meet(box, &mBoxes[b].mMinX))
             out.push_back(b);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    SortIndices(out);
 }
 
-bool CollisionSystem::IsCandidate(const Entry& a, const Entry& b, int32_t& policy) const
+bool CollisionSystem::MayMeet(const Entry& a, const Entry& b) const
 {
-    if (a.mCollider == b.mCollider || a.mSpaceId != b.mSpaceId || !a.mLive || !b.mLive)
+    return a.mCollider != b.mCollider && a.mSpaceId == b.mSpaceId && a.mLive && b.mLive &&
+           mPolicyTable[a.mGroup * mGroupCount + b.mGroup] != CollisionPolicy::Ignore;
+}
+
+bool CollisionSystem::IsCandidate(uint32_t a, uint32_t b, int32_t& policy) const
+{
+    const Entry& A = mEntries[a];
+    const Entry& B = mEntries[b];
+    if (A.mCollider == B.mCollider || A.mSpaceId != B.mSpaceId || !A.mLive || !B.mLive)
         return false;
-    if (a.mMaxX < b.mMinX || b.mMaxX < a.mMinX || a.mMaxY < b.mMinY || b.mMaxY < a.mMinY)
+    const Box& p = mBoxes[a];
+    const Box& q = mBoxes[b];
+    if (p.mMaxX < q.mMinX || q.mMaxX < p.mMinX || p.mMaxY < q.mMinY || q.mMaxY < p.mMinY)
         return false;
-    policy = mPolicyTable[a.mGroup * mGroupCount + b.mGroup];
+    policy = mPolicyTable[A.mGroup * mGroupCount + B.mGroup];
     return policy != CollisionPolicy::Ignore;
 }
 
-void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers)
+void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers,
+                                const std::vector<uint32_t>* planned, const Box* plannedAround)
 {
     Entry& A = mEntries[a];
     size_t cursor = 0;
     std::vector<uint32_t>& candidates = mCandidates;
-    Entry around{};
-    Query(A, 0, kQueryMargin, candidates, around);
+    Box around{};
+    const Box* now = &mBoxes[a];
+    if (planned && now->mMinX >= plannedAround->mMinX && now->mMaxX <= plannedAround->mMaxX &&
+        now->mMinY >= plannedAround->mMinY && now->mMaxY <= plannedAround->mMaxY)
+    {
+        // The workers' list still holds for where A is; what has moved out of where it was filed
+        // since is added.
+        around = *plannedAround;
+        candidates = *planned;
+        const size_t held = candidates.size();
+        // Filed again since: their newest nodes lead their cells' lists.
+        if (mNodes.size() > mNodesAtPlanning && mGridColumns > 0)
+        {
+            const int32_t x0 = ColumnOf(around.mMinX), x1 = ColumnOf(around.mMaxX);
+            const int32_t y0 = RowOf(around.mMinY), y1 = RowOf(around.mMaxY);
+            for (int32_t y = y0; y <= y1; ++y)
+                for (int32_t x = x0; x <= x1; ++x)
+                    for (uint32_t n = mCellHead[static_cast<size_t>(y) * mGridColumns + x];
+                         n != kNoNode && n >= mNodesAtPlanning; n = mNodes[n].mNext)
+                    {
+                        const uint32_t b = mNodes[n].mEntry;
+                        if (mNodes[n].mFiling == mEntries[b].mFiling && Meet(&around.mMinX, &mBoxes[b].mMinX) &&
+                            MayMeet(A, mEntries[b]))
+                            candidates.push_back(b);
+                    }
+        }
+        for (uint32_t b : mLoose)
+            if (Meet(&around.mMinX, &mBoxes[b].mMinX) && MayMeet(A, mEntries[b]))
+                candidates.push_back(b);
+        if (candidates.size() > held)
+        {
+            SortIndices(candidates);
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+    }
+    else
+        Query(a, 0, kQueryMargin, candidates, around, false);
     for (size_t k = 0; k < candidates.size(); ++k)
     {
         const uint32_t b = candidates[k];
         Entry& B = mEntries[b];
         int32_t policy = CollisionPolicy::Resolve;
-        if (!IsCandidate(A, B, policy))
+        if (!IsCandidate(a, b, policy))
             continue;
         bool touching = false;
         if (answers && A.mRefreshed != mIteration && B.mRefreshed != mIteration)
@@ -517,53 +709,88 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         if (firstIteration)
             PhysicSystem::ResolveContactVelocity(*A.mBody, *B.mBody, mScratch);
         // A moved out of the box its list was found for: the rest is found around where it is now.
-        if (around.mMinX > A.mMinX || A.mMaxX > around.mMaxX || around.mMinY > A.mMinY || A.mMaxY > around.mMaxY ||
-            !mSwept)
+        now = &mBoxes[a];
+        if (around.mMinX > now->mMinX || now->mMaxX > around.mMaxX || around.mMinY > now->mMinY ||
+            now->mMaxY > around.mMaxY || !mFiledAll)
         {
-            Query(A, b + 1, kQueryMargin, candidates, around);
+            Query(a, b + 1, kQueryMargin, candidates, around, false);
             k = static_cast<size_t>(-1);
         }
     }
 }
 
+void CollisionSystem::Plan()
+{
+    const uint32_t count = mDynamicCount;
+    if (mPlanned.size() < count)
+        mPlanned.resize(count);
+    mPlannedAround.resize(count);
+    for (uint32_t a = 0; a < count; ++a)
+    {
+        std::vector<uint32_t>& planned = mPlanned[a];
+        Query(a, 0, kQueryMargin, planned, mPlannedAround[a], true);
+        const Entry& A = mEntries[a];
+        size_t kept = 0;
+        for (uint32_t b : planned)
+            if (MayMeet(A, mEntries[b]))
+                planned[kept++] = b;
+        planned.resize(kept);
+    }
+    mNodesAtPlanning = mNodes.size();
+    mPlannedValid = true;
+}
+
 void CollisionSystem::FindAnswers(uint32_t begin, uint32_t end)
 {
     CollisionContact contact;
-    std::vector<uint32_t> candidates;
     for (uint32_t a = begin; a < end; ++a)
     {
         std::vector<Answer>& answers = mAnswers[a];
+        std::vector<uint32_t>& planned = mPlanned[a];
         answers.clear();
+        Query(a, 0, kQueryMargin, planned, mPlannedAround[a], true);
         const Entry& A = mEntries[a];
-        Entry around{};
-        Query(A, 0, 0.0f, candidates, around);
-        for (uint32_t b : candidates)
+        size_t kept = 0;
+        for (uint32_t b : planned)
         {
-            const Entry& B = mEntries[b];
+            // Only what may change in the pass stays for the responses' walk.
+            if (!MayMeet(A, mEntries[b]))
+                continue;
+            planned[kept++] = b;
             int32_t policy = CollisionPolicy::Resolve;
-            if (IsCandidate(A, B, policy) && mHandlers[A.mShape | B.mShape](*A.mCollider, *B.mCollider, contact))
+            if (IsCandidate(a, b, policy) &&
+                mHandlers[A.mShape | mEntries[b].mShape](*A.mCollider, *mEntries[b].mCollider, contact))
                 answers.push_back({b, contact});
         }
+        planned.resize(kept);
     }
 }
 
 void CollisionSystem::RunThreadedIteration(bool firstIteration)
 {
     const uint32_t count = mDynamicCount;
-    if (mAnswers.size() < count)
-        mAnswers.resize(count);
     ThreadPool* pool = ThreadPool::Instance();
     const uint32_t workers = static_cast<uint32_t>(pool->WorkerCount());
-    // Without a worker, or on one (it would wait for itself), the tests run here.
-    if (workers == 0 || !pool->IsMainThread())
-        FindAnswers(0, count);
-    else if (count < mMinSharedColliders)
+    const bool inPlace = workers == 0 || !pool->IsMainThread();
+    if (!inPlace && count < mMinSharedColliders)
     {
         // Too little to share: the single-thread walk, which gives the same result.
+        if (!mPlannedValid)
+            Plan();
         for (uint32_t a = 0; a < count; ++a)
-            TestPairs(a, firstIteration, nullptr);
+            TestPairs(a, firstIteration, nullptr, &mPlanned[a], &mPlannedAround[a]);
         return;
     }
+    if (mAnswers.size() < count)
+        mAnswers.resize(count);
+    if (mPlanned.size() < count)
+        mPlanned.resize(count);
+    mPlannedAround.resize(count);
+    mNodesAtPlanning = mNodes.size();
+    mPlannedValid = true;
+    // Without a worker, or on one (it would wait for itself), the tests run here.
+    if (inPlace)
+        FindAnswers(0, count);
     else
     {
         // Chunks are claimed from a counter by the posted tasks and by this thread, which never
@@ -597,7 +824,7 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
     }
     // The responses in single-thread order, here on the calling thread.
     for (uint32_t a = 0; a < count; ++a)
-        TestPairs(a, firstIteration, &mAnswers[a]);
+        TestPairs(a, firstIteration, &mAnswers[a], &mPlanned[a], &mPlannedAround[a]);
 }
 
 // --- callbacks -------------------------------------------------------------------------------------------
@@ -608,24 +835,22 @@ void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp:
     auto ended = [&] { return list && (index >= list->size() || Ended((*list)[index])); };
     if (ended())
         return;
-    // A copy: callbacks may remove components (which are then skipped) or add them. One list a
-    // nesting depth, kept between frames.
-    const size_t depth = mNotifyDepth++;
-    if (mNotifyLists.size() <= depth)
-        mNotifyLists.resize(depth + 1);
-    mNotifyLists[depth] = target->GetComponents();
-    // By index: a nested call may grow mNotifyLists.
-    for (size_t i = 0; i < mNotifyLists[depth].size(); ++i)
+    // As the list stood when the calls began: callbacks may remove components (which are then
+    // skipped) or add them (which are not called).
+    GameObject::ComponentWalk walk(*target);
+    for (size_t i = 0; i < walk.Components().size(); ++i)
     {
         if (ended())
             break;
-        IComp* component = mNotifyLists[depth][i];
-        const std::vector<IComp*>& held = target->GetComponents();
-        if (std::find(held.begin(), held.end(), component) == held.end())
-            continue;
+        IComp* component = walk.Components()[i];
+        if (walk.Changed())
+        {
+            const std::vector<IComp*>& held = target->GetComponents();
+            if (std::find(held.begin(), held.end(), component) == held.end())
+                continue;
+        }
         (component->*callback)(other);
     }
-    --mNotifyDepth;
 }
 
 void CollisionSystem::DispatchContactEvents()

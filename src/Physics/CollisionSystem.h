@@ -57,7 +57,9 @@ public:
     // per pool worker. The result does not depend on it.
     uint32_t mTaskCount = 0;
     // Fewer dynamic colliders than this in a pass: the threaded setting tests them in place (the
-    // hand-off to the pool would cost more than it saves).
+    // hand-off to the pool would cost more than it saves). Above it, each iteration is shared or
+    // tested in place by which took less the last time (the responses overtake the workers'
+    // answers when colliders move before their pairs' turn); 0: always shared.
     uint32_t mMinSharedColliders = 1024;
     std::map<uint32_t, std::vector<IComp*>*> mColliders; // by space uid; the lists are the spaces'
     std::vector<Collider*> mDynamicColliders;
@@ -68,7 +70,7 @@ public:
 
 private:
     // What the pair tests read of one listed collider, taken once a pass (none of it changes while
-    // the pairs are tested), with bounds that hold whatever its shape test reads.
+    // the pairs are tested).
     struct Entry
     {
         Collider* mCollider;
@@ -79,18 +81,27 @@ private:
         uint32_t mGroup; // index into the pass's policy table
         bool mLive;      // owner and collider enabled
         bool mIgnored;
+        bool mLoose = false;     // not in the grid: checked by every query
+        uint32_t mFiling = 0;    // how often it was filed: its grid nodes of older filings are stale
         uint32_t mRefreshed = 0; // the iteration that last refreshed its transform
         int32_t mNextSame = -1;  // next entry of the same collider (a collider listed twice)
-        float mMinX = 0, mMaxX = 0, mMinY = 0, mMaxY = 0;
-        float mKey = 0;         // its mMinX when the sweep order was last sorted
-        uint32_t mSweepSlot = 0; // where it is in mSweep
     };
-    // An entry in the sweep order, with a copy of its bounds so the scan stays in one array.
-    struct Keyed
+    // Bounds that hold whatever a collider's shape test reads.
+    struct Box
     {
-        float mKey;
-        uint32_t mIndex;
         float mMinX, mMaxX, mMinY, mMaxY;
+    };
+    // The grid cells an entry was filed in, inclusive.
+    struct CellRange
+    {
+        int32_t mX0, mY0, mX1, mY1;
+    };
+    // One entry in one grid cell's list.
+    struct Node
+    {
+        uint32_t mEntry;
+        uint32_t mFiling;
+        uint32_t mNext;
     };
     // A touch found by a worker at the iteration's start.
     struct Answer
@@ -124,24 +135,43 @@ private:
 
     void FillFromSpaces();
     void BuildPass();
-    void UpdateBounds(Entry& entry) const;
+    // Links the entries of a collider listed twice; the links of the last pass when the lists
+    // have not changed since.
+    void LinkDuplicates();
+    void UpdateBounds(uint32_t index);
     void MarkRefreshed(uint32_t index);
-    // The sweep order: entries by their left bound, to find the ones whose bounds meet a given
-    // entry's without walking all of them. Sorted again at every iteration's start.
-    void SortSweep();
-    // The indices above after of the entries whose current bounds meet A's, in index order: a
+    // Files every entry in a uniform grid by its bounds widened a little, so that small moves keep
+    // it where it is filed; an entry that moves out of them is filed again (new nodes at the head
+    // of its cells' lists, the old ones stale). Entries without finite bounds, or too large for
+    // the grid, are loose: every query checks them.
+    void FileEntries();
+    // Files the entry where its bounds are now (or makes it loose).
+    void File(uint32_t index);
+    // The grid cell of a coordinate, clamped to the grid.
+    int32_t ColumnOf(float x) const;
+    int32_t RowOf(float y) const;
+    // The indices from after on of the entries whose bounds meet A's (entry a), in index order: a
     // superset of the pairs the bounds test lets through. Every entry when the pass lists a
     // collider twice (a refresh would move two entries at once).
     // margin widens A's bounds on each side by that share of their size, so the list still holds
-    // while A moves less than that; the box queried is left in around.
-    void Query(const Entry& a, uint32_t after, float margin, std::vector<uint32_t>& out, Entry& around) const;
+    // while A moves less than that; the box queried is left in around. filed: filed entries are
+    // matched by the bounds they are filed under (wider than their own while they are not loose).
+    void Query(uint32_t a, uint32_t after, float margin, std::vector<uint32_t>& out, Box& around,
+               bool filed) const;
     // The tests that need no shape test: self, space, enabled flags, shapes, bounds and policy.
-    bool IsCandidate(const Entry& a, const Entry& b, int32_t& policy) const;
+    bool IsCandidate(uint32_t a, uint32_t b, int32_t& policy) const;
+    // What of IsCandidate holds for the whole pass: all of it but the bounds.
+    bool MayMeet(const Entry& a, const Entry& b) const;
     // Every listed collider against A (entry index a), in list order, the dynamic list first.
     // answers: the workers' touches for A at the iteration's start, used for the pairs whose two
-    // colliders have not moved since.
-    void TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers);
-    // The shape tests of the dynamic entries [begin, end) into mAnswers, on the current values.
+    // colliders have not moved since; planned: A's candidates found for the box plannedAround
+    // (what was filed again since is added), or null to search now.
+    void TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers,
+                   const std::vector<uint32_t>* planned, const Box* plannedAround);
+    // Finds the candidates of every dynamic entry into mPlanned, for the grid as filed now.
+    void Plan();
+    // The candidates and shape tests of the dynamic entries [begin, end) into mPlanned and
+    // mAnswers, on the current values.
     void FindAnswers(uint32_t begin, uint32_t end);
     void RunThreadedIteration(bool firstIteration);
     void DispatchContactEvents();
@@ -155,23 +185,38 @@ private:
     void DropEndedContacts();
 
     std::vector<Entry> mEntries; // the dynamic colliders, then the static ones
-    std::vector<Keyed> mSweep;
-    std::vector<uint32_t> mUnbounded; // entries that ever had infinite bounds: always candidates
-    bool mSwept = false;               // false: Query gives every entry
-    float mDrift = 0.0f;               // how far any left bound moved from its key since the sort
-    float mWidest = 0.0f;              // the widest bounds of any entry
+    std::vector<Box> mBoxes;     // by entry: its bounds now
+    std::vector<Box> mFiled;     // by entry: the bounds it is filed under
+    std::vector<CellRange> mCells;
+    std::vector<uint32_t> mCellHead; // by grid cell: its newest node
+    std::vector<Node> mNodes;
+    size_t mNodesAtPlanning = 0; // the nodes when the planned candidates were found
+    bool mPlannedValid = false;
+    // Per iteration (the last slot serves the later ones): what it took last, shared and in place
+    // (seconds, 0: not yet measured), and the passes since the slower way was tried.
+    static constexpr size_t kShareSlots = 4;
+    std::array<double, kShareSlots> mSharedSeconds{};
+    std::array<double, kShareSlots> mInPlaceSeconds{};
+    std::array<uint32_t, kShareSlots> mPassesSinceTried{};
+    size_t mRefiled = 0;         // entries filed again since the grid was made
+    float mGridX = 0.0f, mGridY = 0.0f, mCellInverse = 0.0f;
+    int32_t mGridColumns = 0, mGridRows = 0;
+    std::vector<uint32_t> mLoose;
+    bool mFiledAll = false; // false: Query gives every entry
     std::vector<uint32_t> mCandidates;
+    std::vector<Collider*> mLastListed; // the dynamic and static lists of the last pass
+    std::vector<int32_t> mLastNextSame;
+    bool mLastDuplicates = false;
     uint32_t mDynamicCount = 0;
     std::vector<int32_t> mPolicyTable; // by group index pair
     uint32_t mGroupCount = 0;
     uint32_t mIteration = 0; // stamp of the running iteration; never 0 in a pass
     CollisionContact mScratch;
     std::vector<std::vector<Answer>> mAnswers;
+    std::vector<std::vector<uint32_t>> mPlanned;
+    std::vector<Box> mPlannedAround;
     PairTable mCurrentPairs;
     PairTable mPreviousPairs;
-    // The component lists Notify walks, one a nesting depth (callbacks may end contacts).
-    std::vector<std::vector<IComp*>> mNotifyLists;
-    size_t mNotifyDepth = 0;
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // While the callbacks run: the current contact being announced and the previous one being ended.
     bool mDispatching = false;

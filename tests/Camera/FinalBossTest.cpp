@@ -666,7 +666,7 @@ TEST(FinalBoss, MissingPiecesAreLeftOut)
         bool credits;
     };
     const std::vector<Case> cases = {
-        {"no basic archetype", drop("Basic_Enemy"), "\"Basic_Enemy\" could not be made", true},
+        {"no basic archetype", drop("Basic_Enemy"), "Could no find Basic_Enemy.archetype", true},
         {"turret without machine",
          [](std::vector<Json>&, SteppedEngine::Extras& extras) {
              std::erase_if(extras.files, [](const auto& file) { return file.first.find("Turret_Enemy") != std::string::npos; });

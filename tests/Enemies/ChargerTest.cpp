@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "Core/GameObject.h"
+#include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "EnemyKinds.h"
+#include "Game/Enemies/BasicTicketer.h"
 #include "Game/Enemies/ChargerEnemyCharge.h"
 #include "Game/Enemies/ChargerEnemyMachine.h"
 #include "Game/Enemies/ChargerTicketer.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
 #include "Game/Player/MovementMachine.h"
+#include "Graphics/Mesh.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/Collider.h"
 #include "Space/Space.h"
@@ -126,18 +129,21 @@ TEST(ChargerTest, OneHitPerChargeThenStunnedByTheWall)
     EXPECT_EQ(Charger()->GetCurrentStateName(), "ChargerEnemyIdle");
 }
 
-// A counted hit takes the full damage; the charger's own Hitbox leaves at its next update, not
-// while the contacts are being dispatched. Coincident centres count as seen.
+// A counted hit takes the full damage and the charger's own Hitbox leaves in the same contact
+// dispatch, so it hurts nobody from that frame on. Coincident centres count as seen.
 TEST(ChargerTest, HitsAndCoincidentCentres)
 {
     PlayerRig rig(EnemyKinds::Place({EnemyKinds::Charger("Charger", 700, 300),
-                                     EnemyKinds::PlayerHit("Sword", 900, 300, -40, 50, {{"Damage", 3.0}})}),
+                                     EnemyKinds::PlayerHit("Sword", 900, 2000, -40, 50, {{"Damage", 3.0}})}),
                   EnemyKinds::Files());
     ASSERT_TRUE(rig.Started());
     GameObject* charger = SteppedEngine::Find("Charger");
-    EXPECT_FLOAT_EQ(charger->GetComponent<Health>()->mHealth, 7.0f);
+    EXPECT_FLOAT_EQ(charger->GetComponent<Health>()->mHealth, 10.0f);
+    ASSERT_NE(charger->GetComponent<Hitbox>(), nullptr);
+    SteppedEngine::Find("Sword")->GetComponent<TransformComponent>()->SetWorldPosition({300, -40, 0});
     rig.Step(1);
-    EXPECT_EQ(charger->GetComponent<Hitbox>(), nullptr);
+    EXPECT_FLOAT_EQ(charger->GetComponent<Health>()->mHealth, 7.0f) << "hit in this frame";
+    EXPECT_EQ(charger->GetComponent<Hitbox>(), nullptr) << "and its own hitbox gone with the hit";
     EXPECT_EQ(Charger()->GetCurrentStateName(), "ChargerEnemyIdle");
 
     // Put it on the player's centre: seen, and no direction is made up from a zero distance.
@@ -195,4 +201,45 @@ TEST(ChargerTest, GroupOfThreeOneTicketHandOverAndTeardown)
     rig.Step(2);
     for (ChargerEnemyMachine* member : Members())
         EXPECT_EQ(member->mTicketer, nullptr);
+}
+
+// With debug drawing on, a charger group shows the boxes of the first positions its count names
+// (never more than it has); a basic group shows every position whatever its count.
+TEST(ChargerTest, GroupDrawsTheBoxesItsCountNames)
+{
+    struct Case
+    {
+        const char* type;
+        int count;
+        size_t boxes;
+    };
+    const json positions = {{{"X", 500}, {"Y", -40}}, {{"X", 650}, {"Y", -40}}, {{"X", 800}, {"Y", -40}}};
+    for (const Case& c : {Case{"ChargerTicketer", 1, 1}, Case{"ChargerTicketer", 5, 3}, Case{"ChargerTicketer", 0, 0},
+                          Case{"BasicTicketer", 1, 3}})
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " counting " << c.count);
+        PlayerRig rig(EnemyKinds::Place({EnemyKinds::Ticketer("Group", 950, c.type,
+                                                              {{"positions", positions}, {"mNumberOfEnemies", c.count}})}),
+                      EnemyKinds::Files());
+        ASSERT_TRUE(rig.Started());
+        GameObject* group = SteppedEngine::Find("Group");
+        ASSERT_NE(group, nullptr);
+        Space* space = group->GetSpace();
+        ASSERT_TRUE(space->HasLineBatch());
+        Settings::Instance()->mDebugDraw = true;
+        space->ClearDebugLines();
+        if (auto* charger = group->GetComponent<ChargerTicketer>())
+            charger->Update();
+        else if (auto* basic = group->GetComponent<BasicTicketer>())
+        {
+            basic->mActive = true; // a basic group draws while it is awake
+            basic->Update();
+        }
+        Settings::Instance()->mDebugDraw = false;
+        size_t orange = 0;
+        const std::vector<MeshVertex>& vertices = space->GetLineVertices();
+        for (int32_t i = 0; i < space->GetLineVertexCount(); ++i)
+            orange += vertices[static_cast<size_t>(i)].mColor == glm::vec4(1.0f, 0.5f, 0.0f, 1.0f) ? 1 : 0;
+        EXPECT_EQ(orange, c.boxes * 8) << "four lines a box";
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
 #include "Game/Enemies/FlockComp.h"
@@ -89,6 +90,41 @@ TEST(FlockComp, BirdsStartOnTheEdgesSpreadOverTheHeightRange)
             EXPECT_TRUE(std::isfinite(PositionOf(bird).x));
         }
     }
+}
+
+// Spawned, every bird heads for the far edge and its side flag is clear, whichever edge it started
+// on; the flag only alternates from the first new target on.
+TEST(FlockComp, SpawnedBirdsHeadForTheFarEdgeWithTheirSideClear)
+{
+    PlayerRig::SeedRandom(3);
+    FlockGasRig rig(OneFlock(1));
+    ASSERT_TRUE(rig.Started());
+    // A second flock initialised here, so no frame has moved its birds yet.
+    Space* space = Scene::Instance()->FindSpace("Main");
+    ASSERT_TRUE(space);
+    GameObject* leader = space->CreateObject("Second");
+    auto* transform = Factory::Instance()->Create<TransformComponent>();
+    leader->AddComponent(transform);
+    transform->SetWorldPosition({1000.0f, kFlockY, 0.0f});
+    auto* flock = Factory::Instance()->Create<FlockComp>();
+    flock->FromJson(FlockKeys(12));
+    leader->AddComponent(flock);
+    flock->Initialize();
+    ASSERT_EQ(flock->mBirds.size(), 12u);
+    int startedRight = 0;
+    for (GameObject* bird : flock->mBirds)
+    {
+        FlyingEnemyMachine* machine = FlockGasRig::BirdMachine(bird);
+        ASSERT_TRUE(machine);
+        const float from = PositionOf(bird).x - 1000.0f;
+        const float to = machine->mIdleTarget.x - 1000.0f;
+        startedRight += from > 0.0f ? 1 : 0;
+        EXPECT_EQ(std::abs(from), 100.0f);
+        EXPECT_EQ(to, -from) << "the far edge";
+        EXPECT_FALSE(machine->mSide);
+    }
+    EXPECT_GT(startedRight, 0) << "both edges drawn";
+    EXPECT_LT(startedRight, 12) << "both edges drawn";
 }
 
 TEST(FlockComp, DetectsThePlayerByTheNearestPointOfItsBox)

@@ -12,6 +12,7 @@
 #include "Game/Player/CallBars.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/Hitbox.h"
+#include "Graphics/Renderable.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/Collider.h"
 #include "Physics/RigidBody.h"
@@ -252,9 +253,17 @@ TEST(GasEnemyMachine, ABeatenToadLeavesItsGroupThenBurstsAndTakesItsPoolsAlong)
     // The group goes once it has no toad left.
     rig.Step(2);
     EXPECT_EQ(EnemyRig::Find("Group"), nullptr);
+    // Facing right: the arms land on the right and the legs on the left, every piece unflipped.
+    toad->mSkeleton->mFlipX = true;
+    const float toadX = toad->GetPosition().x;
     rig.Step(static_cast<int>(FlockGasRig::kDeathSeconds * 60.0f) + 2);
     for (const char* piece : {"GasArms", "GasBody", "GasLegs"})
-        EXPECT_EQ(EnemyRig::Spawned(piece).size(), 1u) << piece;
+    {
+        ASSERT_EQ(EnemyRig::Spawned(piece).size(), 1u) << piece;
+        EXPECT_FALSE(EnemyRig::Spawned(piece)[0]->GetComponent<Renderable>()->GetFlipX()) << piece;
+    }
+    EXPECT_GT(EnemyRig::Spawned("GasArms")[0]->GetComponent<TransformComponent>()->GetWorldPosition().x, toadX);
+    EXPECT_LT(EnemyRig::Spawned("GasLegs")[0]->GetComponent<TransformComponent>()->GetWorldPosition().x, toadX);
     rig.Step();
     EXPECT_TRUE(FlockGasRig::Toads().empty());
     EXPECT_TRUE(EnemyRig::Spawned("GasCloudHitbox").empty());

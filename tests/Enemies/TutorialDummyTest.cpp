@@ -37,10 +37,11 @@ TutorialDummy* Dummy()
     return dummy ? dummy->GetComponent<TutorialDummy>() : nullptr;
 }
 
-// A pushing hit 50 wide over the dummy at x 100; the player stands at 0 facing right.
-json Pusher(float knockbackTime, float damage = 1.0f)
+// A pushing hit 50 wide over the dummy at x 100 (at its centre unless told); the player stands at 0
+// facing right.
+json Pusher(float knockbackTime, float damage = 1.0f, float x = 100.0f)
 {
-    return EnemyKinds::PlayerHit("Pusher", 900, 100, -40, 50,
+    return EnemyKinds::PlayerHit("Pusher", 900, x, -40, 50,
                                  {{"Damage", damage}, {"Knocback", true}, {"KnockbackTime", knockbackTime}});
 }
 
@@ -58,25 +59,58 @@ std::vector<json> WayBlockers(float triggerX)
 } // namespace
 
 // A pushing hit sends the dummy to the player's x + the pusher's width + 100 within the knock-back
-// time; 2 s after the contact ends it walks back for 3 s and stands at its start again, although
-// the contact ended while the push still went on (the dummy leaves the hitbox as it is pushed).
-TEST(TutorialDummyTest, PushedAheadOfThePlayerThenWalksBackToItsStart)
+// time. When the hit's contact ends, the walk-back speed is fixed at a third of the way back from
+// there; 2 s later the dummy walks at that speed for 3 s. A push that outlasts the contact (the
+// dummy leaves a narrow hitbox as it is pushed) carries it on, and it ends that much beside its start.
+TEST(TutorialDummyTest, PushedAheadOfThePlayerThenWalksBackAtTheSpeedFixedWhenTheContactEnded)
 {
-    PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.5f)}), EnemyKinds::Files());
-    ASSERT_TRUE(rig.Started());
-    rig.Step(1);
-    ASSERT_NE(Dummy(), nullptr);
-    EXPECT_TRUE(Dummy()->mKnocked);
-    rig.Step(35);
-    EXPECT_NEAR(X("Dummy"), 150.0f, 2.0f);
-    EXPECT_FLOAT_EQ(Dummy()->mHealth->mHealth, 9.0f);
-    MoveTo("Pusher", 600, 300);
-    rig.Step(60);
-    EXPECT_NEAR(X("Dummy"), 150.0f, 2.0f) << "still while the first 2 s of the return timer run";
-    rig.Step(250);
-    EXPECT_NEAR(X("Dummy"), 100.0f, 1.0f);
-    EXPECT_EQ(Dummy()->mReturnTimer, 0.0f);
-    EXPECT_EQ(Dummy()->mSkeleton->GetCurrentAnimationName(), "Decoy_Idle");
+    struct Case
+    {
+        const char* what;
+        float pusherX; // the pusher is 50 wide; the dummy 40, at x 100
+        bool endsMidPush;
+    };
+    for (const Case& c : {Case{"the contact outlasts the push", 125.0f, false}, Case{"the push outlasts the contact", 100.0f, true}})
+    {
+        SCOPED_TRACE(c.what);
+        PlayerRig rig(EnemyKinds::Place({EnemyKinds::Dummy(800, 100, 0, 10), Pusher(0.5f, 1.0f, c.pusherX)}),
+                      EnemyKinds::Files());
+        ASSERT_TRUE(rig.Started());
+        rig.Step(1);
+        ASSERT_NE(Dummy(), nullptr);
+        EXPECT_TRUE(Dummy()->mKnocked);
+        EXPECT_FLOAT_EQ(Dummy()->mHealth->mHealth, 9.0f);
+
+        // The contact ends where the pusher leaves the dummy, or where it is taken away.
+        float endedAt = NAN;
+        for (int frames = 0; frames < 120 && Dummy()->mReturnTimer == 0.0f; ++frames)
+        {
+            if (Dummy()->mPushTimer == 0.0f)
+                MoveTo("Pusher", 600, 300);
+            rig.Step(1);
+        }
+        ASSERT_GT(Dummy()->mReturnTimer, 0.0f) << "waited for the contact to end";
+        endedAt = X("Dummy");
+        EXPECT_EQ(Dummy()->mPushTimer > 0.0f, c.endsMidPush) << "ended at " << endedAt;
+        const float speed = Dummy()->mReturnSpeed;
+        EXPECT_NEAR(speed, (100.0f - endedAt) / 3.0f, 1e-3f);
+
+        for (int frames = 0; frames < 60 && Dummy()->mPushTimer > 0.0f; ++frames)
+            rig.Step(1);
+        ASSERT_EQ(Dummy()->mPushTimer, 0.0f) << "waited for the push to end";
+        const float pushedTo = X("Dummy");
+        EXPECT_NEAR(pushedTo, 150.0f, 2.0f);
+        MoveTo("Pusher", 600, 300);
+        rig.Step(60);
+        EXPECT_FLOAT_EQ(X("Dummy"), pushedTo) << "still while the first 2 s of the return timer run";
+
+        for (int frames = 0; frames < 400 && Dummy()->mReturnTimer != 0.0f; ++frames)
+            rig.Step(1);
+        ASSERT_EQ(Dummy()->mReturnTimer, 0.0f) << "waited for the walk back to end";
+        EXPECT_FLOAT_EQ(Dummy()->mReturnSpeed, speed) << "never recomputed";
+        EXPECT_NEAR(X("Dummy"), 100.0f + (pushedTo - endedAt), 1.0f);
+        EXPECT_EQ(Dummy()->mSkeleton->GetCurrentAnimationName(), "Decoy_Idle");
+    }
 }
 
 // Beaten (health 1 or less after the hit), the dummy runs off at deathSpeed; near the trigger it

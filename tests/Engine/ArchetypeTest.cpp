@@ -141,14 +141,48 @@ TEST_F(ArchetypeTest, OnlyHeldArchetypesAreInstantiatedWithoutALoad)
     EXPECT_NE(InstantiateArchetype("Enemy", mSpace, {0.0f, 0.0f, 0.0f}), nullptr);
 }
 
-TEST_F(ArchetypeTest, AMissingFileGivesAPrototypeWithDefaults)
+// A file that cannot be read still gives a held prototype with a new object's defaults, but no
+// copy: the load says so in one line, whoever asked.
+TEST_F(ArchetypeTest, AFileThatCannotBeReadGivesNoCopyAndOneLine)
 {
-    GameObject* ghost = LoadAndInstantiateArchetype("Ghost", mSpace);
-    ASSERT_NE(ghost, nullptr);
-    EXPECT_TRUE(ghost->GetComponents().empty());
-    ASSERT_NE(Prototype("Ghost"), nullptr);
-    EXPECT_TRUE(Prototype("Ghost")->GetComponents().empty());
-    EXPECT_EQ(Prototype("Ghost")->GetArchetypeName(), "");
+    struct Case
+    {
+        const char* what;
+        const char* text; // null: no file
+        bool made;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"missing", nullptr, false, "Could no find Ghost.archetype"},
+        {"not JSON", "{ \"name\": ", false, "is not valid JSON"},
+        {"readable", "{\"name\": \"Ghost\", \"components\": []}", true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FileSystem::RemoveFile("./data/Archetypes/Ghost.archetype");
+        if (c.text)
+            mDir.Write("data/Archetypes/Ghost.archetype", c.text);
+        const size_t before = Console::Instance()->Lines().size();
+        GameObject* ghost = LoadAndInstantiateArchetype("Ghost", mSpace);
+        EXPECT_EQ(ghost != nullptr, c.made);
+        const std::vector<std::string> lines = Console::Instance()->Lines();
+        const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+        ASSERT_EQ(added.size(), c.line ? 1u : 0u);
+        if (c.line)
+        {
+            EXPECT_NE(added[0].find(c.line), std::string::npos) << added[0];
+            EXPECT_EQ(added[0].back(), '\n');
+        }
+        ASSERT_NE(Prototype("Ghost"), nullptr);
+        if (!c.made)
+        {
+            EXPECT_TRUE(Prototype("Ghost")->GetComponents().empty());
+            EXPECT_EQ(Prototype("Ghost")->GetArchetypeName(), "");
+        }
+        else
+            EXPECT_EQ(ghost->GetName(), "Ghost");
+    }
 }
 
 // Object names become file names: nothing may be written outside the archetype folder.

@@ -224,6 +224,50 @@ TEST(CollisionSystemTest, CallbacksThatRemoveComponents)
     EXPECT_EQ(world.TakeLog(), (Log{"Player.Log Persisted Crate", "Crate.Log Persisted Player"}));
 }
 
+// Callbacks that add components: the walk goes over the list as it stood when it began, also
+// when a component it has not reached yet is removed and another added in the same callback; the
+// added one hears the next frame's calls.
+TEST(CollisionSystemTest, CallbacksThatAddComponents)
+{
+    CollisionWorld world;
+    GameObject* door = world.Add("Door", AABB, {0, 0}, {10, 10});
+    world.Add("Key", AABB, {5, 0}, {10, 10});
+    door->AddComponent(new CallbackLog(&world.mLog, "Zed"));
+    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
+    world.Start();
+
+    auto* log = static_cast<CallbackLog*>(door->GetComponentByName("Log"));
+    bool done = false;
+    log->mAction = [&](const char* what, GameObject*) {
+        if (done || std::string(what) != "Started")
+            return;
+        done = true;
+        door->AddComponent(new CallbackLog(&world.mLog, "Alarm"));
+        door->RemoveComponent(door->GetComponentByName("Zed"));
+        door->AddComponent(new CallbackLog(&world.mLog, "Zed"));
+    };
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Door.Log Started Key", "Key.Log Started Door"}));
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Door.Log Persisted Key", "Door.Zed Persisted Key", "Door.Alarm Persisted Key",
+                                    "Key.Log Persisted Door"}));
+}
+
+// Colliders so far apart that the span between them overflows a float: the pass still ends and
+// finds the touch among them.
+TEST(CollisionSystemTest, CollidersAtTheEndsOfTheFloatRange)
+{
+    CollisionWorld world;
+    world.Add("FarLeft", AABB, {-3e38f, 0}, {10, 10});
+    world.Add("FarRight", AABB, {3e38f, 0}, {10, 10}, 0.0f);
+    world.Add("A", AABB, {0, 0}, {10, 10});
+    world.Add("B", AABB, {5, 0}, {10, 10});
+    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
+    world.Start();
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"A.Log Started B", "B.Log Started A"}));
+}
+
 // A space that shuts down forgets its contacts without telling anyone.
 TEST(CollisionSystemTest, ASpaceShuttingDownEndsItsContactsQuietly)
 {

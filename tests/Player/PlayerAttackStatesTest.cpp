@@ -144,13 +144,16 @@ TEST(PlayerAttackStatesTest, ComboChains)
 
 // Light, heavy, light: the blaster step resets the combo as it leaves, so the last step begins
 // with an empty buffer: it plays no record, deals no hit and only goes back to PlayerIdle, the
-// first time and again with its earlier record gone stale.
+// first time and again with its earlier record gone stale. Leaving, it stores its index as it
+// stood, which the next combo's first step replaces before anything reads it.
 TEST(PlayerAttackStatesTest, LightHeavyLightEndsWithoutAThirdHit)
 {
     PlayerRig rig(ShortBlasterStep);
     ASSERT_TRUE(rig.Started());
     rig.Step(20);
     MovementMachine* machine = PlayerRig::Machine();
+    const auto* third = dynamic_cast<const PlayerAttack3*>(machine->FindState("PlayerAttack3"));
+    ASSERT_NE(third, nullptr);
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);
@@ -158,7 +161,7 @@ TEST(PlayerAttackStatesTest, LightHeavyLightEndsWithoutAThirdHit)
         EXPECT_EQ(chain.records, (std::vector<int>{0, 5, kNoRecord}));
         EXPECT_FALSE(chain.hitWithoutRecord);
         EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle");
-        EXPECT_EQ(machine->mLastRecord, 5) << "the empty step stores nothing";
+        EXPECT_EQ(machine->mLastRecord, third->mRecordIndex) << "the empty step stores its index as it stood";
         EXPECT_TRUE(machine->mInputBuffer.empty());
         rig.Step(40);
     }
@@ -172,6 +175,12 @@ TEST(PlayerAttackStatesTest, LightHeavyLightEndsWithoutAThirdHit)
         EXPECT_EQ(CurrentRecord(*machine), kNoRecord) << last;
         rig.Step(1);
         EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle") << last;
+        // The follow-up search of record 5 names its (empty) next light record; none leaves the index.
+        EXPECT_EQ(machine->mLastRecord, third->mRecordIndex) << last;
+        if (last == 5)
+        {
+            EXPECT_EQ(machine->mLastRecord, machine->mAttacks[5].mNextLight);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -425,26 +426,37 @@ TEST(PurificationStateTest, MissingPartnersCostALineEachAndNothingElse)
     {
         const char* what;
         bool archetypes;
-        const char* removed;
+        std::function<void(json&)> edit;
         std::vector<std::string> lines;
     };
+    auto remove = [](const char* objectName) { return [objectName](json& level) { PlayerRig::RemoveObject(level, objectName); }; };
     const Row rows[] = {
         {"no archetypes", false, nullptr, {"\"E\" is not loaded", "\"Button_LB\" is not loaded"}},
-        {"no camera", true, "Camera", {"no \"Camera\" object"}},
-        {"no player", true, "Player", {"no \"Player\" object"}},
+        {"no camera", true, remove("Camera"), {"no \"Camera\" object"}},
+        {"no player", true, remove("Player"), {"no \"Player\" object"}},
+        {"no player machine", true,
+         [](json& level) {
+             json* player = PlayerRig::FindObject(level, "Player");
+             ASSERT_NE(player, nullptr);
+             json& components = (*player)["components"];
+             for (size_t i = components.size(); i-- > 0;)
+                 if (components[i].value("_type", "") == "BrainComponent")
+                     components.erase(i);
+         },
+         {"the player has no \"MovementMachine\""}},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.what);
-        const char* removed = row.removed;
-        PurifyRig purify({.archetypes = row.archetypes, .edit = [removed](json& level) {
-                              if (removed)
-                                  PlayerRig::RemoveObject(level, removed);
-                          }});
+        PurifyRig purify({.archetypes = row.archetypes, .edit = row.edit});
         ASSERT_TRUE(purify.rig.Started());
         purify.Begin();
         for (const std::string& line : row.lines)
-            EXPECT_EQ(SteppedEngine::ConsoleLinesWith(line).size(), 1u) << line;
+        {
+            const std::vector<std::string> found = SteppedEngine::ConsoleLinesWith(line);
+            ASSERT_EQ(found.size(), 1u) << line;
+            EXPECT_EQ(found[0].back(), '\n') << "a line of its own: " << line;
+        }
         purify.Press(kInteract);
         // The sequence runs out (failure or lapse) without the missing piece.
         for (int frames = 0; purify.Enemy() && frames < 1000; ++frames)

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Singleton.h"
+#include "Engine/Console.h"
 #include "Game/UI/DialogSystem.h"
 #include "Platform/FileSystem.h"
 #include "Platform/JsonFile.h"
@@ -10,6 +11,7 @@
 
 namespace
 {
+using json = nlohmann::json;
 constexpr const char* kFile = "data/Dialogues/Dialogues.json";
 
 // A fresh store per test, in a temporary data folder.
@@ -45,8 +47,9 @@ TEST_F(DialogSystemTest, FileThatIsNoStoreSurvivesTheRun)
     const std::vector<std::string> files = {
         "{ \"mLastDialogID\": 1, ",                            // cut short
         "[1, 2, 3]",                                           // no object
-        "{\"TotalDialogs\": 0}",                               // no next id
-        "{\"mLastDialogID\": 3}",                              // no count
+        "{\"notes\": \"mine\"}",                               // neither count nor line
+        "{\"0\": 5}",                                          // a line that is no object
+        "{\"TotalDialogs\": -1}",                              // a count of the wrong kind
         "{\"mLastDialogID\": 1, \"TotalDialogs\": 2, \"0\": {}}", // entries missing
         "{\"mLastDialogID\": 1, \"TotalDialogs\": 1, \"0\": {\"English\": {\"mDialog\": 3}}}",
         "{\"mLastDialogID\": \"one\", \"TotalDialogs\": 0}",
@@ -164,6 +167,79 @@ TEST_F(DialogSystemTest, WritingRunsToTheHighestEnglishId)
             EXPECT_EQ(out[std::to_string(id)]["English"]["mDialog"], "text " + std::to_string(id));
         if (!c.englishIds.empty())
             EXPECT_EQ(Store()->NewDialog(), static_cast<uint32_t>(c.total)) << "never over a held line";
+    }
+}
+
+// A store that lacks a count keeps its lines: they are read, the session's lines join them and the
+// whole store is written at shutdown; one line at start says so.
+TEST_F(DialogSystemTest, StoreWithoutACountIsReadAndWrittenWhole)
+{
+    auto entry = [](const std::string& text) {
+        json line;
+        for (const char* language : {"English", "Spanish", "Basque"})
+            line[language] = {{"mDialog", text}, {"mDialogGamepad", text + " (pad)"}, {"mID", 0}, {"mSpeed", 12}};
+        return line;
+    };
+    struct Case
+    {
+        const char* what;
+        json file;
+        const char* missing;
+        std::vector<int> ids; // read from the file
+        uint32_t nextId;
+    };
+    const std::vector<Case> cases = {
+        {"no next id", {{"TotalDialogs", 2}, {"0", entry("zero")}, {"1", entry("one")}}, "mLastDialogID", {0, 1}, 2},
+        {"no count", {{"mLastDialogID", 5}, {"0", entry("zero")}, {"1", entry("one")}}, "TotalDialogs", {0, 1}, 5},
+        {"neither", {{"0", entry("zero")}, {"3", entry("three")}, {"note", "kept out"}}, "mLastDialogID", {0, 3}, 4},
+        {"only a count", {{"TotalDialogs", 0}}, "mLastDialogID", {}, 0},
+        {"only a next id", {{"mLastDialogID", 3}}, "TotalDialogs", {}, 3},
+        {"empty object", json::object(), "mLastDialogID", {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DeleteAllSingletons();
+        mDir.Write(kFile, c.file.dump());
+        EXPECT_TRUE(Store()->LoadFile());
+        const std::string said = std::string("has no \"") + c.missing + "\"";
+        size_t lines = 0;
+        for (const std::string& line : Console::Instance()->Lines())
+            lines += line.find("Dialogues") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, 1u);
+        bool named = false;
+        for (const std::string& line : Console::Instance()->Lines())
+            named = named || line.find(said) != std::string::npos;
+        EXPECT_TRUE(named) << said;
+        EXPECT_EQ(Store()->mNextId, c.nextId);
+        for (int id : c.ids)
+            EXPECT_EQ(Store()->GetDialog(1, id).mDialogGamepad, c.file[std::to_string(id)]["Spanish"]["mDialogGamepad"]);
+
+        // The session adds a line and edits one read from the file.
+        const uint32_t added = Store()->NewDialog();
+        EXPECT_EQ(added, c.nextId);
+        if (!c.ids.empty())
+            Store()->SetDialogText("edited", c.ids.front());
+        ASSERT_TRUE(Store()->SaveFile());
+
+        json written;
+        ASSERT_TRUE(JsonFile::Read(std::string("./") + kFile, written));
+        EXPECT_EQ(written["mLastDialogID"], added + 1);
+        EXPECT_EQ(written["TotalDialogs"], added + 1);
+        EXPECT_EQ(written[std::to_string(added)]["Basque"]["mDialog"], "PlaceHolder");
+        for (int id : c.ids)
+        {
+            const json& was = c.file[std::to_string(id)];
+            EXPECT_EQ(written[std::to_string(id)]["Spanish"], was["Spanish"]) << id;
+            EXPECT_EQ(written[std::to_string(id)]["English"]["mDialog"], id == c.ids.front() ? "edited" : was["English"]["mDialog"]);
+        }
+        EXPECT_FALSE(written.contains("note"));
+
+        // What was written reads back whole, without a word.
+        DeleteAllSingletons();
+        Store()->LoadFile();
+        EXPECT_TRUE(Console::Instance()->Lines().empty());
+        EXPECT_EQ(Store()->mNextId, added + 1);
     }
 }
 } // namespace

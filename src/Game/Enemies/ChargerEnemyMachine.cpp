@@ -254,13 +254,6 @@ void ChargerEnemyMachine::Update()
         if (mParticleTimer <= 0.0f)
             mParticles->ActiveSystem = false;
     }
-    // The hitbox of the last hit leaves now, outside the contact dispatch that reported the hit.
-    if (mDropHitbox)
-    {
-        mDropHitbox = false;
-        if (Hitbox* own = mOwner ? mOwner->GetComponent<Hitbox>() : nullptr)
-            mOwner->RemoveComponent(own);
-    }
     StateMachine::Update();
     if (mEmptyAfterTick)
     {
@@ -282,7 +275,10 @@ void ChargerEnemyMachine::OnCollisionStarted(GameObject* other)
             mParticles->ActiveSystem = true;
             mParticleTimer = 0.5f;
         }
-        mDropHitbox = true;
+        // Gone at once, so a contact with the player later in this dispatch hurts no more. The
+        // dispatch skips removed components and the space deletes it at the end of the frame.
+        if (Hitbox* own = mOwner ? mOwner->GetComponent<Hitbox>() : nullptr)
+            mOwner->RemoveComponent(own);
         if (EnemyRules::ApplyDamage(mHealth, hitbox->Damage))
             EnemyRules::RequestEnd(*this, "ChargerEnemyDie");
     }

@@ -95,6 +95,5 @@ public:
 private:
     void DrawViewBox();
 
-    bool mDropHitbox = false;
     bool mEmptyAfterTick = false;
 };

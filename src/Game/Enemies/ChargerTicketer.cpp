@@ -58,7 +58,7 @@ void ChargerTicketer::Initialize()
 
 void ChargerTicketer::Update()
 {
-    mPlaces.Draw(mOwner ? mOwner->GetSpace() : nullptr, mTransform, mScapeRange, false);
+    mPlaces.Draw(mOwner ? mOwner->GetSpace() : nullptr, mTransform, mScapeRange, false, true);
 }
 
 void ChargerTicketer::Shutdown()
@@ -87,7 +87,7 @@ IComp* ChargerTicketer::CloneComponent() const
 bool ChargerTicketer::Edit()
 {
     return mPlaces.Edit(mScapeRange, nullptr, mTransform ? mTransform : (mOwner ? mOwner->GetComponent<TransformComponent>() : nullptr),
-                        mOwner ? mOwner->GetSpace() : nullptr);
+                        mOwner ? mOwner->GetSpace() : nullptr, true);
 }
 
 void ChargerTicketer::PickRandomHolder()

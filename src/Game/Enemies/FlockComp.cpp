@@ -153,6 +153,9 @@ void FlockComp::SpawnBirds()
         position.y += DrawHeightOffset();
         transform->SetWorldPosition(position);
         PickIdleTarget(*machine);
+        // The first target lies on the far edge and the side is left clear whichever edge that
+        // was: a bird that starts on the right draws the left edge once more when it gets there.
+        machine->mSide = false;
         mBirds.push_back(bird);
     }
 }

@@ -32,11 +32,11 @@ void GasEnemyDie::Update()
         return;
     Space* space = owner ? owner->GetSpace() : nullptr;
     const glm::vec3 p = mToad->GetPosition();
+    // The toad's facing places the pieces; they keep their own flip.
     const float f = mToad->mSkeleton && mToad->mSkeleton->mFlipX ? 1.0f : -1.0f;
-    const bool flip = f > 0.0f;
-    EnemyRules::SpawnDebris("GasArms", space, {p.x + 20.0f * f, p.y + 5.0f, p.z}, flip);
-    EnemyRules::SpawnDebris("GasBody", space, {p.x, p.y + 12.0f, p.z - 0.1f}, flip);
-    EnemyRules::SpawnDebris("GasLegs", space, {p.x - 10.0f * f, p.y + 4.0f, p.z}, flip);
+    EnemyRules::SpawnDebris("GasArms", space, {p.x + 20.0f * f, p.y + 5.0f, p.z});
+    EnemyRules::SpawnDebris("GasBody", space, {p.x, p.y + 12.0f, p.z - 0.1f});
+    EnemyRules::SpawnDebris("GasLegs", space, {p.x - 10.0f * f, p.y + 4.0f, p.z});
     if (space)
         space->DestroyObject(owner);
 }

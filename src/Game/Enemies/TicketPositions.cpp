@@ -76,12 +76,15 @@ void TicketPositions::Resize(int count, const glm::vec2& grownWith)
     mPositions.resize(static_cast<size_t>(mNumberOfEnemies), grownWith);
 }
 
-void TicketPositions::Draw(Space* space, const TransformComponent* own, float scapeRange, bool forced) const
+void TicketPositions::Draw(Space* space, const TransformComponent* own, float scapeRange, bool forced,
+                           bool countedOnly) const
 {
     if (!space || (!forced && !Settings::Instance()->mDebugDraw))
         return;
-    for (const glm::vec2& position : mPositions)
-        space->DrawDebugBox(glm::vec3(position, 0.0f), 50, 50, kOrange);
+    const size_t count = countedOnly ? std::min(mPositions.size(), static_cast<size_t>(std::max(mNumberOfEnemies, 0)))
+                                     : mPositions.size();
+    for (size_t i = 0; i < count; ++i)
+        space->DrawDebugBox(glm::vec3(mPositions[i], 0.0f), 50, 50, kOrange);
     if (!own)
         return;
     const glm::vec3& p = own->GetWorldPosition();
@@ -89,7 +92,8 @@ void TicketPositions::Draw(Space* space, const TransformComponent* own, float sc
         space->DrawDebugLine({p.x - 200.0f, y, 0.0f}, {p.x + 200.0f, y, 0.0f}, kYellow);
 }
 
-bool TicketPositions::Edit(float& scapeRange, float* deactivationTime, const TransformComponent* own, Space* space)
+bool TicketPositions::Edit(float& scapeRange, float* deactivationTime, const TransformComponent* own, Space* space,
+                          bool countedOnly)
 {
     bool edited = false;
     ImGui::DragFloat("Scape Range", &scapeRange, 1.0f, 0.0f, 0.0f, "%.3f");
@@ -115,7 +119,7 @@ bool TicketPositions::Edit(float& scapeRange, float* deactivationTime, const Tra
             ImGui::PopID();
         }
         ImGui::TreePop();
-        Draw(space, nullptr, scapeRange, true);
+        Draw(space, nullptr, scapeRange, true, countedOnly);
     }
     if (own && space)
     {

@@ -9,7 +9,7 @@ class StateMachine;
 class TransformComponent;
 
 // The spawn points of an enemy group with the count the inspector keeps them at. A count read from
-// a file that differs from the list stays as read; only the list decides what is spawned and drawn.
+// a file that differs from the list stays as read; the list decides what is spawned.
 class TicketPositions
 {
 public:
@@ -23,10 +23,14 @@ public:
     // "Scape Range", "Deactivation Time" (when given), "Number Of Enemies" (the list resized on
     // release, new points at the group's own position) and the "My Enemies:" tree; true when the
     // count's edit ended.
-    bool Edit(float& scapeRange, float* deactivationTime, const TransformComponent* own, Space* space);
+    // countedOnly: the boxes drawn are those of Draw with it.
+    bool Edit(float& scapeRange, float* deactivationTime, const TransformComponent* own, Space* space,
+              bool countedOnly = false);
     // Orange 50 x 50 boxes at the points and the two yellow escape lines, while debug drawing is on
-    // (always, when forced: the inspector's view).
-    void Draw(Space* space, const TransformComponent* own, float scapeRange, bool forced) const;
+    // (always, when forced: the inspector's view). countedOnly: only the first mNumberOfEnemies
+    // points (never past the list), for a group that shows the points its count names.
+    void Draw(Space* space, const TransformComponent* own, float scapeRange, bool forced,
+              bool countedOnly = false) const;
     // A member from the archetype at one point (z 0): its brain's machine of that name, or null
     // when the archetype is not held or has no such machine.
     static StateMachine* SpawnMember(const char* archetype, const char* machineName, Space* space,

@@ -143,7 +143,6 @@ void TutorialDummy::OnCollisionEnded(GameObject* other)
     if (!other->HasTag("Hitbox") || !other->GetComponent<Hitbox>())
         return;
     mReturnTimer = kReturnSeconds;
-    mWalkingBack = false;
     PlayUnlessPlaying("Decoy_Idle", true);
     const float x = mTransform ? mTransform->GetWorldPosition().x : mStartX;
     mReturnSpeed = (mStartX - x) * 0.33333334f;
@@ -200,13 +199,8 @@ void TutorialDummy::Update()
         const float x = mTransform ? mTransform->GetWorldPosition().x : mStartX;
         if (mReturnTimer < 3.0f && x != mStartX)
         {
-            // The push may have gone on after the contact ended: the walk starts from here, so it
-            // still ends at the start.
-            if (!mWalkingBack)
-            {
-                mWalkingBack = true;
-                mReturnSpeed = (mStartX - x) / mReturnTimer;
-            }
+            // At the speed fixed when the contact ended: a push that outlasts the contact carries
+            // the dummy on, and the walk back ends that much beside its start.
             MoveX(mReturnSpeed * dt);
             if (static_cast<double>(mReturnTimer) > 0.15)
                 PlayUnlessPlaying("Decoy_Run_Loop", true);
@@ -215,10 +209,7 @@ void TutorialDummy::Update()
         }
         mReturnTimer -= dt;
         if (mReturnTimer <= 0.0f)
-        {
             mReturnTimer = 0.0f;
-            mWalkingBack = false;
-        }
     }
     if (mReturnTimer == 0.0f)
         PlayUnlessPlaying("Decoy_Idle", true);

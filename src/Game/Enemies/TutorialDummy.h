@@ -55,7 +55,6 @@ public:
     float mTriggerX = 0.0f;
     bool mDeathStarted = false;
     bool mRemoved = false;
-    bool mWalkingBack = false;
 
 private:
     void RecomputePush();

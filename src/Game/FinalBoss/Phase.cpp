@@ -108,16 +108,16 @@ GameObject* Phase::Spawn(const char* archetypeName, const glm::vec3& position) c
 
 GameObject* Phase::SpawnFromFile(const char* archetypeName) const
 {
+    // A file that cannot be read has been reported by the load itself.
     GameObject* object = GetSpace() ? LoadAndInstantiateArchetype(archetypeName, GetSpace()) : nullptr;
-    // An unreadable file gives an empty copy, which has nowhere to stand.
+    // A copy without a transform has nowhere to stand.
     if (object && !object->GetComponent<TransformComponent>())
     {
+        Console::Instance()->Print("%s: the archetype \"%s\" has no transform; it is left out.\n", mName.c_str(),
+                                   archetypeName);
         GetSpace()->DestroyObject(object);
         object = nullptr;
     }
-    if (!object)
-        Console::Instance()->Print("%s: the archetype \"%s\" could not be made; it is left out.\n", mName.c_str(),
-                                   archetypeName);
     return object;
 }
 

@@ -117,11 +117,6 @@ GameObject* MakeRunTimeInstance(const std::string& archetypeName, Space* space)
 {
     if (!space)
         return nullptr;
-    if (!FileSystem::Exists(Archetype::PathFor(archetypeName)))
-    {
-        Console::Instance()->Print("Could no find %s.archetype\n", archetypeName.c_str());
-        return nullptr;
-    }
     GameObject* object = LoadAndInstantiateArchetype(archetypeName, space);
     if (object)
         object->mSerializable = false;

@@ -38,7 +38,8 @@ void PlayerAttackStep::EndStep()
 {
     if (!mMachine)
         return;
-    if (mRecord)
-        mMachine->mLastRecord = mRecordIndex;
+    // Also after a step that played nothing: its index, as the follow-up search left it, stands
+    // as the last record.
+    mMachine->mLastRecord = mRecordIndex;
     mMachine->DisableAttackHitbox();
 }

@@ -23,6 +23,6 @@ protected:
     // Takes the record by the follow-up of the buffered press at that position; without one the
     // combo ends for PlayerIdle (false).
     bool TakeFollowUp(size_t press);
-    // The played record becomes the last one; the attack hitbox goes off.
+    // The step's record index becomes the last one, played or not; the attack hitbox goes off.
     void EndStep();
 };

@@ -92,7 +92,7 @@ GameObject* Spawn(const std::string& archetypeName, Space* space, const glm::vec
 {
     GameObject* object = InstantiateArchetype(archetypeName, space, position);
     if (!object)
-        Console::Instance()->Print("PurificationState: the archetype \"%s\" is not loaded", archetypeName.c_str());
+        Console::Instance()->Print("PurificationState: the archetype \"%s\" is not loaded\n", archetypeName.c_str());
     return object;
 }
 
@@ -185,11 +185,11 @@ void PurificationState::Enter()
 
     mPlayer = FindPlayer();
     if (!mPlayer)
-        Console::Instance()->Print("PurificationState: no \"Player\" object in the first space");
+        Console::Instance()->Print("PurificationState: no \"Player\" object in the first space\n");
     else if (!FindMovementMachine(mPlayer))
-        Console::Instance()->Print("PurificationState: the player has no \"MovementMachine\"");
+        Console::Instance()->Print("PurificationState: the player has no \"MovementMachine\"\n");
     if (!FindCamera())
-        Console::Instance()->Print("PurificationState: no \"Camera\" object with a \"CameraMachine\"");
+        Console::Instance()->Print("PurificationState: no \"Camera\" object with a \"CameraMachine\"\n");
 }
 
 void PurificationState::Shutdown()

@@ -1,5 +1,8 @@
 #include "Game/UI/DialogSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "Engine/Console.h"
@@ -62,10 +65,20 @@ bool DialogSystem::LoadFile()
         mKeepFile = true;
         return true;
     }
-    if (!j.is_object() || !j.contains("mLastDialogID") || !j.contains("TotalDialogs") || !ReadStore(j))
+    const char* missing = nullptr;
+    switch (ReadStore(j, &missing))
     {
+    case StoreRead::Whole:
+        break;
+    case StoreRead::Repaired:
+        Console::Instance()->Print("Dialogues: %s has no \"%s\"; its %zu lines are kept, the next id is %u, and "
+                                   "the whole store is written back at shutdown\n",
+                                   kPath, missing, mDialogs.count(0) ? mDialogs[0].size() : size_t{0}, mNextId);
+        break;
+    case StoreRead::NotAStore:
         Console::Instance()->Print("Dialogues: %s is no dialogue store; it is left as it is\n", kPath);
         mKeepFile = true;
+        break;
     }
     return true;
 }
@@ -109,39 +122,77 @@ void DialogSystem::FromJson(const nlohmann::json& j)
     ReadStore(j);
 }
 
-bool DialogSystem::ReadStore(const nlohmann::json& j)
+namespace
+{
+// An entry key: a line's id written in decimal, as the writer writes it.
+bool EntryId(const std::string& key, int& id)
+{
+    if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0'))
+        return false;
+    int64_t value = 0;
+    for (char digit : key)
+    {
+        if (digit < '0' || digit > '9')
+            return false;
+        value = value * 10 + (digit - '0');
+    }
+    if (value > INT32_MAX)
+        return false;
+    id = static_cast<int>(value);
+    return true;
+}
+} // namespace
+
+DialogSystem::StoreRead DialogSystem::ReadStore(const nlohmann::json& j, const char** missing)
 {
     if (!j.is_object())
-        return false;
+        return StoreRead::NotAStore;
     const auto last = j.find("mLastDialogID");
-    if (last == j.end() || !IsCount(*last))
-        return false;
     const auto totalIt = j.find("TotalDialogs");
-    if (totalIt == j.end())
-    {
-        mNextId = last->get<uint32_t>();
-        return false;
-    }
-    if (!IsCount(*totalIt))
-        return false;
-    // Read into a copy, so a store cut short halfway leaves nothing half read.
+    if ((last != j.end() && !IsCount(*last)) || (totalIt != j.end() && !IsCount(*totalIt)))
+        return StoreRead::NotAStore;
+
+    // The ids to read: 0 to the count - 1, or without a count every entry the file holds.
+    std::vector<int> ids;
+    if (totalIt != j.end())
+        for (uint32_t i = 0; i < totalIt->get<uint32_t>(); ++i)
+        {
+            if (!j.contains(std::to_string(i)))
+                return StoreRead::NotAStore; // promised but cut short
+            ids.push_back(static_cast<int>(i));
+        }
+    else
+        for (const auto& item : j.items())
+            if (int id = 0; EntryId(item.key(), id))
+                ids.push_back(id);
+    // Neither count nor any line: nothing here is a store, whatever else it holds.
+    if (last == j.end() && totalIt == j.end() && ids.empty() && !j.empty())
+        return StoreRead::NotAStore;
+
+    // Read into a copy, so a store with a bad entry leaves nothing half read.
     std::map<int, std::map<int, Dialog>> table = mDialogs;
-    const uint32_t total = totalIt->get<uint32_t>();
-    for (uint32_t i = 0; i < total; ++i)
+    for (int id : ids)
     {
-        const auto entry = j.find(std::to_string(i));
-        if (entry == j.end() || !entry->is_object())
-            return false;
+        const auto entry = j.find(std::to_string(id));
+        if (!entry->is_object())
+            return StoreRead::NotAStore;
         for (int language = 0; language < kLanguageCount; ++language)
         {
             const auto value = entry->find(kLanguageNames[language]);
-            if (value == entry->end() || !table[language][static_cast<int>(i)].FromJson(*value))
-                return false;
+            if (value == entry->end() || !table[language][id].FromJson(*value))
+                return StoreRead::NotAStore;
         }
     }
     mDialogs = std::move(table);
-    mNextId = last->get<uint32_t>();
-    return true;
+    if (last != j.end())
+        mNextId = last->get<uint32_t>();
+    else if (!ids.empty())
+        mNextId = static_cast<uint32_t>(*std::max_element(ids.begin(), ids.end())) + 1;
+    if (last != j.end() && totalIt != j.end())
+        return StoreRead::Whole;
+    if (missing)
+        *missing = last == j.end() ? "mLastDialogID" : "TotalDialogs";
+    return StoreRead::Repaired;
 }
 
 uint32_t DialogSystem::NewDialog()

@@ -33,18 +33,26 @@ public:
     static constexpr int kLanguageCount = 3; // 0 English, 1 Spanish, 2 Basque
     static const char* LanguageName(int language);
 
-    // Reads kPath when it is there. A file that cannot be read as a store is left alone: the store
+    // Reads kPath when it is there. A store that lacks "mLastDialogID" or "TotalDialogs" is read
+    // as far as it goes and written whole at shutdown, with one line at start. A file that cannot
+    // be read as a store at all (not JSON, wrong types, entries missing) is left alone: the store
     // stays empty and SaveFile will not write over it. Always true.
     bool LoadFile();
     // Writes the store to kPath, unless the file found at start-up could not be read.
     bool SaveFile() const;
 
     void ToJson(nlohmann::json& j) const override;
-    // Reads nothing without "mLastDialogID"; only the next id without "TotalDialogs".
     void FromJson(const nlohmann::json& j) override;
-    // FromJson that tells whether the value was a store: false (store untouched) for a value that
-    // lacks either count or holds an entry that is missing or malformed.
-    bool ReadStore(const nlohmann::json& j);
+
+    enum class StoreRead
+    {
+        Whole,     // both counts and every entry they promise
+        Repaired,  // a count missing: the entries there are read; without "mLastDialogID" the next
+                   // id is one past the largest id read
+        NotAStore, // nothing read, the store untouched
+    };
+    // FromJson that tells what the value was; missing names the count a repaired store lacked.
+    StoreRead ReadStore(const nlohmann::json& j, const char** missing = nullptr);
 
     // A new id past every id held, its line in all three languages set to the placeholder at
     // speed 1.
