@@ -77,4 +77,56 @@ void UpdateEmitters(benchmark::State& state)
     DeleteAllSingletons();
 }
 BENCHMARK(UpdateEmitters)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same frame with ten emitters round the listener in a first space that also holds
+// state.range(0) objects without sound (a big level). "ratio" is its time against the frame of
+// the same space before those objects were added, measured in the same run.
+void UpdateAmongObjects(benchmark::State& state)
+{
+    TempDataDir dir;
+    Console::Instance();
+    Settings::Instance()->mFastLoad = false;
+    ThreadPool::Instance()->Start(2);
+    AudioManager* audio = AudioManager::Instance();
+    audio->Initialize();
+    FRC::Instance()->mDeltaTime = 1.0 / 60.0;
+    dir.Write("data/Sounds/loop.wav", WavEncoder::Sine(440.0, 60.0, 48000, 1, 0.01));
+    ResourceManager::Instance()->Load("./data/Sounds/loop.wav");
+    Space* space = Scene::Instance()->GetOrCreateSpace("Main");
+    GameObject* ears = space->CreateObject("Ears");
+    Attach<TransformComponent>(ears);
+    auto* listener = Attach<AudioListener>(ears);
+    listener->max_range = 2000.0f;
+    listener->Initialize();
+    for (int i = 0; i < 10; ++i)
+    {
+        GameObject* object = space->CreateObject("Speaker");
+        Attach<TransformComponent>(object)->SetWorldPosition({float(i * 100), 0, 0});
+        auto* emitter = Attach<SoundEmiter>(object);
+        emitter->SetSound("./data/Sounds/loop.wav");
+        emitter->positional = true;
+        emitter->Initialize();
+        emitter->Play();
+    }
+    constexpr int kFrames = 50;
+    auto timeFrames = [audio] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i)
+            audio->Update();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    timeFrames(); // the first frames start the voices
+    const double bare = timeFrames();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        Attach<TransformComponent>(space->CreateObject("Prop"));
+    double ours = 0.0;
+    for (auto _ : state)
+        ours += timeFrames();
+    state.counters["bare_frame_us"] = 1e6 * bare / kFrames;
+    state.counters["frame_us"] = 1e6 * ours / (kFrames * static_cast<double>(state.iterations()));
+    state.counters["ratio"] = (ours / static_cast<double>(state.iterations())) / bare;
+    Scene::Instance()->Clear();
+    DeleteAllSingletons();
+}
+BENCHMARK(UpdateAmongObjects)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -136,8 +136,9 @@ void LoadLevel(benchmark::State& state)
 }
 
 // Writing the scene back through the atomic write. "ratio" is its time against the bare library's
-// dump of the same document and its write, flushed to disk as the atomic write is, in the same run;
-// "tojson_ratio" compares building the document with dumping it.
+// dump of the same document and its write, flushed to disk as the atomic write is, in the same run
+// (the save writes its text straight from the objects); "tojson_ratio" compares building the
+// document, which the save no longer does, with dumping it.
 void SaveLevel(benchmark::State& state)
 {
     TempDataDir dir;

@@ -1,5 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <GL/glew.h>
 
 #include "Core/Factory.h"
@@ -8,12 +14,15 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
+#include "Graphics/FontAtlas.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/Renderable.h"
+#include "Platform/FileSystem.h"
 #include "Platform/Random.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/GLTestContext.h"
+#include "Support/SteppedEngine.h"
 #include "Support/TempDataDir.h"
 
 namespace
@@ -96,7 +105,83 @@ void BM_GameFrameOfSprites(benchmark::State& state)
     renderer->Shutdown();
     Settings::Instance()->mSpacePartitioning = false;
 }
+
+// The game's resources but the levels, and the font, as the shipped game holds them.
+SteppedEngine::Extras ShippedData()
+{
+    SteppedEngine::Extras extras;
+    std::string list;
+    FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/EditorResources.meta", list);
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find("/Levels/") == std::string::npos)
+        {
+            extras.resources.push_back(line);
+            extras.gameFiles.push_back(FileSystem::NativePath(line.substr(2)));
+        }
+    for (const char* file : {"data/Animations/Tavik/Tavik.json", "data/Animations/Tavik/Tavik.atlas",
+                             "data/Animations/Tavik/Tavik.png", "data/Animations/Spine-boy/spineboy.json",
+                             "data/Animations/Spine-boy/spineboy.atlas", "data/Animations/Spine-boy/spineboy.png",
+                             "data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
+        extras.gameFiles.push_back(file);
+    std::string font;
+    FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", font);
+    extras.files.push_back({FontAtlas::kFontPath, font});
+    return extras;
+}
+
+const char* const kShippedLevels[] = {"MainMenu", "Tutorial", "Default", "CityLevel", "ForestLevel",
+                                      "HoverBoardLevel", "FinalArena"};
+
+// A shipped level's game frame as drawn (the render manager's frame, finished on the GPU), against
+// the bare passes every frame has, in the same run: the same frame with the level's spaces taken
+// out draws only the window clears, the ten blur passes and the composite. "ratio" is the first
+// over the second.
+void BM_ShippedLevelDrawing(benchmark::State& state)
+{
+    const std::string level = kShippedLevels[state.range(0)];
+    std::string text;
+    FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/Levels/" + level + ".lvl", text);
+    SteppedEngine engine(level + ".lvl", text, ShippedData());
+    if (!engine.Started())
+    {
+        state.SkipWithError("the engine did not start (run under Xvfb)");
+        return;
+    }
+    state.SetLabel(level);
+    engine.Step(2);
+    RenderManager* renderer = RenderManager::Instance();
+    Scene* scene = Scene::Instance();
+    auto timeFrames = [renderer](int frames) {
+        glFinish();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i)
+            renderer->RenderGame();
+        glFinish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    constexpr int kFrames = 10;
+    double ours = 0.0, bare = 0.0;
+    for (auto _ : state)
+    {
+        ours += timeFrames(kFrames);
+        state.PauseTiming();
+        std::vector<Space*> spaces;
+        spaces.swap(scene->mSpaces);
+        renderer->SortSpaces();
+        bare += timeFrames(kFrames);
+        spaces.swap(scene->mSpaces);
+        renderer->SortSpaces();
+        state.ResumeTiming();
+    }
+    state.counters["frame_ms"] = 1e3 * ours / (kFrames * static_cast<double>(state.iterations()));
+    state.counters["bare_frame_ms"] = 1e3 * bare / (kFrames * static_cast<double>(state.iterations()));
+    state.counters["ratio"] = ours / bare;
+}
 } // namespace
+
+// The main menu and the six gameplay levels.
+BENCHMARK(BM_ShippedLevelDrawing)->DenseRange(0, 6)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // 10,000 sprites with partitioning off and on in the same run (the target: on at most 5% of off),
 // and the frame of an empty level: the fixed cost of the clears, the ten blur passes and the

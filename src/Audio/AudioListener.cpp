@@ -1,11 +1,64 @@
 #include "Audio/AudioListener.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/TransformComponent.h"
+
+namespace
+{
+std::mutex& ExistingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<AudioListener*>& ExistingList()
+{
+    static std::vector<AudioListener*> list;
+    return list;
+}
+
+void Enter(AudioListener* listener)
+{
+    std::lock_guard<std::mutex> hold(ExistingLock());
+    ExistingList().push_back(listener);
+}
+} // namespace
+
+AudioListener::AudioListener() : IComp("AudioListener")
+{
+    Enter(this);
+}
+
+AudioListener::AudioListener(const AudioListener& other)
+    : IComp(other), mTransform(other.mTransform), max_range(other.max_range), min_range(other.min_range)
+{
+    Enter(this);
+}
+
+AudioListener::~AudioListener()
+{
+    std::lock_guard<std::mutex> hold(ExistingLock());
+    std::vector<AudioListener*>& list = ExistingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end())
+    {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+std::vector<AudioListener*> AudioListener::Existing()
+{
+    std::lock_guard<std::mutex> hold(ExistingLock());
+    return ExistingList();
+}
 
 void AudioListener::ToJson(nlohmann::json& j) const
 {

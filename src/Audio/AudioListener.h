@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "Core/IComp.h"
 
@@ -13,7 +14,10 @@ class AudioListener : public IComp
     VORLUNE_TYPE(AudioListener, "IComp")
 
 public:
-    AudioListener() : IComp("AudioListener") {}
+    AudioListener();
+    AudioListener(const AudioListener& other);
+    AudioListener& operator=(const AudioListener&) = delete;
+    ~AudioListener() override;
 
     void ToJson(nlohmann::json& j) const override;
     void FromJson(const nlohmann::json& j) override;
@@ -24,6 +28,9 @@ public:
 
     // Listeners initialised and not yet shut down, over the whole run: 0 or 1.
     static int32_t AcceptedCount() { return sAccepted; }
+    // Every listener that exists, in no order (a copy: levels are read on workers). The listener
+    // of a space is found among these, not by looking at each of its objects.
+    static std::vector<AudioListener*> Existing();
 
     TransformComponent* mTransform = nullptr;
     float max_range = 0.0f; // silent from here on

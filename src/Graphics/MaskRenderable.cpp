@@ -124,7 +124,7 @@ void MaskRenderable::Render()
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     if (program)
-        if (const GLint at = glGetUniformLocation(static_cast<GLuint>(program), "texture1"); at >= 0)
+        if (const GLint at = Shader::Location(static_cast<GLuint>(program), "texture1"); at >= 0)
             glUniform1i(at, 0);
     if (mMesh)
         mMesh->Draw();

@@ -18,6 +18,7 @@
 #include "Graphics/GLThread.h"
 #include "Graphics/Mesh.h"
 #include "Graphics/RenderManager.h"
+#include "Graphics/Shader.h"
 #include "Graphics/Texture.h"
 #include "Platform/FileDialog.h"
 
@@ -32,7 +33,7 @@ GLint CurrentProgram()
 
 GLint Location(GLint program, const char* uniform)
 {
-    return program ? glGetUniformLocation(static_cast<GLuint>(program), uniform) : -1;
+    return Shader::Location(static_cast<GLuint>(program), uniform);
 }
 
 void SetInt(GLint program, const char* uniform, GLint value)

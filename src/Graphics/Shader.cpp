@@ -1,6 +1,10 @@
 #include "Graphics/Shader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -12,6 +16,14 @@
 namespace
 {
 constexpr GLsizei kLogSize = 1024;
+
+// The shader that made each program. A program name GL gives out again belongs to the shader
+// that made it last, so a shader outliving its context never answers for another's program.
+std::unordered_map<GLuint, const Shader*>& Makers()
+{
+    static std::unordered_map<GLuint, const Shader*> makers;
+    return makers;
+}
 
 GLuint CompileStage(GLenum stage, const std::string& source, const char* label, std::string& log)
 {
@@ -36,6 +48,8 @@ Shader::Shader(const std::string& shaderName, const std::string& vertexPath, con
 
 Shader::~Shader()
 {
+    if (auto it = Makers().find(mProgram); mProgram && it != Makers().end() && it->second == this)
+        Makers().erase(it);
     if (mProgram && CheckGLThread("Shader::~Shader"))
         glDeleteProgram(mProgram);
 }
@@ -103,6 +117,8 @@ void Shader::Build(const std::string& vertexPath, const std::string& fragmentPat
         Console::Instance()->Print("Shader \"%s\" (%s, %s) does not build; it draws nothing. %s\n", name.c_str(),
                                    vertexPath.c_str(), fragmentPath.c_str(), log.c_str());
     mProgram = program;
+    if (program)
+        Makers()[program] = this;
 }
 
 void Shader::Use() const
@@ -115,7 +131,26 @@ int32_t Shader::GetUniformLocation(const std::string& uniformName) const
 {
     if (!mProgram || !CheckGLThread("Shader::GetUniformLocation"))
         return -1;
-    return glGetUniformLocation(mProgram, uniformName.c_str());
+    return CachedLocation(uniformName.c_str());
+}
+
+int32_t Shader::CachedLocation(const char* uniformName) const
+{
+    for (const auto& [known, location] : mLocations)
+        if (std::strcmp(known.c_str(), uniformName) == 0)
+            return location;
+    const GLint location = glGetUniformLocation(mProgram, uniformName);
+    mLocations.emplace_back(uniformName, location);
+    return location;
+}
+
+int32_t Shader::Location(uint32_t program, const char* uniformName)
+{
+    if (!program)
+        return -1;
+    if (auto it = Makers().find(program); it != Makers().end())
+        return it->second->CachedLocation(uniformName);
+    return glGetUniformLocation(program, uniformName);
 }
 
 void Shader::SetBool(const std::string& uniformName, bool value) const

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -31,6 +33,9 @@ public:
     void Use() const;
     // -1 when the program lacks the uniform, or there is no program.
     int32_t GetUniformLocation(const std::string& uniformName) const;
+    // The same for the program in use or any other (0: none). A shader's program is asked of GL
+    // once per name; a program no shader holds is asked every time.
+    static int32_t Location(uint32_t program, const char* uniformName);
     // Each looks the location up by name; a uniform the program lacks is skipped. The program
     // must be in use.
     void SetBool(const std::string& uniformName, bool value) const;
@@ -47,4 +52,8 @@ public:
 
 private:
     void Build(const std::string& vertexPath, const std::string& fragmentPath);
+    int32_t CachedLocation(const char* uniformName) const;
+
+    // The uniforms asked for so far: a program has a handful, a short list beats a hash.
+    mutable std::vector<std::pair<std::string, int32_t>> mLocations;
 };

@@ -46,7 +46,7 @@ constexpr size_t kStride = 9;
 
 GLint Location(GLint program, const char* uniform)
 {
-    return program ? glGetUniformLocation(static_cast<GLuint>(program), uniform) : -1;
+    return Shader::Location(static_cast<GLuint>(program), uniform);
 }
 
 GLint CurrentProgram()

@@ -109,15 +109,15 @@ void TextRenderable::Render()
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     const TransformData world(transform->GetWorldPosition(), transform->GetWorldScale(), transform->GetWorldAngle());
     const glm::mat4 model = ModelToWorld(world);
-    if (const GLint at = program ? glGetUniformLocation(program, "Model2World") : -1; at >= 0)
+    if (const GLint at = Shader::Location(static_cast<GLuint>(program), "Model2World"); at >= 0)
         glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(model));
-    if (const GLint at = program ? glGetUniformLocation(program, "textColor") : -1; at >= 0)
+    if (const GLint at = Shader::Location(static_cast<GLuint>(program), "textColor"); at >= 0)
         glUniform4f(at, mTextColor.r, mTextColor.g, mTextColor.b, mTextColor.a);
     glBindFramebuffer(GL_FRAMEBUFFER, RenderManager::Instance()->mHdrFramebuffer);
     glActiveTexture(GL_TEXTURE0);
     if (mFontTexture && mFontTexture->GetId() != 0)
         glBindTexture(GL_TEXTURE_2D, mFontTexture->GetId());
-    if (const GLint at = program ? glGetUniformLocation(program, "text") : -1; at >= 0)
+    if (const GLint at = Shader::Location(static_cast<GLuint>(program), "text"); at >= 0)
         glUniform1i(at, 0);
     mMesh->Draw();
 }

@@ -29,9 +29,11 @@
 #include "Graphics/SkeletonRenderable.h"
 #include "Physics/CollisionTable.h"
 #include "Platform/FileSystem.h"
+#include "Platform/HeapTrim.h"
 #include "Platform/JsonFile.h"
 #include "Space/Level.h"
 #include "Space/LevelTasks.h"
+#include "Space/LevelWriter.h"
 #include "Space/LoadingScreen.h"
 #include "Space/Space.h"
 
@@ -59,6 +61,10 @@ std::vector<const nlohmann::json*> ElementsOf(const nlohmann::json& value)
 class LevelCheck
 {
 public:
+    // withComponents false: only the keys the scene, space and object readers take; the
+    // components' own keys are left to the real read, which is undone when one of them fails.
+    explicit LevelCheck(bool withComponents) : mWithComponents(withComponents) {}
+
     bool Level(const nlohmann::json& doc)
     {
         if (!doc.is_object())
@@ -148,6 +154,8 @@ private:
                     continue;
                 if (!Base(entry))
                     return Fail(what() + "'s " + type->get<std::string>() + ": " + KeyProblem());
+                if (!mWithComponents)
+                    continue;
                 if (std::string problem; !TryComponent(type->get<std::string>(), entry, problem))
                     return Fail(what() + "'s " + type->get<std::string>() + ": " + problem);
             }
@@ -192,6 +200,7 @@ private:
         return problem.empty();
     }
 
+    bool mWithComponents;
     const char* mBadKey = "";
     const char* mBadKind = "";
     std::map<std::string, std::unique_ptr<IComp>> mSpares;
@@ -250,36 +259,29 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
     std::string text;
     if (!FileSystem::ReadFile(path, text))
         return false;
-    // Parsed and checked aside first: a bad file never costs the level in play.
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    text = std::string();
     std::string problem = "it is not valid JSON";
     bool sound = !doc.is_discarded();
     if (sound)
     {
-        // The check's spare components may queue GL work as any new one does: none of it stays.
-        const size_t lines = mSpacesAwaitingLineMesh.size(), texts = mTextAwaitingMesh.size(),
-                     masks = mMasksAwaitingTarget.size(), framebuffers = mFramebuffersToDelete.size(),
-                     deferred = Menus::Instance()->mDeferredRenderables.size();
-        {
-            LevelCheck check;
-            sound = check.Level(doc);
-            problem = check.mProblem;
-        }
-        TruncateTo(mSpacesAwaitingLineMesh, lines);
-        TruncateTo(mTextAwaitingMesh, texts);
-        TruncateTo(mMasksAwaitingTarget, masks);
-        TruncateTo(mFramebuffersToDelete, framebuffers);
-        TruncateTo(Menus::Instance()->mDeferredRenderables, deferred);
+        LevelCheck check(false);
+        sound = check.Level(doc);
+        problem = check.mProblem;
     }
     if (!sound)
     {
+        if (!doc.is_discarded())
+            problem = CheckedProblem(doc, problem);
         Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), problem.c_str());
+        FreeAside(doc);
         return false;
     }
 
-    // The old level goes before the new one is made, so its components have left their systems'
-    // lists before any new one can join them.
-    Clear();
+    // The level in play is set aside, not cleared, while the file is read into an empty scene:
+    // a fault met on the way puts it back as it was. Components join their systems only when
+    // they are initialised, after this, so the new ones never meet the old ones there.
+    LevelAside aside(*this);
     try
     {
         if (startWithMain)
@@ -288,11 +290,77 @@ bool Scene::ReadLevelFile(const std::string& path, bool startWithMain)
     }
     catch (const std::exception& error)
     {
-        // The check tried every key the readers take; the level keeps what was read.
-        Console::Instance()->Print("Level %s read in part: %s\n", path.c_str(), error.what());
+        problem = CheckedProblem(doc, error.what());
+        aside.PutBack();
+        Console::Instance()->Print("Level %s not loaded: %s\n", path.c_str(), problem.c_str());
+        FreeAside(doc);
+        return false;
     }
+    aside.Drop();
     FreeAside(doc);
     return true;
+}
+
+std::string Scene::CheckedProblem(const nlohmann::json& doc, const std::string& otherwise)
+{
+    // The full check with every component read into a spare one names the fault as a reader
+    // meets it. Its spares may queue GL work as any new component does: none of it stays.
+    const size_t lines = mSpacesAwaitingLineMesh.size(), texts = mTextAwaitingMesh.size(),
+                 masks = mMasksAwaitingTarget.size(), framebuffers = mFramebuffersToDelete.size(),
+                 deferred = Menus::Instance()->mDeferredRenderables.size();
+    std::string problem;
+    {
+        LevelCheck check(true);
+        if (!check.Level(doc))
+            problem = check.mProblem;
+    }
+    TruncateTo(mSpacesAwaitingLineMesh, lines);
+    TruncateTo(mTextAwaitingMesh, texts);
+    TruncateTo(mMasksAwaitingTarget, masks);
+    TruncateTo(mFramebuffersToDelete, framebuffers);
+    TruncateTo(Menus::Instance()->mDeferredRenderables, deferred);
+    return problem.empty() ? otherwise : problem;
+}
+
+Scene::LevelAside::LevelAside(Scene& scene)
+    : mScene(scene), mName(scene.name), mEnabled(scene.enabled), mUID(scene.mUID), mTags(scene.mAllTags),
+      mNextUID(Factory::Instance()->mNextUID), mComponentKeys(Settings::Instance()->mComponentKeys),
+      mNextComponentKey(Settings::Instance()->mNextComponentKey), mLines(scene.mSpacesAwaitingLineMesh.size()),
+      mTexts(scene.mTextAwaitingMesh.size()), mMasks(scene.mMasksAwaitingTarget.size()),
+      mFramebuffers(scene.mFramebuffersToDelete.size()), mDeferred(Menus::Instance()->mDeferredRenderables.size())
+{
+    mSpaces.swap(scene.mSpaces);
+}
+
+Scene::LevelAside::~LevelAside()
+{
+    if (!mDone)
+        PutBack();
+}
+
+void Scene::LevelAside::PutBack()
+{
+    mDone = true;
+    mScene.Clear();
+    mScene.mSpaces.swap(mSpaces);
+    mScene.name = mName;
+    mScene.enabled = mEnabled;
+    mScene.mUID = mUID;
+    mScene.mAllTags = mTags;
+    Factory::Instance()->mNextUID = mNextUID;
+    Settings::Instance()->mComponentKeys = mComponentKeys;
+    Settings::Instance()->mNextComponentKey = mNextComponentKey;
+    TruncateTo(mScene.mSpacesAwaitingLineMesh, mLines);
+    TruncateTo(mScene.mTextAwaitingMesh, mTexts);
+    TruncateTo(mScene.mMasksAwaitingTarget, mMasks);
+    TruncateTo(mScene.mFramebuffersToDelete, mFramebuffers);
+    TruncateTo(Menus::Instance()->mDeferredRenderables, mDeferred);
+}
+
+void Scene::LevelAside::Drop()
+{
+    mDone = true;
+    mScene.DeleteSpaces(mSpaces);
 }
 
 void Scene::DeleteSpaces(std::vector<Space*>& spaces)
@@ -438,10 +506,7 @@ void Scene::SaveLevel()
 {
     if (!mCurrentLevel)
         return;
-    nlohmann::json doc = nlohmann::json::object();
-    ToJson(doc);
-    JsonFile::Write(mCurrentLevel->GetPath(), doc);
-    FreeAside(doc);
+    FileSystem::WriteFileAtomic(mCurrentLevel->GetPath(), LevelWriter::Write(*this));
 }
 
 std::string Scene::GetCurrentLevelPath() const
@@ -485,6 +550,8 @@ void Scene::EndFrame()
         mCurrentLevel = mNextLevel;
     else
         mCurrentLevel = mNextLevel = mLevelInPlay; // play goes on in the level that is there
+    // The old level was freed on the loading worker: without this its memory stays held there.
+    HeapTrim::ReturnFreeMemory();
 }
 
 void Scene::MakeLoadingObject()

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,35 @@ private:
     bool ReadLevelFile(const std::string& path, bool startWithMain);
     // Shuts down, deletes and forgets the spaces (also in the deferred lists).
     void DeleteSpaces(std::vector<Space*>& spaces);
+    // What is wrong with a document that failed to read: the full check's finding, otherwise
+    // the given text.
+    std::string CheckedProblem(const nlohmann::json& doc, const std::string& otherwise);
+
+    // The level in play while a file is read: its spaces out of the scene, and what a read
+    // changes besides them. PutBack deletes what was read and restores it all; Drop deletes it.
+    class LevelAside
+    {
+    public:
+        explicit LevelAside(Scene& scene);
+        ~LevelAside();
+        LevelAside(const LevelAside&) = delete;
+        LevelAside& operator=(const LevelAside&) = delete;
+        void PutBack();
+        void Drop();
+
+    private:
+        Scene& mScene;
+        std::vector<Space*> mSpaces;
+        std::string mName;
+        bool mEnabled;
+        uint32_t mUID;
+        std::vector<std::string> mTags;
+        uint32_t mNextUID;
+        std::map<std::string, int32_t> mComponentKeys;
+        int32_t mNextComponentKey;
+        size_t mLines, mTexts, mMasks, mFramebuffers, mDeferred;
+        bool mDone = false;
+    };
     void MakeLoadingObject();
 };
 

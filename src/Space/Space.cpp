@@ -775,10 +775,27 @@ void Space::DrawGrid()
 
 std::vector<GameObject*> Space::GetObjectsWithAudioListener() const
 {
+    // From the listeners that exist, not from every object: a listener counts when it is one of
+    // its owner's components and listed in this space, as every component of its objects is.
     std::vector<GameObject*> out;
-    for (GameObject* object : mObjects)
-        if (object->GetComponent<AudioListener>())
-            out.push_back(object);
+    for (AudioListener* listener : AudioListener::Existing())
+    {
+        GameObject* owner = listener->GetOwner();
+        if (!owner || !mListedUnder.count(listener) || std::find(out.begin(), out.end(), owner) != out.end())
+            continue;
+        const std::vector<IComp*>& components = owner->GetComponents();
+        if (std::find(components.begin(), components.end(), listener) != components.end())
+            out.push_back(owner);
+    }
+    if (out.size() > 1)
+    {
+        // Several (there is normally one): in the order of the space's objects.
+        std::vector<GameObject*> ordered;
+        for (GameObject* object : mObjects)
+            if (std::find(out.begin(), out.end(), object) != out.end())
+                ordered.push_back(object);
+        out.swap(ordered);
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "Audio/ChannelSlot.h"
 #include "Audio/SoundEmiter.h"
 #include "AudioSceneTest.h"
+#include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Engine/Console.h"
 #include "Engine/LogicSystem.h"
@@ -222,3 +223,84 @@ TEST_F(AudioLevelTest, AcceptedListenerStaysWhenPlayStartsAgain)
     EXPECT_EQ(mSpace->GetObjectsWithAudioListener(), std::vector<GameObject*>{owner});
     EXPECT_EQ(AudioListener::AcceptedCount(), 1);
 }
+
+namespace
+{
+// How the objects of the case are made; the space's listener objects are then "found".
+struct ListenerOwnersCase
+{
+    const char* name;
+    std::vector<std::string> found;
+};
+
+void PrintTo(const ListenerOwnersCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ListenerOwnersTest : public AudioSceneTest, public ::testing::WithParamInterface<ListenerOwnersCase>
+{
+protected:
+    // A listener added without its Initialize, as a level read but not yet started holds it.
+    GameObject* WithListener(Space* space, const std::string& objectName)
+    {
+        GameObject* object = space->CreateObject(objectName);
+        object->AddComponent(Factory::Instance()->Create<AudioListener>());
+        return object;
+    }
+    static std::vector<std::string> Names(const std::vector<GameObject*>& objects)
+    {
+        std::vector<std::string> names;
+        for (const GameObject* object : objects)
+            names.push_back(object->GetName());
+        return names;
+    }
+};
+} // namespace
+
+// The space's objects that own a listener, in the space's object order, whatever order the
+// listeners were made in; objects that gave theirs up, or that left the space, are not among them.
+TEST_P(ListenerOwnersTest, AreTheSpacesObjectsWithAListenerInObjectOrder)
+{
+    const std::string name = GetParam().name;
+    Space* other = Scene::Instance()->GetOrCreateSpace("Other");
+    mSpace->CreateObject("Plain");
+    if (name == "made out of order")
+    {
+        GameObject* first = mSpace->CreateObject("First");
+        WithListener(mSpace, "Second");
+        first->AddComponent(Factory::Instance()->Create<AudioListener>());
+    }
+    else if (name == "one removed")
+    {
+        WithListener(mSpace, "Kept");
+        GameObject* gone = WithListener(mSpace, "Gave");
+        gone->RemoveComponent(gone->GetComponent<AudioListener>());
+    }
+    else if (name == "in another space")
+    {
+        WithListener(other, "Elsewhere");
+        WithListener(mSpace, "Here");
+    }
+    else if (name == "object left the space")
+    {
+        GameObject* moved = WithListener(mSpace, "Moved");
+        mSpace->RemoveObject(moved);
+        other->AddObject(moved);
+    }
+    EXPECT_EQ(Names(mSpace->GetObjectsWithAudioListener()), GetParam().found);
+    mSpace->DeletePendingComponents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListenerOwnersTest,
+                         ::testing::Values(ListenerOwnersCase{"made out of order", {"First", "Second"}},
+                                           ListenerOwnersCase{"one removed", {"Kept"}},
+                                           ListenerOwnersCase{"in another space", {"Here"}},
+                                           ListenerOwnersCase{"object left the space", {}}),
+                         [](const ::testing::TestParamInfo<ListenerOwnersCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });

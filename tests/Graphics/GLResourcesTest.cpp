@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,29 @@ TEST_F(GLResourcesTest, AShaderThatCannotBeBuiltGivesOneLineAndStaysWithoutAProg
         EXPECT_EQ(shader->GetUniformLocation("CamToProj"), -1) << c.label;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.label;
     }
+}
+
+// Locations are asked of GL once per program, and a program deleted and made again (GL gives
+// its name out again) answers for the new program, whatever the old one held.
+TEST_F(GLResourcesTest, UniformLocationsAreTheProgramsOwnAfterItsNameComesBack)
+{
+    const char* uniforms[] = {"Pos", "Scale", "ModulColor", "text", "textColor", "Model2World", "missing"};
+    const std::vector<std::pair<const char*, const char*>> programs = {
+        {"./data/shaders/gpu_basic.vtx", "./data/shaders/gpu_basic_hdr.frag"},
+        {"./data/shaders/text.vtx", "./data/shaders/text.frag"},
+        {"./data/shaders/gpu_basic.vtx", "./data/shaders/gpu_basic_hdr.frag"}};
+    for (const auto& [vertex, fragment] : programs)
+    {
+        auto shader = std::make_unique<Shader>("probe.shader", vertex, fragment);
+        ASSERT_NE(shader->GetProgram(), 0u) << fragment;
+        for (const char* uniform : uniforms)
+            for (int asked = 0; asked < 2; ++asked)
+                EXPECT_EQ(Shader::Location(shader->GetProgram(), uniform),
+                          glGetUniformLocation(shader->GetProgram(), uniform))
+                    << fragment << " " << uniform;
+        EXPECT_EQ(shader->GetUniformLocation("missing"), -1);
+    }
+    EXPECT_EQ(Shader::Location(0, "Pos"), -1);
 }
 
 TEST_F(GLResourcesTest, ARegisteredNameReadsNoFileAndDefaultsLoadOnce)

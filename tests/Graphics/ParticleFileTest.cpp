@@ -485,6 +485,7 @@ TEST_F(ParticleFileTest, TheShippedParticleFilesLoad)
     const std::vector<std::string> files = {
         "DustPart", "DashPart", "BlasterPart", "GroundSlam", "DamagePart2", "CallWrong", "CallLoad",
         "CallEnd", "Purification_good", "HoverBoard", "Checkpoint_good", "EnemyDamage", "GroundSlam_03",
+        "FlyingDamage", "GasDamage", "DummyDamage",
     };
     mDir.CopyGameFolder("data/Particles");
     for (const std::string& file : files)

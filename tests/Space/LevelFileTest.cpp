@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,66 @@ TEST_F(LevelEntryTest, TheOldLevelIsClearedBeforeTheNewOneIsMade)
     EXPECT_FALSE(WitnessComp::sOldLevelSeen);
     EXPECT_NE(mScene->FindObjectByName("New"), nullptr);
     EXPECT_EQ(mScene->FindObjectByName("Old"), nullptr);
+}
+
+namespace
+{
+// Read once, for real; fails only there (in an object of the second space), past what any check
+// of the keys would see.
+class FailsInPlaceComp : public IComp
+{
+public:
+    FailsInPlaceComp() : IComp("FailsInPlaceComp") {}
+    void FromJson(const nlohmann::json& j) override
+    {
+        IComp::FromJson(j);
+        sReads++;
+        if (GetOwner() && j.value("fail", false))
+            throw std::runtime_error("the comp refuses its owner");
+    }
+    static inline int sReads = 0;
+};
+} // namespace
+
+// A fault met while the new level is read, after objects, tags and uids of it were made: the
+// level in play comes back as it was, with every space, object, tag and the uid counter.
+TEST_F(LevelEntryTest, AFaultMetWhileReadingPutsTheLevelInPlayBack)
+{
+    Factory::Instance()->RegisterAll();
+    Factory::Instance()->Register("FailsInPlaceComp", new TCreator<FailsInPlaceComp>());
+    const std::string good = PlaceLevel("roundtrip/objects.lvl", "Good.lvl");
+    ASSERT_TRUE(mScene->LoadLevel(good));
+    const std::vector<Space*> spaces = mScene->GetSpaces();
+    GameObject* player = mScene->FindObjectByName("Player");
+    ASSERT_NE(player, nullptr);
+    const std::vector<std::string> tags = mScene->GetAllTags();
+    const uint32_t nextUID = Factory::Instance()->mNextUID;
+    mDir.Write("data/Levels/Bad.lvl", R"({"AllTags": ["Fresh"], "name": "Bad", "mUID": 99, "spaces": [
+        {"name": "Main", "objects": [{"name": "New", "tags": ["NewTag"], "components": [{"_type": "FailsInPlaceComp"}]}]},
+        {"name": "Late", "objects": [{"name": "Newer", "components": [{"_type": "FailsInPlaceComp", "fail": true}]}]}]})");
+
+    FailsInPlaceComp::sReads = 0;
+    EXPECT_FALSE(mScene->LoadLevel("./data/Levels/Bad.lvl"));
+    EXPECT_EQ(mScene->GetSpaces(), spaces);
+    EXPECT_EQ(mScene->FindObjectByName("Player"), player);
+    EXPECT_EQ(mScene->FindObjectByName("New"), nullptr);
+    EXPECT_EQ(mScene->FindSpace("Late"), nullptr);
+    EXPECT_EQ(mScene->GetAllTags(), tags);
+    EXPECT_EQ(mScene->GetName(), "Objects");
+    EXPECT_NE(mScene->mUID, 99u);
+    EXPECT_EQ(Factory::Instance()->mNextUID, nextUID);
+    EXPECT_EQ(mScene->GetCurrentLevelPath(), good);
+    EXPECT_NE(LastConsoleLine().find("Bad.lvl"), std::string::npos) << LastConsoleLine();
+    EXPECT_NE(LastConsoleLine().find("the comp refuses its owner"), std::string::npos) << LastConsoleLine();
+
+    // A sound file is read once per component, and the old level goes.
+    FailsInPlaceComp::sReads = 0;
+    mDir.Write("data/Levels/Fine.lvl", R"({"spaces": [{"name": "Main", "objects": [
+        {"name": "New", "components": [{"_type": "FailsInPlaceComp"}]}]}]})");
+    ASSERT_TRUE(mScene->LoadLevel("./data/Levels/Fine.lvl"));
+    EXPECT_EQ(FailsInPlaceComp::sReads, 1);
+    EXPECT_EQ(mScene->FindObjectByName("Player"), nullptr);
+    EXPECT_NE(mScene->FindObjectByName("New"), nullptr);
 }
 
 // Integers beyond 32 bits are refused field by field before any conversion: one console line

@@ -8,6 +8,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Core/GameObject.h"
+#include "Engine/InputManager.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -102,13 +103,10 @@ protected:
     {
         ASSERT_TRUE(mEngine.Started());
         SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), kWindowWidth, kWindowWidth * 9 / 16);
-        mEngine.Step(5);
+        ASSERT_NO_FATAL_FAILURE(WaitFor([] { return Window::Instance()->GetWidth() == kWindowWidth; }, "the small window"));
         if (GetParam())
             ASSERT_TRUE(mEngine.PlugPad());
-        mEngine.KeyDown(SDL_SCANCODE_ESCAPE);
-        mEngine.Step();
-        mEngine.KeyUp(SDL_SCANCODE_ESCAPE);
-        WaitFor([] { return Settings::Instance()->mPaused && Shown("PauseMenu"); }, "the pause menu");
+        ASSERT_NO_FATAL_FAILURE(Pause());
     }
 
     void TearDown() override { mEngine.UnplugPad(); }
@@ -118,6 +116,28 @@ protected:
         for (int i = 0; i < kPatience && !condition(); ++i)
             mEngine.Step();
         ASSERT_TRUE(condition()) << "waited for " << what;
+    }
+
+    // Pauses as a player of the mode does: Escape on the keyboard, Start on the pad. A key press
+    // puts the menus in mouse mode, where the pad's cursor follows the pointer; the pointer sits
+    // outside the small window, far off the menu.
+    void Pause()
+    {
+        if (GetParam())
+            mEngine.Hold(InputFrame::Pad({SDL_CONTROLLER_BUTTON_START}));
+        else
+            mEngine.KeyDown(SDL_SCANCODE_ESCAPE);
+        mEngine.Step();
+        if (GetParam())
+            mEngine.Release();
+        else
+            mEngine.KeyUp(SDL_SCANCODE_ESCAPE);
+        const bool pad = GetParam();
+        ASSERT_NO_FATAL_FAILURE(WaitFor(
+            [pad] {
+                return Settings::Instance()->mPaused && Shown("PauseMenu") && InputManager::Instance()->mPadUsedLast == pad;
+            },
+            pad ? "the pause menu in pad mode" : "the pause menu in mouse mode"));
     }
 
     // The pointer of the mode over the button: the mouse warped there, or the pad's cursor pushed
@@ -130,8 +150,10 @@ protected:
             ASSERT_TRUE(mEngine.WarpMouse(target / kPixel)) << objectName;
             return;
         }
-        GameObject* cursor = Scene::Instance()->FindObjectByName("Cursor");
-        ASSERT_NE(cursor, nullptr);
+        // The cursor of the button's own page.
+        GameObject* button = Scene::Instance()->FindObjectByName(objectName);
+        GameObject* cursor = button && button->GetSpace() ? button->GetSpace()->FindObjectByName("Cursor") : nullptr;
+        ASSERT_NE(cursor, nullptr) << "a cursor on the page of " << objectName;
         auto* transform = cursor->GetComponent<TransformComponent>();
         // The cursor steps 5 units a frame and axis; near enough is inside the 240 x 60 button.
         for (int i = 0; i < kPatience; ++i)
@@ -145,7 +167,13 @@ protected:
             mEngine.Step();
         }
         mEngine.Release();
-        mEngine.Step(2);
+        ASSERT_NO_FATAL_FAILURE(WaitFor(
+            [] {
+                int x = 1, y = 1;
+                InputManager::Instance()->GetLeftStick(x, y);
+                return x == 0 && y == 0;
+            },
+            "the stick let go"));
         const glm::vec2 off = target - glm::vec2(transform->GetWorldPosition());
         ASSERT_TRUE(std::abs(off.x) < 8.0f && std::abs(off.y) < 8.0f) << "waited for the cursor on " << objectName;
     }
@@ -167,31 +195,26 @@ protected:
 
 // Each click on a page switch shows the page it names and does nothing else: the player's jump or
 // attack under RESUME, the SFX minus that sits under SETTINGS on the settings page and the pause
-// menu's QUIT under BACK take no share of the press that showed them. (The pad's cursor lives on
-// the pause page and stays put while the settings page shows: BACK is the mouse's only.)
+// menu's QUIT under BACK take no share of the press that showed them.
 TEST_P(MenuClickTest, AClickSwitchesThePageAndDoesNothingElse)
 {
     const Volumes before = ReadVolumes();
     ASSERT_NO_FATAL_FAILURE(PointAt("ResumeButton"));
     Click();
     ASSERT_NO_FATAL_FAILURE(WaitFor([] { return Shown("Main") && !Settings::Instance()->mPaused; }, "the game"));
+    // Nothing to wait for: a few frames in which a second share of the press would show.
     mEngine.Step(3);
     EXPECT_TRUE(Shown("HUD"));
     EXPECT_FALSE(Shown("PauseMenu"));
     EXPECT_EQ(PlayerRig::StateName(), "PlayerIdle") << "the resume click reached the player";
 
-    mEngine.KeyDown(SDL_SCANCODE_ESCAPE);
-    mEngine.Step();
-    mEngine.KeyUp(SDL_SCANCODE_ESCAPE);
-    ASSERT_NO_FATAL_FAILURE(WaitFor([] { return Settings::Instance()->mPaused && Shown("PauseMenu"); }, "the pause menu"));
+    ASSERT_NO_FATAL_FAILURE(Pause());
     struct Step
     {
         const char* button;
         const char* shown;
     };
-    std::vector<Step> steps = {{"SettingsButton", "Settings"}};
-    if (!GetParam())
-        steps.insert(steps.end(), {{"BackButton", "PauseMenu"}, {"SettingsButton", "Settings"}});
+    const std::vector<Step> steps = {{"SettingsButton", "Settings"}, {"BackButton", "PauseMenu"}, {"SettingsButton", "Settings"}};
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.button);

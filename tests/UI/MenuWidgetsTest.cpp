@@ -242,6 +242,45 @@ TEST_F(MenuWidgetsTest, PadCursorHoversAndClicks)
     engine.Step();
 }
 
+// In pad mode a widget points with the "Cursor" of its own space, and with the scene's first one
+// when its space has none: a page shown instead of the one holding that cursor still has a pointer.
+TEST_F(MenuWidgetsTest, PadWidgetsUseTheCursorOfTheirOwnSpace)
+{
+    SteppedEngine engine(
+        "MainMenu.lvl",
+        Level({Space("Pause", 1, true,
+                     {CameraObject(1), Object("Cursor", 1, {Transform(0, 0, 10, 10, 3), Component("Cursor")})}),
+               Space("Page", 2, true,
+                     {Object("Cursor", 2, {Transform(200, 0, 10, 10, 3), Component("Cursor")}),
+                      Button("PageOnItsCursor", 2, 200, 0, Action(MenuAction::None)),
+                      Button("PageOnTheOther", 2, 0, 0, Action(MenuAction::None))}),
+               Space("Plain", 3, true,
+                     {Button("PlainOnFirst", 3, 0, 0, Action(MenuAction::None)),
+                      Button("PlainOnPage", 3, 200, 0, Action(MenuAction::None))})}));
+    ASSERT_TRUE(engine.Started());
+    ASSERT_TRUE(engine.PlugPad());
+    // Only pad input puts the menus in pad mode.
+    engine.PadButton(SDL_CONTROLLER_BUTTON_X, true);
+    engine.Step();
+    engine.PadButton(SDL_CONTROLLER_BUTTON_X, false);
+    engine.Step();
+    ASSERT_TRUE(InputManager::Instance()->mPadUsedLast);
+
+    struct Case
+    {
+        const char* button;
+        bool hovered; // a hovered button grows from 80 to 100 wide
+    };
+    const std::vector<Case> cases = {
+        {"PageOnItsCursor", true},
+        {"PageOnTheOther", false}, // under the first space's cursor, which is not its own
+        {"PlainOnFirst", true},
+        {"PlainOnPage", false}, // under a cursor of a space not its own and not the first
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ScaleOf(c.button).x, c.hovered ? 100.0f : 80.0f) << c.button;
+}
+
 // Each action against what it changes, run as a click would run it.
 TEST_F(MenuWidgetsTest, ActionsTable)
 {

@@ -15,6 +15,7 @@
 #include "MenuTextures.h"
 #include "Platform/Audio/WavEncoder.h"
 #include "Platform/FileSystem.h"
+#include "PropTextures.h"
 #include "SpriteTextures.h"
 
 namespace
@@ -188,6 +189,7 @@ int main(int argc, char** argv)
     ok = WriteDashWav(data + "/Sounds/dash.wav") && ok;
     ok = WriteSpriteTextures(data) && ok;
     ok = WriteBackdropTextures(data) && ok;
+    ok = WritePropTextures(data) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_a.wav", MenuTheme(0), 96.0, 32.0) && ok;
     ok = WriteTrack(data + "/Sounds/menu_theme_b.wav", MenuTheme(5), 96.0, 32.0) && ok;
     // A rising arpeggio for the logos.

@@ -392,7 +392,8 @@ def settings_space():
                _label("MusicLabel", -200, 150, "MUSIC"), bar("MusicBar", 60, 150, 0), mute("MusicMute", 220, 150, 0),
                _label("SfxLabel", -200, 60, "SFX"), bar("SfxBar", 60, 60, 1), mute("SfxMute", 220, 60, 1),
                _label("MasterLabel", -200, -30, "MASTER"), mute("MasterMute", 220, -30, 2),
-               button("BackButton", 0, -150, "BACK", BACK_TO_MENU_IN_GAME)]
+               button("BackButton", 0, -150, "BACK", BACK_TO_MENU_IN_GAME),
+               cursor()]  # the pause page's cursor stops while this page shows
     return space("Settings", SETTINGS, objects, enabled=False)
 
 

@@ -177,6 +177,7 @@ def archetypes():
                   c("SoundEmiter", 9, CurrentSound="./data/Sounds/short_sound.mp3",
                     sound_name="./data/Sounds/short_sound.mp3", queue_sounds=["./data/Sounds/short_sound.mp3"],
                     sound_type=0, volume=0.5, positional=False, loop_queue=False),
+                  c("ParticleEmitter", 10),
               ]}
     write_archetype("Turret_Enemy", turret)
 

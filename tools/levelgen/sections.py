@@ -60,9 +60,12 @@ def wall(name, x, bottom, height, width=80, texture=b.WALL_TEXTURE):
     return [b.wall(name, x, bottom + height / 2, width, height, texture=texture)]
 
 
-def breakable(name, x, bottom, w=80, h=80, texture=TEX + "crystal.png", group=b.WALL):
-    """A block the player's blaster breaks (it stands in the way until shot; in the group
-    PLATFORM_GHOST the player walks through it, a target to practise on)."""
+def breakable(name, x, bottom, w=80, h=80, texture=None, group=b.WALL):
+    """A crate the player's blaster breaks (it stands in the way until shot, then bursts into the
+    "BreakableDebris" pieces); smaller ones are barrels, wide ones barrels on their side. In the
+    group PLATFORM_GHOST the player walks through it, a target to practise on."""
+    if texture is None:
+        texture = TEX + ("Props/barrel_side.png" if w > 1.2 * h else "Props/crate.png" if w >= 80 else "Props/barrel.png")
     return [b.obj(name, [b.transform(x, bottom + h / 2, w, h), b.renderable(texture), b.body(), b.box(group),
                          b.comp("ShotReceiver"), b.comp("Breakable")], tags=["Wall", "Shootable"])]
 
@@ -175,13 +178,15 @@ def basic_enemy(name, x, top, arena=False, hp=30.0, purify=50):
 
 
 def turret(name, x, top, ceiling=False, arena=False):
-    """A turret (80 x 80) on the floor, or hanging under a ceiling whose bottom is `top`."""
+    """A turret (80 x 80) on the floor, or hanging under a ceiling whose bottom is `top` (its figure
+    then hangs from its base)."""
+    figure = "TurretCeiling/TurretCeiling" if ceiling else "TurretEnemy/TurretEnemy"
     machine = {"name": "TurretEnemyMachine", "Ammo": 4, "ArenaMode": arena, "BurstRate": 0.1, "FireRate": 1.5,
                "OnCeiling": ceiling, "PurificationProb": 50, "Range": 520.0, "ReloadTime": 3.0,
                "ShootSpeed": 450.0, "ShootingOffset_X": 0.0, "ShootingOffset_Y": -30.0 if ceiling else 30.0}
     return [b.obj(name, [
         b.transform(x, top - 40 if ceiling else top + 40, 80, 80),
-        b.comp("SkeletonRenderable", mSpineData="./data/Animations/TurretEnemy/TurretEnemy.anim"),
+        b.comp("SkeletonRenderable", mSpineData="./data/Animations/%s.anim" % figure),
         b.body(), b.box(b.ENEMY), b.comp("Health", mHealth=30.0, can_get_damaged=True), b.brain(machine),
         _growl(), _particles()], tags=["Enemy"])]
 

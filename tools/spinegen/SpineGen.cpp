@@ -6,14 +6,10 @@
 // chain40.*: forty bones in a chain, each with a box, and one looping animation moving them all.
 // tavik.*: the player's stand-in: one box on one bone and every animation the player plays, each
 // kTavikSeconds long.
-// Into the data folder: the default character (Spine-boy) and the player's figure (Tavik).
-// <Kind>/<Kind>.* in the data folder: the charger, the turret (with its head bone) and the
-// training dummy, each a box with every animation its states play.
-// basic.*: the basic enemy's stand-in, the same box with every Basic_* animation (also written to
-// the data folder's Animations/Basic, which the game's enemy archetype reads).
-// FlyingEnemy.*, GasEnemy.*: the flying enemy's and the gas toad's stand-ins, likewise (also in
-// the data folder's Animations/FlyingEnemy and Animations/GasEnemy).
-// FinalBoss/FinalBoss.* in the data folder: the final boss's figure with its idle and its death.
+// basic.*, FlyingEnemy.*, GasEnemy.*: the basic enemy's, the flying enemy's and the gas toad's
+// stand-ins, the same box with every animation their states play.
+// Into the data folder: the default character (Spine-boy), the player's figure (Tavik) and the
+// enemies' figures (Figures.cpp).
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -24,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "Figures.h"
 #include "Platform/FileSystem.h"
 
 namespace
@@ -316,24 +313,18 @@ struct TimedAnimation
 };
 
 // One box on one bone, the animations turning it slightly over their lengths; stem names the
-// files, animFolder the folder of the ".anim" paths under data/Animations; a head bone, when
-// named, hangs on the body. A unit box is one world unit square around the object's position, so
-// an enemy whose transform carries its box size is drawn over that box; otherwise the box stands
-// 40 x 80 on the position, as a figure on a scale-1 object.
+// files, animFolder the folder of the ".anim" paths under data/Animations. The box stands 40 x 80
+// on the position, as a figure on a scale-1 object.
 bool WriteBoxCharacter(const std::string& folder, const std::string& stem, const std::string& animFolder,
-                       const std::vector<TimedAnimation>& list, const uint8_t* colour, const char* headBone = nullptr,
-                       bool unitBox = false)
+                       const std::vector<TimedAnimation>& list, const uint8_t* colour)
 {
     using Json = nlohmann::ordered_json;
-    const Json width = unitBox ? Json(100) : Json(4000), height = unitBox ? Json(100) : Json(8000),
-               bodyY = unitBox ? Json(0) : Json(4000), headY = unitBox ? Json(37.5) : Json(3000);
+    const Json width = 4000, height = 8000, bodyY = 4000;
     Json animations = Json::object();
     for (const TimedAnimation& animation : list)
         animations[animation.name] = {
             {"bones", {{"body", {{"rotate", Json::array({{{"time", 0}, {"angle", 0}}, {{"time", animation.seconds}, {"angle", 2}}})}}}}}};
     Json bones = Json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", bodyY}}});
-    if (headBone)
-        bones.push_back({{"name", headBone}, {"parent", "body"}, {"y", headY}});
     Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
                      {"bones", bones},
                      {"slots", Json::array({{{"name", "body"}, {"bone", "body"}, {"attachment", "body"}}})},
@@ -368,50 +359,12 @@ const std::vector<TimedAnimation> kBasicAnimations = {
     {"Basic_Attack", kBasicSeconds}, {"Basic_Damage", kBasicSeconds}, {"Basic_Death", kBasicDeathSeconds},
     {"Basic_Idle01", kBasicSeconds}, {"Basic_Idle02", kBasicSeconds}, {"Basic_Walk", kBasicSeconds}};
 
-bool WriteBasicEnemy(const std::string& folder, bool unitBox)
+bool WriteBasicEnemy(const std::string& folder)
 {
-    return WriteBoxCharacter(folder, "basic", "Basic", kBasicAnimations, Orange, nullptr, unitBox);
+    return WriteBoxCharacter(folder, "basic", "Basic", kBasicAnimations, Orange);
 }
 
-// The charger, the turret (with its head bone) and the training dummy: every animation each plays,
-// 0.5 s each, under a folder of the kind's own name in the data folder.
 constexpr double kEnemySeconds = 0.5;
-std::vector<TimedAnimation> Timed(std::initializer_list<const char*> names)
-{
-    std::vector<TimedAnimation> list;
-    for (const char* name : names)
-        list.push_back({name, kEnemySeconds});
-    return list;
-}
-
-bool WriteEnemies(const std::string& data)
-{
-    struct Kind
-    {
-        const char* folder;
-        std::vector<TimedAnimation> animations;
-        const char* headBone;
-        const uint8_t* colour;
-        bool unitBox;
-    };
-    const Kind kinds[] = {
-        {"ChargerEnemy",
-         Timed({"Charger_Idle_01", "Charger_Idle_02", "Charger_Walk", "Charger_Run", "Charger_Attack",
-                "Charger_Damage_01", "Charger_Damage_02", "Charger_Death"}),
-         nullptr, Blue, true},
-        {"TurretEnemy", Timed({"Turret_Idle", "Turret_Attack", "Turret_Damage", "Turret_Death_01", "Turret_Death_02"}),
-         "Flower_Back_Piece", Green, true},
-        {"Decoy", Timed({"Decoy_Idle", "Decoy_Damage", "Decoy_Run_Loop", "Decoy_Run_Recovery", "Decoy_Death"}), nullptr,
-         Yellow, false}};
-    for (const Kind& kind : kinds)
-    {
-        const std::string folder = data + "/Animations/" + kind.folder;
-        if (!FileSystem::CreateDirectories(folder) ||
-            !WriteBoxCharacter(folder, kind.folder, kind.folder, kind.animations, kind.colour, kind.headBone, kind.unitBox))
-            return false;
-    }
-    return true;
-}
 
 // The bird's anticipation and the toad's attack and death have lengths of their own, so a test
 // tells them apart from the rest.
@@ -423,13 +376,10 @@ const std::vector<TimedAnimation> kGasAnimations = {
     {"Gas_Jump/Gas_Jump_Down", kEnemySeconds}, {"Gas_Jump/Gas_Jump_Hold", kEnemySeconds},
     {"Gas_Jump/Gas_Jump_Recup", kEnemySeconds}, {"Gas_Jump/Gas_Jump_Up", kEnemySeconds}};
 
-bool WriteFlyingAndGas(const std::string& folder, bool ownFolders)
+bool WriteFlyingAndGas(const std::string& folder)
 {
-    const std::string flying = ownFolders ? folder + "/FlyingEnemy" : folder;
-    const std::string gas = ownFolders ? folder + "/GasEnemy" : folder;
-    return FileSystem::CreateDirectories(flying) && FileSystem::CreateDirectories(gas) &&
-           WriteBoxCharacter(flying, "FlyingEnemy", "FlyingEnemy", kFlyingAnimations, Blue, nullptr, ownFolders) &&
-           WriteBoxCharacter(gas, "GasEnemy", "GasEnemy", kGasAnimations, Green, nullptr, ownFolders);
+    return WriteBoxCharacter(folder, "FlyingEnemy", "FlyingEnemy", kFlyingAnimations, Blue) &&
+           WriteBoxCharacter(folder, "GasEnemy", "GasEnemy", kGasAnimations, Green);
 }
 
 // The game's player figure: legs, body, head and a sword arm on a hip, with every animation the
@@ -568,83 +518,6 @@ bool WriteTavikFigure(const std::string& folder)
                                                                "./data/Animations/Tavik/Tavik.atlas\n");
 }
 
-// An atlas of one square page with unrotated regions, as the atlas reader wants it.
-struct AtlasRegion
-{
-    const char* name;
-    int x, y, w, h;
-};
-
-std::string AtlasText(const std::string& page, int size, std::initializer_list<AtlasRegion> regions)
-{
-    std::string atlas = "\n" + page + "\nsize: " + std::to_string(size) + "," + std::to_string(size) +
-                        "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-    for (const AtlasRegion& r : regions)
-        atlas += std::string(r.name) + "\n  rotate: false\n  xy: " + std::to_string(r.x) + ", " + std::to_string(r.y) +
-                 "\n  size: " + std::to_string(r.w) + ", " + std::to_string(r.h) + "\n  orig: " + std::to_string(r.w) +
-                 ", " + std::to_string(r.h) + "\n  offset: 0, 0\n  index: -1\n";
-    return atlas;
-}
-
-// The final boss: a hulking figure over the arena (body, head, two arms), 640 units tall at the
-// data scale. It breathes while the fight runs ("Final_Boss_Idle", looped) and slumps and sinks
-// once the last phase is beaten ("Final_Boss_Death", once, 2.5 s: the liquid's drain after it
-// lasts longer, so the credits come after the fall).
-bool WriteFinalBoss(const std::string& folder)
-{
-    using Json = nlohmann::ordered_json;
-    const uint8_t Hide[4] = {70, 40, 90, 255}, Face[4] = {150, 60, 70, 255}, Eye[4] = {255, 220, 80, 255},
-                  Limb[4] = {50, 30, 70, 255};
-    Image page(64, 64);
-    page.fill(0, 0, 32, 40, Hide);
-    page.fill(34, 0, 20, 20, Face);
-    page.fill(40, 6, 8, 4, Eye);
-    page.fill(0, 44, 30, 10, Limb);
-    const std::string atlas =
-        AtlasText("FinalBoss.png", 64, {{"body", 0, 0, 32, 40}, {"head", 34, 0, 20, 20}, {"arm", 0, 44, 30, 10}});
-    Json bones = Json::array({{{"name", "root"}},
-                              {{"name", "hip"}, {"parent", "root"}, {"y", 8000}},
-                              {{"name", "torso"}, {"parent", "hip"}, {"rotation", 90}, {"length", 40000}},
-                              {{"name", "head"}, {"parent", "torso"}, {"x", 42000}},
-                              {{"name", "arm_left"}, {"parent", "torso"}, {"x", 34000}, {"y", 16000}, {"rotation", 150}},
-                              {{"name", "arm_right"}, {"parent", "torso"}, {"x", 34000}, {"y", -16000}, {"rotation", -150}}});
-    Json slots = Json::array({{{"name", "arm_left"}, {"bone", "arm_left"}, {"attachment", "arm"}},
-                              {{"name", "body"}, {"bone", "torso"}, {"attachment", "body"}},
-                              {{"name", "head"}, {"bone", "head"}, {"attachment", "head"}},
-                              {{"name", "arm_right"}, {"bone", "arm_right"}, {"attachment", "arm"}}});
-    const Json arm = {{"arm", {{"x", 15000}, {"width", 30000}, {"height", 10000}}}};
-    Json attachments = {{"arm_left", arm},
-                        {"arm_right", arm},
-                        {"body", {{"body", {{"x", 20000}, {"width", 40000}, {"height", 32000}}}}},
-                        {"head", {{"head", {{"x", 10000}, {"width", 20000}, {"height", 20000}}}}}};
-    auto keys = [](const char* kind, std::vector<std::tuple<double, double, double>> list) {
-        Json out = Json::array();
-        for (const auto& [time, a, b] : list)
-            out.push_back(std::string(kind) == "rotate" ? Json{{"time", time}, {"angle", a}}
-                                                        : Json{{"time", time}, {"x", a}, {"y", b}});
-        return out;
-    };
-    const Json idle = {{"bones",
-                        {{"torso", {{"rotate", keys("rotate", {{0, 0, 0}, {1.0, 2, 0}, {2.0, 0, 0}})}}},
-                         {"hip", {{"translate", keys("translate", {{0, 0, 0}, {1.0, 0, -1500}, {2.0, 0, 0}})}}},
-                         {"arm_left", {{"rotate", keys("rotate", {{0, 0, 0}, {1.0, 8, 0}, {2.0, 0, 0}})}}},
-                         {"arm_right", {{"rotate", keys("rotate", {{0, 0, 0}, {1.0, -8, 0}, {2.0, 0, 0}})}}}}}};
-    const Json death = {{"bones",
-                         {{"torso", {{"rotate", keys("rotate", {{0, 0, 0}, {0.6, -12, 0}, {2.5, -40, 0}})}}},
-                          {"hip", {{"translate", keys("translate", {{0, 0, 0}, {0.6, 0, 2000}, {2.5, 0, -30000}})}}},
-                          {"head", {{"rotate", keys("rotate", {{0, 0, 0}, {2.5, -30, 0}})}}},
-                          {"arm_left", {{"rotate", keys("rotate", {{0, 0, 0}, {0.6, 40, 0}, {2.5, -60, 0}})}}},
-                          {"arm_right", {{"rotate", keys("rotate", {{0, 0, 0}, {0.6, -40, 0}, {2.5, 60, 0}})}}}}}};
-    Json skeleton = {{"skeleton", {{"spine", "3.8.99"}}},
-                     {"bones", bones},
-                     {"slots", slots},
-                     {"skins", Json::array({{{"name", "default"}, {"attachments", attachments}}})},
-                     {"animations", {{"Final_Boss_Idle", idle}, {"Final_Boss_Death", death}}}};
-    return FileSystem::CreateDirectories(folder) && WritePng(folder + "/FinalBoss.png", page) &&
-           FileSystem::WriteFileAtomic(folder + "/FinalBoss.atlas", atlas) && WriteJson(folder + "/FinalBoss.json", skeleton) &&
-           FileSystem::WriteFileAtomic(folder + "/FinalBoss.anim", "./data/Animations/FinalBoss/FinalBoss.json\n"
-                                                                   "./data/Animations/FinalBoss/FinalBoss.atlas\n");
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -663,29 +536,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spinegen: could not write under %s\n", argc > 2 ? argv[2] : "data");
         return 1;
     }
-    const std::string basic = std::string(argc > 2 ? argv[2] : "data") + "/Animations/Basic";
-    if (!WriteBasicEnemy(folder, false) || !FileSystem::CreateDirectories(basic) || !WriteBasicEnemy(basic, true))
+    if (!WriteBasicEnemy(folder) || !WriteFlyingAndGas(folder))
     {
-        std::fprintf(stderr, "spinegen: could not write the basic enemy\n");
+        std::fprintf(stderr, "spinegen: could not write the enemies' test skeletons\n");
         return 1;
     }
-    if (!WriteEnemies(argc > 2 ? argv[2] : "data"))
+    if (!WriteFigures(argc > 2 ? argv[2] : "data"))
     {
-        std::fprintf(stderr, "spinegen: could not write the enemies' skeletons\n");
+        std::fprintf(stderr, "spinegen: could not write the enemies' figures\n");
         return 1;
     }
-    if (!WriteFlyingAndGas(folder, false) || !WriteFlyingAndGas(std::string(argc > 2 ? argv[2] : "data") + "/Animations", true))
-    {
-        std::fprintf(stderr, "spinegen: could not write the flying enemy and the gas toad\n");
-        return 1;
-    }
-    if (!WriteFinalBoss(std::string(argc > 2 ? argv[2] : "data") + "/Animations/FinalBoss"))
-    {
-        std::fprintf(stderr, "spinegen: could not write the final boss\n");
-        return 1;
-    }
-    std::printf("spinegen: wrote character, chain40, tavik and basic to %s, the default character, the player's "
-                "figure and the basic enemy under %s\n",
+    std::printf("spinegen: wrote character, chain40, tavik, basic, FlyingEnemy and GasEnemy to %s, the default "
+                "character, the player's figure and the enemies' figures under %s\n",
                 folder.c_str(), argc > 2 ? argv[2] : "data");
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "Game/Player/MovementMachine.h"
 #include "Game/Player/PurificationChance.h"
 #include "Game/Player/ShotReceiver.h"
+#include "Graphics/ParticleEmitter.h"
 #include "Graphics/Renderable.h"
 #include "Physics/Collider.h"
 #include "Physics/RigidBody.h"
@@ -111,6 +112,15 @@ glm::vec2 EnemyRules::DebrisForce()
 {
     const float angle = static_cast<float>(Random::Next() % 181) * kRadiansPerDegree;
     return kDebrisForce * glm::vec2(std::cos(angle), std::sin(angle));
+}
+
+void EnemyRules::BurstDamageParticles(GameObject* enemy, const char* particleFile)
+{
+    auto* particles = enemy ? enemy->GetComponent<ParticleEmitter>() : nullptr;
+    if (!particles)
+        return;
+    LoadParticleSystem(particles, particleFile);
+    particles->ActiveSystem = true;
 }
 
 GameObject* EnemyRules::SpawnDebris(const char* archetypeName, Space* space, const glm::vec3& position,

@@ -61,6 +61,9 @@ public:
 
     // 50000 along a random angle from 0 to 180 degrees: up and to either side.
     static glm::vec2 DebrisForce();
+    // The enemy's damage particles, when it has an emitter: the effect file loaded into it and
+    // one burst started.
+    static void BurstDamageParticles(GameObject* enemy, const char* particleFile);
     // One debris piece from its archetype (nothing when it is not held), pushed by DebrisForce and,
     // given a facing, flipped to it (else it keeps the archetype's); a piece without Renderable or
     // RigidBody just goes without.

@@ -105,6 +105,7 @@ bool FlyingEnemyMachine::TakeContact(GameObject* other, bool cut)
         return true;
     if (cut)
         EnemyRules::CutFirstContact(*hitbox);
+    EnemyRules::BurstDamageParticles(mOwner, kDamageParticles);
     if (EnemyRules::ApplyDamage(mHealth, hitbox->Damage))
         ChangeState("FlyingEnemyDie");
     return true;

@@ -22,6 +22,8 @@ class FlyingEnemyMachine : public StateMachine
 
 public:
     static constexpr const char* kName = "FlyingEnemyMachine";
+    // Burst at every counted hit, so a player sees the hit land.
+    static constexpr const char* kDamageParticles = "./data/Particles/FlyingDamage.json";
     static constexpr float kAngularStep = 0.0418879f; // radians per frame of a dive
     static constexpr float kNearSquared = 25.0f;      // within 5 units of a dive's end or start
 

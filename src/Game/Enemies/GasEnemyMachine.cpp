@@ -186,6 +186,7 @@ void GasEnemyMachine::OnCollisionStarted(GameObject* other)
             EnemyRules::CutFirstContact(*hitbox);
             if (mTicketer)
                 mTicketer->OnEnemyHit(this);
+            EnemyRules::BurstDamageParticles(mOwner, kDamageParticles);
             if (EnemyRules::ApplyDamage(mHealth, hitbox->Damage))
             {
                 LeaveTicketer();

@@ -30,6 +30,8 @@ class GasEnemyMachine : public StateMachine
 
 public:
     static constexpr const char* kName = "GasEnemyMachine";
+    // Burst at every counted hit, so a player sees the hit land.
+    static constexpr const char* kDamageParticles = "./data/Particles/GasDamage.json";
     static constexpr size_t kCloudCount = 25;
     static constexpr size_t kExplosionCount = 5;
 

@@ -116,6 +116,8 @@ void TutorialDummy::OnCollisionStarted(GameObject* other)
             mLastPusher.Set(other);
         }
         PlayUnlessPlaying("Decoy_Damage", false);
+        if (!hitbox->Enemy)
+            EnemyRules::BurstDamageParticles(mOwner, kDamageParticles);
         if (mHealth)
             mHealth->Damage(hitbox->Damage);
     }

@@ -22,6 +22,8 @@ class TutorialDummy : public LogicComponent
 
 public:
     static constexpr float kRunOutSeconds = 5.0f;
+    // Burst at every counted hit, so a player sees the hit land.
+    static constexpr const char* kDamageParticles = "./data/Particles/DummyDamage.json";
     static constexpr float kReturnSeconds = 5.0f;
 
     TutorialDummy() : LogicComponent("TutorialDummy") {}

@@ -63,9 +63,14 @@ bool MenuComponent::ClickPressed()
     return PadMode() ? input->IsPadButtonPressed(SDL_CONTROLLER_BUTTON_A) : input->IsMousePressed(SDL_BUTTON_LEFT);
 }
 
-TransformComponent* MenuComponent::FindCursorTransform()
+TransformComponent* MenuComponent::FindCursorTransform() const
 {
-    GameObject* cursor = Scene::Instance()->FindObjectByName("Cursor");
+    // A page of its own (the pause menu's settings) needs its own cursor: the pause page's one
+    // stops with its space, which would leave the pad nothing to point with.
+    Space* own = OwnSpace();
+    GameObject* cursor = own ? own->FindObjectByName("Cursor") : nullptr;
+    if (!cursor)
+        cursor = Scene::Instance()->FindObjectByName("Cursor");
     return cursor ? cursor->GetComponent<TransformComponent>() : nullptr;
 }
 

@@ -43,8 +43,8 @@ public:
     static bool NameCombo(const char* label, const char* id, const char* const* names, int count, int32_t& value);
 
 protected:
-    // The transform of the scene's "Cursor" object, or null.
-    static TransformComponent* FindCursorTransform();
+    // The transform of the own space's "Cursor" object, else of the scene's first one, or null.
+    TransformComponent* FindCursorTransform() const;
     // The owner's space, or null.
     Space* OwnSpace() const;
     // The owner's renderable's texture path; empty without one.
