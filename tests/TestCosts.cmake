@@ -2,42 +2,46 @@
 # The long tests: their cost puts them first in a parallel run, PROCESSORS keeps them from all
 # running at once with the rest of the suite (each drives Mesa's rasterizer on two threads), and
 # their timeout is at least three times what they take on 8 busy cores under the address sanitizer.
-# One row: test name, cost (its seconds in a loaded release run: only the order counts), timeout
-# (seconds).
+# One row: test name, cost (its seconds in a release run: only the order counts), timeout (seconds).
+# Every other test has the 600 s that CMakeLists.txt gives.
 set(vorlune_long_tests
-  PlaythroughTest.MenusTutorialAndQuit 300 2400
-  PlaythroughTest.CityToTheCredits 300 2400
-  CityLevel.ArenaLocksAndOpensCheckpointRespawns 300 2400
-  TutorialLevelTest.DialogueIsReadAndTheBeatenDummyOpensTheBarricades 300 2400
-  EditorSearchTest.ArchetypesMenuPlacesCopiesAtTheViewCentre 268 2400
-  PurificationStateTest.PromptsOfEitherDeviceAnswerInOrderWithinTheTime 232 2400
-  FinalBoss.PhasesRunToTheCreditsThroughTheDrains 221 2400
-  FinalLevelsTest.FinalArenaFightRunsItsPhasesToTheCredits 185 2400
-  PlayerMovementStatesTest.MaxXVelocityAfterEveryWayOutOfAJump 173 2400
-  PurificationStateTest.MissingPartnersCostALineEachAndNothingElse 172 2400
-  PurificationStateTest.UnansweredPromptsFailWithAShake 151 2400
-  PlayerReactionStatesTest.MissingPartsSkipTheirSteps 141 1200
-  CameraMachine.PurificationGoesBackToItsReturnState 135 1200
-  PlayerAttackStatesTest.ComboChains 133 1200
-  PlayerReactionStatesTest.CallBeamsAreMadeOnce 133 1200
-  FinalLevelsTest.HoverBoardStretchRidesToItsExit 130 1200
-  TutorialDummyTest.MissingPiecesAndAZeroPushTimeAreHarmless 125 1200
-  EditorStartTest.WithEditorTheLevelIsEditedAndAutosaved 119 1200
-  CameraPixels.StaticBlendCentresThePointAndThePurificationZoomDoublesIt 118 1200
-  PlayerReactionStatesTest.CallLevels 108 1200
-  PlayerReactionStatesTest.PurificationCameraAndHeal 101 1200
-  ShippedLevelsTest.EveryLevelPlaysWithoutAMissingResource 95 1200
-  PlayerAttackStatesTest.HeavyAnimationsAlternate 91 1200
-  TicketGroupTest.WakingTogetherAndOneAttackerAtATime 89 1200
-  TutorialDummyTest.BeatenItRemovesTheTriggerTheBarricadesAndItself 86 1200
-  HoverBoardTest.RespawnGivesBackTheLevelsGravityAndTheFullBox 79 1200
-  TutorialDummyTest.PushedAheadOfThePlayerThenWalksBackToItsStart 78 1200
-  CollisionEngineTest.BodiesFallAndRestOnTheFloor 72 1200
-  PlayerReactionStatesTest.Damage 69 1200
-  InspectorTest.RemovingTheFirstComponentKeepsTheOthersListed 67 1200
-  FinalBoss.WavesRunInOrder 67 1200
-  PlayerReactionStatesTest.DeathRespawns 66 1200
-  VorluneRunTest.QuitInTheMainMenuEndsTheRunWithZero 65 1200
+  PlaythroughTest.CityToTheCredits 113 1800
+  EditorSearchTest.ArchetypesMenuPlacesCopiesAtTheViewCentre 42 600
+  FinalLevelsTest.FinalArenaFightRunsItsPhasesToTheCredits 38 900
+  PurificationStateTest.MissingPartnersCostALineEachAndNothingElse 36 600
+  PlaythroughTest.MenusTutorialAndQuit 33 900
+  PurificationStateTest.PromptsOfEitherDeviceAnswerInOrderWithinTheTime 32 600
+  FinalBoss.PhasesRunToTheCreditsThroughTheDrains 24 900
+  CameraMachine.PurificationGoesBackToItsReturnState 24 600
+  FinalLevelsTest.HoverBoardStretchRidesToItsExit 22 600
+  PlayerReactionStatesTest.MissingPartsSkipTheirSteps 22 600
+  TutorialDummyTest.PushedAheadOfThePlayerThenWalksBackAtTheSpeedFixedWhenTheContactEnded 22 600
+  PlayerMovementStatesTest.MaxXVelocityAfterEveryWayOutOfAJump 21 600
+  FlockComp.ApproachesFollowsHandsOneAttackAtATimeReturnsHomeAndWaitsAgain 20 600
+  EditorStartTest.WithEditorTheLevelIsEditedAndAutosaved 19 600
+  PurificationStateTest.UnansweredPromptsFailWithAShake 18 600
+  PlayerAttackStatesTest.ComboChains 18 600
+  PlayerReactionStatesTest.CallBeamsAreMadeOnce 18 600
+  CameraPixels.StaticBlendCentresThePointAndThePurificationZoomDoublesIt 16 600
+  TutorialDummyTest.MissingPiecesAndAZeroPushTimeAreHarmless 15 600
+  ShippedLevelsTest.EveryLevelPlaysWithoutAMissingResource 15 600
+  PlayerReactionStatesTest.CallLevels 14 600
+  FinalBoss.MissingPiecesAreLeftOut 14 600
+  TutorialDummyTest.BeatenItRemovesTheTriggerTheBarricadesAndItself 13 600
+  FlyingEnemyMachine.EachLivingStateTakesHitsItsOwnWay 12 600
+  InspectorTest.RemovingTheFirstComponentKeepsTheOthersListed 12 600
+  BasicEnemyTest.TransitionWalkFollowsThePlayer 12 600
+  IntroCamera.TheLightGrowsAndTheLogoFlickersBySeededDraws 12 600
+  PlayerReactionStatesTest.PurificationCameraAndHeal 12 600
+  PlayerAttackStatesTest.BufferCutsOnTurning 11 600
+  PlayerMovementStatesTest.UpwardStrikeAndGroundSlamStarts 11 600
+  BasicEnemyTest.MissingPartsAreWaitedForOrSkipped 11 600
+  TurretTest.AWallInTheLineOfFireHoldsTheShot 11 600
+  FlyingEnemyMachine.DivesHalfACircleStrikingOnceThenFliesTheOtherHalfHome 11 600
+  SimpleMovementMachineTest.WalksTurnsJumpsAndDoubleJumps 10 600
+  TurretTest.SingleShotsThenTheSpreadThenTheReload 10 600
+  PlayerAttackStatesTest.HeavyAnimationsAlternate 10 600
+  HoverBoardTest.RespawnGivesBackTheLevelsGravityAndTheFullBox 10 600
 )
 
 set(vorlune_all_tests)

@@ -118,10 +118,8 @@ bool EditorCommands::ExportObject(const GameObject& object, const std::string& e
         return false;
     nlohmann::json j = nlohmann::json::object();
     object.ToJson(j);
-    if (JsonFile::Write(path, j))
-        return true;
-    Console::Instance()->Print("Could not write %s", path.c_str());
-    return false;
+    // The writer prints the one line that names the file and the reason.
+    return JsonFile::Write(path, j);
 }
 
 void EditorCommands::GenerateNewId(GameObject& object)
@@ -270,10 +268,8 @@ bool EditorCommands::ExportLevel(const std::string& text)
     if (!children.empty())
         j["children"] = std::move(children);
     const std::string path = kExportFolder + fileName;
-    if (JsonFile::Write(path, j))
-        return true;
-    Console::Instance()->Print("Could not write %s", path.c_str());
-    return false;
+    // The writer prints the one line that names the file and the reason.
+    return JsonFile::Write(path, j);
 }
 
 void EditorCommands::DropEditorHold()

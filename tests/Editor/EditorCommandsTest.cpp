@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,7 +94,16 @@ TEST_F(EditorCommandsTest, ExportNamesAreCheckedAndWritten)
     // No folder: one console line, nothing written.
     std::filesystem::remove_all("./data/ExportedObjects");
     crate->SetName("Crate");
+    const auto writeLines = [] {
+        const std::vector<std::string> lines = Console::Instance()->Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.find("Could not write") != std::string::npos; });
+    };
+    const auto before = writeLines();
     EXPECT_FALSE(EditorCommands::ExportObject(*crate, "A"));
+    EXPECT_EQ(writeLines() - before, 1);
+    EXPECT_FALSE(EditorCommands::ExportLevel("A"));
+    EXPECT_EQ(writeLines() - before, 2);
 }
 
 TEST_F(EditorCommandsTest, NewIdsSkipHeldOnesAndNeverRepeat)
