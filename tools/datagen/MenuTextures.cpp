@@ -150,7 +150,7 @@ bool WriteMenuTextures(const std::string& data)
     ok = Panel(720, 480,
                {"MOVE  A D  STICK", "CROUCH  S  STICK DOWN", "JUMP  SPACE  A", "DASH  LEFT SHIFT  B",
                 "LIGHT ATTACK  LMB  X", "HEAVY ATTACK  RMB  Y", "UPWARD STRIKE  W + ATTACK",
-                "GROUND SLAM  IN THE AIR S + RMB", "SHOT  LMB THEN RMB  X THEN Y", "THE CALL  Q  LB HELD",
+                "GROUND SLAM  IN THE AIR S + RMB", "BLASTER  LMB THEN RMB  X THEN Y", "THE CALL  Q  LB HELD",
                 "TALK  PURIFY  LEVER  E  LB", "PAUSE  ESC  START", "CHEAT  1-5  TELEPORT", "CHEAT  LCTRL + I  IMMORTAL"},
                3)
              .Write(menu + "ControlsPanel.png") &&
@@ -211,9 +211,8 @@ bool WriteSignTextures(const std::string& data)
     // The tutorial's sign boards: the move each one teaches and its keys, lit.
     static constexpr const char* kSigns[][3] = {
         {"Move", "MOVE", "A   D"},          {"Jump", "JUMP", "SPACE"},          {"Dash", "DASH", "SHIFT"},
-        {"Combo", "COMBO", "LMB LMB LMB"},  {"Heavy", "HEAVY", "LMB LMB RMB"},  {"Shot", "SHOT", "LMB RMB"},
-        {"Crate", "CRATES", "SHOOT THEM"},  {"Dummy", "DUMMY", "BEAT IT"},      {"WellDone", "WELL DONE", "GO RIGHT"},
-        {"Slam", "SLAM", "AIR S + RMB"}};
+        {"Combo", "COMBO", "LMB LMB LMB"},  {"Heavy", "HEAVY", "LMB LMB RMB"},  {"Shot", "BLASTER", "LMB RMB"},
+        {"Dummy", "DUMMY", "BEAT IT"},      {"WellDone", "WELL DONE", "GO RIGHT"},  {"Slam", "SLAM", "AIR S + RMB"}};
     const std::string folder = data + "/Textures/Signs/";
     FileSystem::CreateDirectories(folder);
     bool ok = true;

@@ -25,9 +25,6 @@ Where things are (world units; the player is 40 x 80 around its centre, so it st
                x 4000  "ComboSign"     line 4 (three light attacks), demonstration DEFAULT_COMBO
                x 4500  "HeavySign"     line 5 (light, light, heavy), demonstration HEAVY_COMBO
                x 5000  "BlastSign"     line 6 (light, heavy: hit and blaster), demonstration HIT_BLAST
-               x 5250  "CrateSign"     line 10 (crates break when shot); the breakable "Crate"
-                                       (80 x 80, tagged "Shootable") stands at x 5360-5440: shoot
-                                       it; the player walks through it
                x 5600  "DummySign"     line 8 (beat the dummy to open the way)
                x 7700  "WellDoneSign"  line 9 (the way is open)
                x 9000  "SlamSign"      line 7 (ground slam: in the air, hold S and right click),
@@ -155,9 +152,6 @@ def world():
     objects += sign("ComboSign", 4000, ft, [4], "Combo", DEFAULT_COMBO)
     objects += sign("HeavySign", 4500, ft, [5], "Heavy", HEAVY_COMBO)
     objects += sign("BlastSign", 5000, ft, [6], "Shot", HIT_BLAST)
-    # A crate to shoot; it does not block the way.
-    objects += sign("CrateSign", 5250, ft, [10], "Crate") + sections.breakable("Crate", 5400, ft, 80, 80,
-                                                                              group=blocks.PLATFORM_GHOST)
     objects += sign("DummySign", 5600, ft, [8], "Dummy")
     # The training dummy, the trigger it runs to and the barricades it opens.
     objects += [dummy(6200, ft), obj("DummyTrigger", [transform(7000, ft + 150, 30, 300)])]
