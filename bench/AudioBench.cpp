@@ -29,28 +29,36 @@ T* Attach(GameObject* object)
     return component;
 }
 
+// The audio system started on SDL's dummy device (its update on the pool) with a looping sound
+// loaded, and the "Main" space holding "Ears", the listener: full gain up to minRange, silent from
+// 2000 units.
+Space* StartListening(TempDataDir& dir, float minRange)
+{
+    Console::Instance();
+    Settings::Instance()->mFastLoad = false;
+    ThreadPool::Instance()->Start(2);
+    AudioManager::Instance()->Initialize();
+    FRC::Instance()->mDeltaTime = 1.0 / 60.0;
+    dir.Write("data/Sounds/loop.wav", WavEncoder::Sine(440.0, 60.0, 48000, 1, 0.01));
+    ResourceManager::Instance()->Load("./data/Sounds/loop.wav");
+    Space* space = Scene::Instance()->GetOrCreateSpace("Main");
+    GameObject* ears = space->CreateObject("Ears");
+    Attach<TransformComponent>(ears);
+    auto* listener = Attach<AudioListener>(ears);
+    listener->min_range = minRange;
+    listener->max_range = 2000.0f;
+    listener->Initialize();
+    return space;
+}
+
 // The audio manager's frame with state.range(0) positional emitters around one listener, each
 // with echo and reverb, on the real system (SDL's dummy device, FMOD's update on the pool).
 // "frame_percent" is the share of a 60 Hz frame that one update takes.
 void UpdateEmitters(benchmark::State& state)
 {
     TempDataDir dir;
-    Console::Instance();
-    Settings::Instance()->mFastLoad = false;
-    ThreadPool::Instance()->Start(2);
+    Space* space = StartListening(dir, 100.0f);
     AudioManager* audio = AudioManager::Instance();
-    audio->Initialize();
-    FRC::Instance()->mDeltaTime = 1.0 / 60.0;
-    dir.Write("data/Sounds/loop.wav", WavEncoder::Sine(440.0, 60.0, 48000, 1, 0.01));
-    ResourceManager::Instance()->Load("./data/Sounds/loop.wav");
-
-    Space* space = Scene::Instance()->GetOrCreateSpace("Main");
-    GameObject* ears = space->CreateObject("Ears");
-    Attach<TransformComponent>(ears);
-    auto* listener = Attach<AudioListener>(ears);
-    listener->min_range = 100.0f;
-    listener->max_range = 2000.0f;
-    listener->Initialize();
     for (int i = 0; i < state.range(0); ++i)
     {
         GameObject* object = space->CreateObject("Speaker");
@@ -84,20 +92,8 @@ BENCHMARK(UpdateEmitters)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 void UpdateAmongObjects(benchmark::State& state)
 {
     TempDataDir dir;
-    Console::Instance();
-    Settings::Instance()->mFastLoad = false;
-    ThreadPool::Instance()->Start(2);
+    Space* space = StartListening(dir, 0.0f);
     AudioManager* audio = AudioManager::Instance();
-    audio->Initialize();
-    FRC::Instance()->mDeltaTime = 1.0 / 60.0;
-    dir.Write("data/Sounds/loop.wav", WavEncoder::Sine(440.0, 60.0, 48000, 1, 0.01));
-    ResourceManager::Instance()->Load("./data/Sounds/loop.wav");
-    Space* space = Scene::Instance()->GetOrCreateSpace("Main");
-    GameObject* ears = space->CreateObject("Ears");
-    Attach<TransformComponent>(ears);
-    auto* listener = Attach<AudioListener>(ears);
-    listener->max_range = 2000.0f;
-    listener->Initialize();
     for (int i = 0; i < 10; ++i)
     {
         GameObject* object = space->CreateObject("Speaker");

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
-#include "Graphics/FontAtlas.h"
 #include "Graphics/RenderManager.h"
 #include "Graphics/Renderable.h"
 #include "Platform/FileSystem.h"
@@ -22,6 +20,7 @@
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/GLTestContext.h"
+#include "Support/ShippedExtras.h"
 #include "Support/SteppedEngine.h"
 #include "Support/TempDataDir.h"
 
@@ -106,30 +105,6 @@ void BM_GameFrameOfSprites(benchmark::State& state)
     Settings::Instance()->mSpacePartitioning = false;
 }
 
-// The game's resources but the levels, and the font, as the shipped game holds them.
-SteppedEngine::Extras ShippedData()
-{
-    SteppedEngine::Extras extras;
-    std::string list;
-    FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/EditorResources.meta", list);
-    std::istringstream lines(list);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.find("/Levels/") == std::string::npos)
-        {
-            extras.resources.push_back(line);
-            extras.gameFiles.push_back(FileSystem::NativePath(line.substr(2)));
-        }
-    for (const char* file : {"data/Animations/Tavik/Tavik.json", "data/Animations/Tavik/Tavik.atlas",
-                             "data/Animations/Tavik/Tavik.png", "data/Animations/Spine-boy/spineboy.json",
-                             "data/Animations/Spine-boy/spineboy.atlas", "data/Animations/Spine-boy/spineboy.png",
-                             "data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
-        extras.gameFiles.push_back(file);
-    std::string font;
-    FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", font);
-    extras.files.push_back({FontAtlas::kFontPath, font});
-    return extras;
-}
-
 const char* const kShippedLevels[] = {"MainMenu", "Tutorial", "Default", "CityLevel", "ForestLevel",
                                       "HoverBoardLevel", "FinalArena"};
 
@@ -142,7 +117,7 @@ void BM_ShippedLevelDrawing(benchmark::State& state)
     const std::string level = kShippedLevels[state.range(0)];
     std::string text;
     FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/data/Levels/" + level + ".lvl", text);
-    SteppedEngine engine(level + ".lvl", text, ShippedData());
+    SteppedEngine engine(level + ".lvl", text, ShippedExtras::Resources());
     if (!engine.Started())
     {
         state.SkipWithError("the engine did not start (run under Xvfb)");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,10 @@
 #include "Engine/TransformComponent.h"
 #include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
-#include "Graphics/FontAtlas.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/PlayerRig.h"
+#include "Support/ShippedExtras.h"
 #include "Support/ShippedLevels.h"
 #include "Support/SteppedEngine.h"
 
@@ -26,38 +24,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string GameFile(const std::string& path)
-{
-    std::string bytes;
-    EXPECT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/" + path, bytes)) << path;
-    return bytes;
-}
-
-// The whole shipped data folder but its levels, with the resource list's files held at start, as
-// the game starts; the levels named are written beside the start level.
-SteppedEngine::Extras ShippedData(const std::vector<std::string>& levels)
-{
-    SteppedEngine::Extras extras;
-    const fs::path root(VORLUNE_SOURCE_DIR);
-    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
-    {
-        const std::string relative = fs::relative(entry.path(), root).generic_string();
-        if (entry.is_regular_file() && relative.rfind("data/Levels/", 0) != 0 && relative.rfind("data/shaders/", 0) != 0 &&
-            relative != "data/EditorResources.meta" && relative != "data/Settings.txt")
-            extras.gameFiles.push_back(relative);
-    }
-    std::istringstream list(GameFile("data/EditorResources.meta"));
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty() && line.find("/Levels/") == std::string::npos)
-            extras.resources.push_back(line);
-    for (const std::string& level : levels)
-        extras.listedFiles.push_back({"data/Levels/" + level, GameFile("data/Levels/" + level)});
-    std::string font;
-    EXPECT_TRUE(FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", font));
-    extras.files.push_back({FontAtlas::kFontPath, font});
-    return extras;
-}
-
 constexpr float kPixel = 1280.0f / 160.0f;
 
 void Press(SteppedEngine& engine, SDL_Scancode key)
@@ -85,7 +51,8 @@ int FramesUntil(SteppedEngine& engine, const std::string& state, int limit)
 // menu's menu button takes the game to the main menu.
 TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 {
-    SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData({"GameOverMenu.lvl", "MainMenu.lvl"}));
+    SteppedEngine engine("Default.lvl", ShippedExtras::GameFile("data/Levels/Default.lvl"),
+                         ShippedExtras::DataFolder({"GameOverMenu.lvl", "MainMenu.lvl"}));
     ASSERT_TRUE(engine.Started());
     // A small window: the software rasteriser's full-window bloom passes would cost far more than
     // the game's own frame. Menus then see the pointer at one pixel for kPixel world units.
@@ -205,7 +172,7 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
 // file, the others are the restarts and the way back to the main menu.
 TEST(ShippedPlayerTest, GameOverMenuButtonsNameShippedLevels)
 {
-    const nlohmann::json level = nlohmann::json::parse(GameFile("data/Levels/GameOverMenu.lvl"));
+    const nlohmann::json level = nlohmann::json::parse(ShippedExtras::GameFile("data/Levels/GameOverMenu.lvl"));
     std::vector<int> actions;
     for (const auto& space : level["spaces"])
         for (const auto& object : space["objects"])

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Window.h"
-#include "Graphics/FontAtlas.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Random.h"
+#include "Support/ShippedExtras.h"
 #include "Support/SteppedEngine.h"
 
 // The shipped levels' frames, byte for byte, against frames kept from an earlier build: a change
@@ -18,35 +18,6 @@
 // (run that on the build to compare against), otherwise they are compared with what is there.
 namespace
 {
-std::string GameFile(const std::string& path)
-{
-    std::string bytes;
-    EXPECT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/" + path, bytes)) << path;
-    return bytes;
-}
-
-// Every resource of the game's list but the levels, and the font datagen puts in place.
-SteppedEngine::Extras ShippedData()
-{
-    SteppedEngine::Extras extras;
-    std::istringstream list(GameFile("data/EditorResources.meta"));
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty() && line.find("/Levels/") == std::string::npos)
-        {
-            extras.resources.push_back(line);
-            extras.gameFiles.push_back(FileSystem::NativePath(line.substr(2)));
-        }
-    for (const char* file : {"data/Animations/Tavik/Tavik.json", "data/Animations/Tavik/Tavik.atlas",
-                             "data/Animations/Tavik/Tavik.png", "data/Animations/Spine-boy/spineboy.json",
-                             "data/Animations/Spine-boy/spineboy.atlas", "data/Animations/Spine-boy/spineboy.png",
-                             "data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
-        extras.gameFiles.push_back(file);
-    std::string font;
-    EXPECT_TRUE(FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", font));
-    extras.files.push_back({FontAtlas::kFontPath, font});
-    return extras;
-}
-
 std::string ReadFrame()
 {
     const int width = Window::Instance()->GetWidth(), height = Window::Instance()->GetHeight();
@@ -89,7 +60,8 @@ TEST_P(ShippedFramesTest, DrawsTheSameFramesAsTheReference)
     const char* captureFlag = std::getenv("VORLUNE_CAPTURE_FRAMES");
     const bool capture = captureFlag && std::string(captureFlag) == "1";
     const std::string level = GetParam();
-    SteppedEngine engine(level + ".lvl", GameFile("data/Levels/" + level + ".lvl"), ShippedData());
+    SteppedEngine engine(level + ".lvl", ShippedExtras::GameFile("data/Levels/" + level + ".lvl"),
+                         ShippedExtras::Resources());
     ASSERT_TRUE(engine.Started());
     Random::Seed(7);
     const int width = Window::Instance()->GetWidth();

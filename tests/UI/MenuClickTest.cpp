@@ -1,5 +1,3 @@
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,46 +11,14 @@
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Window.h"
-#include "Graphics/FontAtlas.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 #include "Support/PlayerRig.h"
+#include "Support/ShippedExtras.h"
 #include "Support/SteppedEngine.h"
-
-namespace fs = std::filesystem;
 
 namespace
 {
-std::string GameFile(const std::string& path)
-{
-    std::string bytes;
-    EXPECT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/" + path, bytes)) << path;
-    return bytes;
-}
-
-// The shipped data folder but its levels and settings, its resource list held at start.
-SteppedEngine::Extras ShippedData()
-{
-    SteppedEngine::Extras extras;
-    const fs::path root(VORLUNE_SOURCE_DIR);
-    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
-    {
-        const std::string relative = fs::relative(entry.path(), root).generic_string();
-        if (entry.is_regular_file() && relative.rfind("data/Levels/", 0) != 0 && relative.rfind("data/shaders/", 0) != 0 &&
-            relative != "data/EditorResources.meta" && relative != "data/Settings.txt")
-            extras.gameFiles.push_back(relative);
-    }
-    std::istringstream list(GameFile("data/EditorResources.meta"));
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty() && line.find("/Levels/") == std::string::npos)
-            extras.resources.push_back(line);
-    std::string font;
-    EXPECT_TRUE(FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", font));
-    extras.files.push_back({FontAtlas::kFontPath, font});
-    return extras;
-}
-
 // A small window (the software rasteriser's bloom passes cost per pixel): the menus' cameras show
 // 1280 world units across it, kPixel units a pixel.
 constexpr int kWindowWidth = 160;
@@ -97,7 +63,10 @@ glm::vec2 ButtonCentre(const char* objectName)
 class MenuClickTest : public ::testing::TestWithParam<bool>
 {
 protected:
-    MenuClickTest() : mEngine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData()) {}
+    MenuClickTest()
+        : mEngine("Default.lvl", ShippedExtras::GameFile("data/Levels/Default.lvl"), ShippedExtras::DataFolder())
+    {
+    }
 
     void SetUp() override
     {

@@ -1,4 +1,3 @@
-#include <sstream>
 #include <typeinfo>
 #include <string>
 #include <vector>
@@ -12,47 +11,16 @@
 #include "Game/Player/Health.h"
 #include "Game/UI/DialogAnim.h"
 #include "Game/UI/DialogComponent.h"
-#include "Graphics/FontAtlas.h"
 #include "Graphics/Renderable.h"
 #include "Graphics/SkeletonRenderable.h"
 #include "Graphics/TextRenderable.h"
-#include "Platform/FileSystem.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
+#include "Support/ShippedExtras.h"
 #include "Support/SteppedEngine.h"
 
 namespace
 {
-std::string GameFile(const std::string& path)
-{
-    std::string bytes;
-    EXPECT_TRUE(FileSystem::ReadFile(std::string(VORLUNE_SOURCE_DIR) + "/" + path, bytes)) << path;
-    return bytes;
-}
-
-// The game's own data folders and every resource of its list but the levels, held at start, and
-// the font datagen puts in place.
-SteppedEngine::Extras ShippedData()
-{
-    SteppedEngine::Extras extras;
-    std::istringstream list(GameFile("data/EditorResources.meta"));
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty() && line.find("/Levels/") == std::string::npos)
-        {
-            extras.resources.push_back(line);
-            extras.gameFiles.push_back(FileSystem::NativePath(line.substr(2)));
-        }
-    for (const char* file : {"data/Animations/Tavik/Tavik.json", "data/Animations/Tavik/Tavik.atlas",
-                             "data/Animations/Tavik/Tavik.png", "data/Animations/Spine-boy/spineboy.json",
-                             "data/Animations/Spine-boy/spineboy.atlas", "data/Animations/Spine-boy/spineboy.png",
-                             "data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
-        extras.gameFiles.push_back(file);
-    std::string font;
-    EXPECT_TRUE(FileSystem::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", font));
-    extras.files.push_back({FontAtlas::kFontPath, font});
-    return extras;
-}
-
 // The window pixel at world (x, y) of a camera showing 1280 × 720 units around the origin.
 glm::ivec3 PixelAt(int x, int y)
 {
@@ -87,7 +55,8 @@ void ExpectEverySpriteHasItsTexture()
 // number.
 TEST(ShippedScreensTest, MainMenuDrawsItsButtonsAndNumbers)
 {
-    SteppedEngine engine("MainMenu.lvl", GameFile("data/Levels/MainMenu.lvl"), ShippedData());
+    SteppedEngine engine("MainMenu.lvl", ShippedExtras::GameFile("data/Levels/MainMenu.lvl"),
+                         ShippedExtras::Resources());
     ASSERT_TRUE(engine.Started());
     engine.Step(3);
     ExpectEverySpriteHasItsTexture();
@@ -108,7 +77,7 @@ TEST(ShippedScreensTest, MainMenuDrawsItsButtonsAndNumbers)
 // first tutorial sign types its first line, in English, with its figure dashing.
 TEST(ShippedScreensTest, DefaultLevelShowsTheLifeBarAndATutorial)
 {
-    SteppedEngine engine("Default.lvl", GameFile("data/Levels/Default.lvl"), ShippedData());
+    SteppedEngine engine("Default.lvl", ShippedExtras::GameFile("data/Levels/Default.lvl"), ShippedExtras::Resources());
     ASSERT_TRUE(engine.Started());
     engine.Step(2);
     ExpectEverySpriteHasItsTexture();
