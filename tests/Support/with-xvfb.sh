@@ -36,6 +36,9 @@ fi
 export DISPLAY=":$number"
 # Tests run side by side, one per core: Mesa's rasterizer gets two threads each, not one per core.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+# No shader disk cache: its writer thread, still busy at a test's exit, crashed LeakSanitizer's
+# tracer ("Tracer caught signal 11"), and the software rasterizer gains nothing from it.
+export MESA_SHADER_CACHE_DISABLE=true
 "$@"
 rc=$?
 exit $rc
