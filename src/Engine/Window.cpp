@@ -179,7 +179,10 @@ void Window::RefreshSize()
 void Window::Destroy()
 {
     if (mContext)
+    {
         SDL_GL_DeleteContext(mContext);
+        ClearGLThread();
+    }
     if (mRenderer)
         SDL_DestroyRenderer(mRenderer);
     if (mWindow)

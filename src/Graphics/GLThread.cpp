@@ -17,6 +17,11 @@ void MarkGLThread()
     gGLThread.store(std::this_thread::get_id());
 }
 
+void ClearGLThread()
+{
+    gGLThread.store(std::thread::id());
+}
+
 bool IsGLThread()
 {
     const std::thread::id marked = gGLThread.load();

@@ -6,6 +6,9 @@
 
 // Marks the calling thread as the GL thread (call right after the context is made current).
 void MarkGLThread();
+// Forgets the mark (call when the context is deleted): with no context no thread may call GL, and
+// a later context in the same process marks its own thread.
+void ClearGLThread();
 // True on the marked thread; false everywhere when no thread was marked.
 bool IsGLThread();
 // The check every GL call site runs: true on the GL thread. Elsewhere it counts the violation,

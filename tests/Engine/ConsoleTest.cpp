@@ -12,10 +12,12 @@
 
 namespace
 {
-// A console of its own per test: the singletons go at the end.
+// A console of its own per test: the singletons go at the start (an earlier test of the process
+// may have left its lines) and at the end.
 class ConsoleTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { DeleteAllSingletons(); }
     void TearDown() override
     {
         Settings::Instance()->mConsoleToText = false;

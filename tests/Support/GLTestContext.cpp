@@ -56,7 +56,10 @@ GLTestContext::GLTestContext(int width, int height)
 GLTestContext::~GLTestContext()
 {
     if (mContext)
+    {
         SDL_GL_DeleteContext(mContext);
+        ClearGLThread();
+    }
     if (mWindow)
         SDL_DestroyWindow(mWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -10,7 +10,6 @@
 #include "Game/Player/Health.h"
 #include "Game/Player/MovementMachine.h"
 #include "Graphics/SkeletonRenderable.h"
-#include "Platform/Random.h"
 #include "Platform/Spine/AnimationState.h"
 #include "Platform/Spine/TrackEntry.h"
 #include "Space/Scene.h"
@@ -288,7 +287,7 @@ PlayerRig::~PlayerRig() = default;
 
 void PlayerRig::SeedRandom(unsigned seed)
 {
-    Random::Seed(seed);
+    SteppedEngine::SeedRandom(seed);
 }
 
 testing::AssertionResult PlayerRig::StepUntil(const std::function<bool()>& done, int maxFrames, const std::string& what,

@@ -96,7 +96,7 @@ public:
                                        const InputFrame& input = {});
     // Each row in turn; a failed expectation names the row.
     void RunScript(const std::vector<ScriptRow>& rows);
-    // Seeds the random generator (the machine seeds it from the time at start).
+    // Seeds the random generator now and for the next engine's start (see SteppedEngine).
     static void SeedRandom(unsigned seed);
 
     static MovementMachine* Machine();

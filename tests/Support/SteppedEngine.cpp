@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL2/SDL.h>
 
@@ -10,7 +11,12 @@
 #include "Engine/FRC.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Settings.h"
+#include "Game/Enemies/FlyingEnemyMachine.h"
+#include "Game/Player/Checkpoint.h"
+#include "Game/UI/SelectableComp.h"
 #include "Physics/PhysicSystem.h"
+#include "Physics/SplineComp.h"
+#include "Platform/Random.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
@@ -47,13 +53,34 @@ SteppedEngine::SteppedEngine(const std::string& levelFile, const std::string& le
     // The game's own shaders, so whatever the level draws is drawn.
     mDir.CopyGameFolder("data/shaders");
 
+    // Each engine is a new run of the game: what the game keeps for a whole run starts as it does
+    // in a new process, whatever an earlier test of this process left.
+    FlyingEnemyMachine::sBobClock = 0.0f;
+    Checkpoint::sCounter = 0;
+    Checkpoint::sReached = false;
+    Checkpoint::sLastNumber = 0;
+    SplineComp::sSplinePlaying = false;
+    SplineComp::sSplineDistance = 0.0f;
+    SelectableComp::sResolutionIndex = -1;
+
     Settings* settings = Settings::Instance();
     mStartLevel = settings->mStartLevel;
     settings->mStartLevel = levelPath;
     settings->mPaused = false;
     MainEngine* engine = MainEngine::Instance();
     engine->mRunning = true;
+    // The engine seeds the generator from the clock in its second start step: the test's seed
+    // goes in right after, so what a run draws never depends on the time.
+    const MainEngine::StepObserver outer = MainEngine::sStepObserver;
+    MainEngine::sStepObserver = [outer](const char* phase, int step) {
+        if (outer)
+            outer(phase, step);
+        if (std::strcmp(phase, "start") == 0 && step == 2)
+            Random::Seed(sStartSeed);
+    };
     mStarted = engine->Initialize();
+    MainEngine::sStepObserver = outer;
+    sStartSeed = kStartSeed;
     // Window events of an earlier engine's window (its focus loss would pause this game) and of
     // this one's creation are not part of any test.
     SDL_PumpEvents();
@@ -71,6 +98,13 @@ SteppedEngine::~SteppedEngine()
     settings->mStartLevel = mStartLevel;
     settings->mPaused = false;
     setenv("HOME", mHome.c_str(), 1);
+    sStartSeed = kStartSeed;
+}
+
+void SteppedEngine::SeedRandom(unsigned seed)
+{
+    Random::Seed(seed);
+    sStartSeed = seed;
 }
 
 void SteppedEngine::Step(int frames, double frameTime)

@@ -66,8 +66,14 @@ public:
     // The console's lines (the last 100) that contain the text.
     static std::vector<std::string> ConsoleLinesWith(const std::string& text);
     const TempDataDir& Data() const { return mDir; }
+    // Seeds the random generator now and for the next engine's start, which seeds it from the clock
+    // otherwise; an engine starts on a fixed seed when none was given.
+    static void SeedRandom(unsigned seed);
 
 private:
+    static constexpr unsigned kStartSeed = 1;
+    static inline unsigned sStartSeed = kStartSeed;
+
     TempDataDir mDir;
     std::string mHome;
     std::string mStartLevel;
