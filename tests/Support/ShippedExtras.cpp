@@ -1,6 +1,7 @@
 #include "Support/ShippedExtras.h"
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -44,13 +45,30 @@ SteppedEngine::Extras Resources()
 {
     SteppedEngine::Extras extras;
     extras.resources = ListedResources();
+    std::set<std::string> copied;
+    const auto copy = [&](const std::string& file) {
+        if (copied.insert(file).second)
+            extras.gameFiles.push_back(file);
+    };
     for (const std::string& resource : extras.resources)
-        extras.gameFiles.push_back(FileSystem::NativePath(resource.substr(2)));
-    for (const char* file : {"data/Animations/Tavik/Tavik.json", "data/Animations/Tavik/Tavik.atlas",
-                             "data/Animations/Tavik/Tavik.png", "data/Animations/Spine-boy/spineboy.json",
-                             "data/Animations/Spine-boy/spineboy.atlas", "data/Animations/Spine-boy/spineboy.png",
-                             "data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
-        extras.gameFiles.push_back(file);
+    {
+        const std::string file = FileSystem::NativePath(resource.substr(2));
+        copy(file);
+        // A skeleton's list names its sources (the skeleton and its atlas), read when it loads.
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".anim") == 0)
+        {
+            std::istringstream sources(GameFile(file));
+            for (std::string line; std::getline(sources, line);)
+                if (line.rfind("./", 0) == 0)
+                    copy(line.substr(2));
+        }
+    }
+    // Archetypes the game makes by name while it plays (the dash bars, the laser), off the list.
+    for (const auto& entry : fs::directory_iterator(fs::path(VORLUNE_SOURCE_DIR) / "data/Archetypes"))
+        if (entry.is_regular_file())
+            copy("data/Archetypes/" + entry.path().filename().string());
+    for (const char* file : {"data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
+        copy(file);
     AddFont(extras);
     return extras;
 }

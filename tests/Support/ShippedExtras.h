@@ -11,7 +11,8 @@ namespace ShippedExtras
 {
 // A file of the game's own tree, e.g. "data/Levels/MainMenu.lvl"; a test failure when unreadable.
 std::string GameFile(const std::string& path);
-// Only the listed resources' files, the skeletons' sources, the dialogues and the collision tables.
+// Only the listed resources' files, the sources their skeletons name, the archetypes, the dialogues
+// and the collision tables.
 SteppedEngine::Extras Resources();
 // The whole data folder but its levels, shaders, resource list and settings; the levels named
 // (files under data/Levels/) are written and listed ahead of the start level.
