@@ -28,6 +28,8 @@ class ArchetypeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fresh singletons: an earlier test of the process may have left some behind.
+        DeleteAllSingletons();
         Console::Instance();
         FileSystem::CreateDirectories("./data/Archetypes");
         mSpace = Scene::Instance()->GetMainSpace();

@@ -17,6 +17,8 @@ class MultithreadedLoaderConcurrent : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fresh singletons: an earlier test of the process may have left some behind.
+        DeleteAllSingletons();
         Console::Instance();
         mLoader = MultithreadedLoader::Instance();
         ASSERT_TRUE(ThreadPool::Instance()->Start(4));

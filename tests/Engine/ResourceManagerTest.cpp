@@ -50,6 +50,8 @@ class ResourceManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A manager of its own: an earlier test of the process may have left one with its paths.
+        DeleteAllSingletons();
         ASSERT_TRUE(mGL.Ok());
         MarkGLThread();
         Console::Instance();

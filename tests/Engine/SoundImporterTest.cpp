@@ -24,6 +24,8 @@ class SoundImporterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fresh singletons: an earlier test of the process may have left some behind.
+        DeleteAllSingletons();
         Settings::Instance()->mFastLoad = false;
         mAudio = AudioManager::Instance();
         mManager = ResourceManager::Instance();

@@ -38,6 +38,8 @@ class TextureImporterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fresh singletons: an earlier test of the process may have left some behind.
+        DeleteAllSingletons();
         ASSERT_TRUE(mGL.Ok());
         MarkGLThread();
         Settings::Instance()->mFastLoad = false;

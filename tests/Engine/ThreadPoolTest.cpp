@@ -60,6 +60,8 @@ struct StopPoolOnExit
 class ThreadPoolConcurrent : public ::testing::Test
 {
 protected:
+    // A pool of its own: an earlier test of the process may have left one running.
+    void SetUp() override { DeleteAllSingletons(); }
     void TearDown() override { DeleteAllSingletons(); }
 };
 } // namespace
