@@ -57,11 +57,14 @@ bool ImGuiTakesEvents()
 
 bool InputManager::InitControllers()
 {
-    if (SDL_Init(SDL_INIT_GAMECONTROLLER) < 0)
+    if (mControllersStarted)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
     {
         Console::Instance()->Print("Input: game controllers failed: %s\n", SDL_GetError());
         return false;
     }
+    mControllersStarted = true;
     return true;
 }
 
@@ -71,6 +74,11 @@ void InputManager::CloseControllers()
     {
         SDL_GameControllerClose(mControllers.back());
         mControllers.pop_back();
+    }
+    if (mControllersStarted)
+    {
+        mControllersStarted = false;
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 }
 

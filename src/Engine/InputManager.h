@@ -29,9 +29,9 @@ public:
     // The predicates count a stick as pushed strictly beyond this.
     static constexpr int32_t kStickThreshold = 20000;
 
-    // Starts SDL's game-controller subsystem; false on an SDL error.
+    // Starts SDL's game-controller subsystem (once until CloseControllers); false on an SDL error.
     bool InitControllers();
-    // Closes every opened controller, last opened first.
+    // Closes every opened controller, last opened first, and gives back the subsystem.
     void CloseControllers();
     void Update();
     void EndFrame();
@@ -61,6 +61,9 @@ public:
     bool mPadButtons[kPadButtonCount] = {};
     bool mPrevPadButtons[kPadButtonCount] = {};
     std::vector<SDL_GameController*> mControllers; // in opening order; only the first one is read
+    // SDL counts the starts of a subsystem in a byte: every start is given back, or a process that
+    // starts the engine many times wraps the count and loses the controllers' device events.
+    bool mControllersStarted = false;
     int32_t mRightStickX = 0;
     int32_t mRightStickY = 0; // positive is down
     int32_t mLeftStickX = 0;

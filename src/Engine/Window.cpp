@@ -44,26 +44,35 @@ bool Window::Create(int32_t width, int32_t height)
     return CreateAtStoredSize();
 }
 
+void Window::ReleaseVideo()
+{
+    if (!sVideoHeld)
+        return;
+    sVideoHeld = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void Window::FailCreate(const char* step)
 {
     Console::Instance()->Print("Window: %s failed: %s\n", step, SDL_GetError());
     Destroy();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseVideo();
 }
 
 bool Window::CreateAtStoredSize()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!sVideoHeld && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         Console::Instance()->Print("Window: SDL video failed: %s\n", SDL_GetError());
         return false;
     }
+    sVideoHeld = true;
     // Without a display SDL falls back to drivers that show nothing: the game would run unseen.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
     {
         Console::Instance()->Print("Window: no display (SDL's \"%s\" video driver shows nothing)\n", driver);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReleaseVideo();
         return false;
     }
     mWindow = SDL_CreateWindow(kTitle, kPositionX, kPositionY, mWidth, mHeight, SDL_WINDOW_OPENGL);

@@ -67,10 +67,16 @@ private:
     // Clears the default frame buffer before a size change, so no stale picture is stretched.
     void ClearFrameBuffers();
     void FailCreate(const char* step);
+    // Gives back the hold on the video subsystem after a failed start.
+    static void ReleaseVideo();
 
     int32_t mWidth = 1280;
     int32_t mHeight = 720;
     SDL_Renderer* mRenderer = nullptr;
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
+    // The window's one hold on SDL's video subsystem, kept for the rest of the process once a
+    // window was made (restarting video leaks the GL driver's per-display state). Taken once:
+    // SDL counts holds in a byte, which a process that makes many windows would otherwise wrap.
+    static inline bool sVideoHeld = false;
 };

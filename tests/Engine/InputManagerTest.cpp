@@ -46,8 +46,7 @@ protected:
         Drain();
         input.CloseControllers();
         ResetState();
-        Window::Instance()->Destroy();
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        Window::Instance()->Destroy(); // CloseControllers gave the controller subsystem back
         SetFrameClock(mPrevious);
     }
     // Lets SDL deliver what the window and devices announced on their own.

@@ -46,6 +46,8 @@ class ColliderScene : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fresh singletons: an earlier test of the process may have left some behind.
+        DeleteAllSingletons();
         Settings::Instance()->mDebugDraw = false;
         CollisionSystem::Instance()->Clear();
         mSpace = Factory::Instance()->Create<Space>();

@@ -8,6 +8,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/Singleton.h"
 #include "Engine/InputManager.h"
 #include "Engine/LogicSystem.h"
 #include "Engine/MainEngine.h"
@@ -42,6 +43,8 @@ class PathsInPlayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fresh singletons: an earlier test of the process may have left some behind.
+        DeleteAllSingletons();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Factory::Instance()->RegisterAll();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/Singleton.h"
 #include "Engine/FRC.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Settings.h"
@@ -33,6 +35,8 @@ class BodyScene : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Fresh singletons: an earlier test of the process may have left some behind.
+        DeleteAllSingletons();
         Settings::Instance()->mSpacePartitioning = false;
         mSpace = Factory::Instance()->Create<Space>();
         Scene::Instance()->mSpaces.push_back(mSpace);
@@ -234,6 +238,10 @@ TEST_F(BodyScene, BodiesFallInGameFrames)
     MainEngine* engine = MainEngine::Instance();
     engine->mRunning = true;
     FRC::Instance()->mDeltaTime = 0.1;
+    // An earlier test's window may have left its focus loss or close in SDL's queue: that would
+    // pause or stop these frames.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     engine->RunFrames(3, 0.1);
     // v = 60, 120, 180; y = 100 - 6 - 12 - 18
     EXPECT_NEAR(body->Velocity.y, -180.0f, 1e-3f);

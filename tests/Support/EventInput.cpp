@@ -90,8 +90,15 @@ testing::AssertionResult EventInput::PlugPad()
     {
         seen << "; SDL's devices:";
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        {
             seen << " [" << i << (SDL_JoystickIsVirtual(i) ? " virtual" : "")
                  << (SDL_IsGameController(i) ? " controller" : "") << "]";
+            // Why the input could not open it, if it tried.
+            if (SDL_GameController* controller = SDL_GameControllerOpen(i))
+                SDL_GameControllerClose(controller);
+            else
+                seen << " (does not open as a controller: " << SDL_GetError() << ")";
+        }
     }
     return seen;
 }

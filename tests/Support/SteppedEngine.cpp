@@ -94,6 +94,10 @@ SteppedEngine::~SteppedEngine()
     // A game-mode shutdown leaves the level to the end of the process; a test's process goes on.
     Scene::Instance()->Clear();
     MainEngine::Instance()->Shutdown();
+    // The window's last events (its focus going, its close) would pause or stop the next engine
+    // of this process that pumps input: none is left behind.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Settings* settings = Settings::Instance();
     settings->mStartLevel = mStartLevel;
     settings->mPaused = false;
