@@ -17,7 +17,12 @@ namespace
 class AudioManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mAudio = AudioManager::Instance(); }
+    // A manager of its own: an earlier test of the process may have left one started.
+    void SetUp() override
+    {
+        DeleteAllSingletons();
+        mAudio = AudioManager::Instance();
+    }
     void TearDown() override { DeleteAllSingletons(); }
 
     FMOD::Sound* MakeSound(const std::string& name, double seconds, FMOD_MODE mode)

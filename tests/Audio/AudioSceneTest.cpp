@@ -50,6 +50,11 @@ void AudioSceneTest::SetUp()
     Settings::Instance()->mPaused = false;
     mAudio = AudioManager::Instance();
     ASSERT_TRUE(mAudio->Initialize());
+    // The test's frames are the only clock from here on: an empty manual mix stops the device's
+    // callback, which would otherwise play on through a slow level load before the first frame.
+    float none[2] = {};
+    if (MixedByFrames())
+        ASSERT_EQ(mAudio->GetSystem()->mixOutputForTest(none, 0), FMOD_OK);
     FRC::Instance()->mDeltaTime = 1.0 / 60.0;
     mSpace = Scene::Instance()->GetOrCreateSpace("Main");
 }

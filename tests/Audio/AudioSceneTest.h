@@ -30,6 +30,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The test's frames pull the mix (Frame, Frames); false leaves SDL's device pulling it.
+    virtual bool MixedByFrames() const { return true; }
 
     // Writes a mono 48 kHz sine of amplitude 0.5 as data/Sounds/<file> and loads it; the path the
     // game names it by.

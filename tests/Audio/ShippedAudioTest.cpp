@@ -30,6 +30,13 @@ protected:
         ResourceManager::Instance()->LoadMetaFile();
     }
 };
+
+// The same data, with SDL's dummy driver pulling the mix at its own pace.
+class ShippedAudioOnTheDevice : public ShippedAudioTest
+{
+protected:
+    bool MixedByFrames() const override { return false; }
+};
 } // namespace
 
 TEST_F(ShippedAudioTest, ShippedLevelsStartTheirSounds)
@@ -65,7 +72,7 @@ TEST_F(ShippedAudioTest, ShippedLevelsStartTheirSounds)
     }
 }
 
-TEST_F(ShippedAudioTest, SoundPlaysAndEndsOnTheDummyDevice)
+TEST_F(ShippedAudioOnTheDevice, SoundPlaysAndEndsOnTheDummyDevice)
 {
     // No test seam here: SDL's dummy driver pulls the mix at its own pace.
     SoundEmiter* emitter = AddEmitter("Speaker", "./data/Sounds/short_sound.mp3", 1.0f);

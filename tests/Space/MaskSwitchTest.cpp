@@ -72,6 +72,6 @@ TEST_F(MaskSwitchTest, TwentySwitchesLeaveTheLiveTextureCountUnchanged)
             EXPECT_NE(static_cast<MaskRenderable*>(component)->mFramebuffer, 0u) << "switch " << i;
     }
     EXPECT_EQ(LiveTextures(), before);
-    EXPECT_EQ(GLThreadViolations(), 0u);
+    EXPECT_EQ(GLThreadViolations(), mViolationsAtStart);
 }
 } // namespace

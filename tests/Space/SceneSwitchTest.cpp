@@ -90,7 +90,7 @@ TEST_F(SceneSwitchTest, LoadingScreenRunsWhileTheWorkerLoads)
     gate.join();
 
     EXPECT_GE(mScene->mLoadingFrames.load(), 3u);
-    EXPECT_EQ(GLThreadViolations(), 0u);
+    EXPECT_EQ(GLThreadViolations(), mViolationsAtStart);
     EXPECT_EQ(mScene->GetCurrentLevelPath(), city);
     EXPECT_EQ(SpaceNames(), (std::vector<std::string>{"Main", "HUD"}));
     EXPECT_EQ(mScene->GetName(), "Next");
@@ -167,7 +167,7 @@ TEST_F(SwitchLinesTest, SpacesLoadedOnTheWorkerDrawTheirLinesAfterTheSwitch)
     EXPECT_FALSE(seen.loaderFinished);
     EXPECT_TRUE(mScene->mGLWorkAllowed);
     EXPECT_TRUE(Menus::Instance()->mGLWorkAllowed);
-    EXPECT_EQ(GLThreadViolations(), 0u);
+    EXPECT_EQ(GLThreadViolations(), mViolationsAtStart);
     ASSERT_EQ(mScene->GetCurrentLevelPath(), next);
     ASSERT_EQ(SpaceNames(), (std::vector<std::string>{"Main", "HUD"}));
     EXPECT_TRUE(mScene->mSpacesAwaitingLineMesh.empty());
@@ -300,7 +300,7 @@ TEST_F(SceneSwitchTest, EditorPlayWithoutWorkersRunsInline)
     EXPECT_EQ(mScene->mLoadingFrames.load(), 0u);
     EXPECT_TRUE(menus->mGLWorkAllowed);
     EXPECT_TRUE(mScene->mGLWorkAllowed);
-    EXPECT_EQ(GLThreadViolations(), 0u);
+    EXPECT_EQ(GLThreadViolations(), mViolationsAtStart);
     ASSERT_NE(menus->mLoadingObject, nullptr);
     EXPECT_TRUE(menus->mLoadingObject->GetComponents().empty());
 }

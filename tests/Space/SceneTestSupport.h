@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/IComp.h"
+#include "Graphics/GLThread.h"
 #include "Support/TempDataDir.h"
 
 class Scene;
@@ -21,6 +22,9 @@ protected:
 
     TempDataDir mDir;
     Scene* mScene = nullptr;
+    // The count is process-wide: what an earlier test of this process ran off the GL thread is not
+    // this one's.
+    const uint32_t mViolationsAtStart = GLThreadViolations();
 };
 
 // Counts its Initialize calls, so a test sees whether play was started on it.

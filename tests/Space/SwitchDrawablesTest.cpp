@@ -111,7 +111,7 @@ TEST_F(SwitchDrawablesTest, SwitchesGiveMeshesAfterTheLoadAndLeakNone)
     EXPECT_TRUE(mScene->mMeshesToDelete.empty());
     EXPECT_TRUE(mScene->mTextAwaitingMesh.empty());
     EXPECT_TRUE(Menus::Instance()->mDeferredRenderables.empty());
-    EXPECT_EQ(GLThreadViolations(), 0u);
+    EXPECT_EQ(GLThreadViolations(), mViolationsAtStart);
 }
 
 // The loading figure plays its hover animation, advanced by a fixed 0.008 s each loading frame.
@@ -148,5 +148,5 @@ TEST_F(SwitchDrawablesTest, TheLoadingFigurePlaysItsHoverAnimationInFixedSteps)
         EXPECT_EQ(seen[i].first, Scene::kLoadingAnimation);
         EXPECT_NEAR(seen[i].second, 0.004f * static_cast<float>(i + 1), 1e-5f) << "0.008 s times the time scale";
     }
-    EXPECT_EQ(GLThreadViolations(), 0u);
+    EXPECT_EQ(GLThreadViolations(), mViolationsAtStart);
 }
