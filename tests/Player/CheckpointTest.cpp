@@ -68,7 +68,8 @@ std::vector<Checkpoint*> Flags()
 // The checkpoint counter runs on over the whole process: a test counts from where it found it.
 struct ResetCheckpoints
 {
-    const int32_t base = Checkpoint::sCounter;
+    // Every stepped engine starts a run, whose checkpoints are numbered from 0.
+    const int32_t base = 0;
 
     ~ResetCheckpoints()
     {
