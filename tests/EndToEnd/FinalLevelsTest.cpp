@@ -69,7 +69,7 @@ std::unique_ptr<SteppedEngine> ShippedLevel(const std::string& levelFile)
     // would cost far more than the game's own frame.
     if (engine->Started())
     {
-        SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), 160, 90);
+        EXPECT_TRUE(engine->ResizeWindow(160, 90));
         engine->Step(2);
     }
     return engine;

@@ -56,7 +56,7 @@ TEST(ShippedPlayerTest, DefaultLevelPlayerPlaysAndGameOverLeadsToTheMenu)
     ASSERT_TRUE(engine.Started());
     // A small window: the software rasteriser's full-window bloom passes would cost far more than
     // the game's own frame. Menus then see the pointer at one pixel for kPixel world units.
-    SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), 160, 90);
+    ASSERT_TRUE(engine.ResizeWindow(160, 90));
     engine.Step(5);
     MovementMachine* machine = PlayerRig::Machine();
     ASSERT_NE(machine, nullptr);

@@ -139,7 +139,7 @@ TEST_F(TutorialLevelTest, DialogueIsReadAndTheBeatenDummyOpensTheBarricades)
     ASSERT_TRUE(mEngine.Started());
     // A small window: nothing here looks at pixels, and the software rasteriser's full-window
     // bloom passes would cost far more than the game's own frame.
-    SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), 160, 90);
+    ASSERT_TRUE(mEngine.ResizeWindow(160, 90));
     Step(2);
     ASSERT_EQ(Scene::Instance()->GetCurrentLevelPath(), std::string("./data/Levels/") + kLevel);
     ASSERT_NE(SteppedEngine::Find("Player"), nullptr);

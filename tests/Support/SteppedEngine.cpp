@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -11,6 +12,7 @@
 #include "Engine/FRC.h"
 #include "Engine/MainEngine.h"
 #include "Engine/Settings.h"
+#include "Engine/Window.h"
 #include "Game/Enemies/FlyingEnemyMachine.h"
 #include "Game/Player/Checkpoint.h"
 #include "Game/UI/SelectableComp.h"
@@ -120,6 +122,15 @@ testing::AssertionResult SteppedEngine::StepUntil(const std::function<bool()>& d
                                                  const std::string& what, double frameTime)
 {
     return Wait::StepUntil(done, maxFrames, what, [frameTime] { RunFrame(frameTime); });
+}
+
+testing::AssertionResult SteppedEngine::ResizeWindow(int width, int height)
+{
+    Window* window = Window::Instance();
+    SDL_SetWindowSize(window->GetSDLWindow(), width, height);
+    return Wait::StepUntilSeen(
+        [window, width, height] { return window->GetWidth() == width && window->GetHeight() == height; },
+        "the window at " + std::to_string(width) + " x " + std::to_string(height), [] { RunFrame(kFrameTime); });
 }
 
 void SteppedEngine::RunFrame(double frameTime)

@@ -57,6 +57,9 @@ public:
     // Frames until done answers true, at most maxFrames; the failure names what was waited for.
     testing::AssertionResult StepUntil(const std::function<bool()>& done, int maxFrames, const std::string& what,
                                        double frameTime = kFrameTime);
+    // Asks the X server for a window of that size and steps frames until the game reads it (the
+    // answer comes from outside the frame loop); a failure when it never does.
+    testing::AssertionResult ResizeWindow(int width, int height);
     // One pass of the loop on that frame time as the frame-rate controller hands it out (clamped
     // in slow motion), whatever engine is running.
     static void RunFrame(double frameTime = kFrameTime);

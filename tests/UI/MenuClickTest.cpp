@@ -71,8 +71,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Started());
-        SDL_SetWindowSize(Window::Instance()->GetSDLWindow(), kWindowWidth, kWindowWidth * 9 / 16);
-        ASSERT_NO_FATAL_FAILURE(WaitFor([] { return Window::Instance()->GetWidth() == kWindowWidth; }, "the small window"));
+        ASSERT_TRUE(mEngine.ResizeWindow(kWindowWidth, kWindowWidth * 9 / 16));
         if (GetParam())
             ASSERT_TRUE(mEngine.PlugPad());
         ASSERT_NO_FATAL_FAILURE(Pause());
