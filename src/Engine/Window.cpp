@@ -10,6 +10,7 @@
 #include "Core/FullScreenToggled.h"
 #include "Core/ResolutionChanged.h"
 #include "Engine/Console.h"
+#include "Graphics/RenderManager.h"
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Graphics/GLThread.h"
@@ -118,7 +119,8 @@ bool Window::CreateAtStoredSize()
 
 void Window::ClearFrameBuffers()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderManager::Instance()->ForgetBoundFramebuffer();
+    RenderManager::Instance()->BindFramebuffer(0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
