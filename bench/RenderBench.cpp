@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -340,7 +341,7 @@ public:
     }
 
     // One frame, and the swap, as the game frame ends with one.
-    void DrawFrame()
+    void DrawFrame(bool swap = true)
     {
         State state;
         for (auto& [id, target] : mTargets)
@@ -429,7 +430,8 @@ public:
         glUseProgram(0);
         if (state.framebuffer != 0)
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+        if (swap)
+            SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
     }
 
 private:
@@ -752,6 +754,20 @@ void BM_GameFrameOfSprites(benchmark::State& state)
     Settings::Instance()->mSpacePartitioning = false;
 }
 
+// The window's back buffer, RGBA8.
+std::vector<unsigned char> ReadWindow()
+{
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
+    glFinish();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 const char* const kShippedLevels[] = {"MainMenu", "Tutorial", "Default", "CityLevel", "ForestLevel",
                                       "HoverBoardLevel", "FinalArena"};
 
@@ -792,6 +808,9 @@ void BM_ShippedLevelDrawing(benchmark::State& state)
     Trace::gRecording = true;
     renderer->RenderGame();
     Trace::gRecording = false;
+    // The frame as the game left it in the back buffer (the swap here keeps it), to check the
+    // peer's picture against.
+    const std::vector<unsigned char> gamePixels = ReadWindow();
     size_t draws = 0;
     for (const Trace::Op& op : Trace::gOps)
         draws += op.clear ? 0 : 1;
@@ -799,6 +818,12 @@ void BM_ShippedLevelDrawing(benchmark::State& state)
         BarePeer peer;
         if (peer.mUnlinked > 0)
             state.SkipWithError("a program of the peer did not link");
+        peer.DrawFrame(false);
+        const std::vector<unsigned char> barePixels = ReadWindow();
+        size_t differing = 0;
+        for (size_t i = 0; i + 3 < std::min(gamePixels.size(), barePixels.size()); i += 4)
+            differing += std::memcmp(&gamePixels[i], &barePixels[i], 4) != 0 ? 1 : 0;
+        state.counters["peer_pixels_differ"] = static_cast<double>(differing);
         auto bareFrame = [&peer] { peer.DrawFrame(); };
         double bareBinds = 0, bareRedundant = 0, bareClears = 0;
         count(bareFrame, bareBinds, bareRedundant, bareClears);
