@@ -10,10 +10,10 @@
 #include "Core/FullScreenToggled.h"
 #include "Core/ResolutionChanged.h"
 #include "Engine/Console.h"
-#include "Graphics/RenderManager.h"
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/RenderManager.h"
 
 namespace
 {

@@ -729,9 +729,9 @@ void RenderManager::RenderEditor()
     {
         EditorCamera* editorCamera = GetEditorCamera();
         SyncBoundFramebuffer();
-        // The window's depth a game frame left to be cleared: this frame clears it only when the
-        // window is the bound framebuffer.
-        if (mDepthClearPending && mBoundFramebuffer != 0)
+        // The depths a game frame left to be cleared: this frame's first clears are scissored to
+        // the editor camera's viewport, so they are made here in full.
+        if (mDepthClearPending)
         {
             const uint32_t bound = mBoundFramebuffer;
             FlushDepthClears();

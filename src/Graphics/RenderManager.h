@@ -118,15 +118,12 @@ public:
     void SyncBoundFramebuffer();
     // The next BindFramebuffer binds whatever is bound (after a bound framebuffer was deleted).
     void ForgetBoundFramebuffer() { mBoundFramebuffer = kUnknownFramebuffer; }
-    uint32_t GetBoundFramebuffer() const { return mBoundFramebuffer; }
     // Both depths were just cleared (a frame's start): nothing is drawn in them.
     void DepthsCleared()
     {
         mDepthsDrawn = false;
         mDepthClearPending = false;
     }
-    // The blur result is black over the scissor box a clear gave it: something else wrote it.
-    void ForgetBlackBlur() { mBlackBlurValid = false; }
 
     // Null when nothing is registered under the name; creates nothing.
     Mesh* GetMesh(const std::string& meshName) const;
