@@ -837,11 +837,13 @@ void BM_ShippedLevelDrawing(benchmark::State& state)
         };
         constexpr int kFrames = 10;
         double ours = 0.0, bare = 0.0;
+        // Frame by frame in turn, so a change of the machine's load falls on both alike.
         for (auto _ : state)
-        {
-            ours += timeFrames(gameFrame, kFrames);
-            bare += timeFrames(bareFrame, kFrames);
-        }
+            for (int frame = 0; frame < kFrames; ++frame)
+            {
+                ours += timeFrames(gameFrame, 1);
+                bare += timeFrames(bareFrame, 1);
+            }
         const double frames = kFrames * static_cast<double>(state.iterations());
         state.counters["frame_ms"] = 1e3 * ours / frames;
         state.counters["bare_frame_ms"] = 1e3 * bare / frames;
