@@ -325,6 +325,7 @@ void CollisionSystem::BuildPass()
     for (Collider* collider : mStaticColliders)
         add(collider);
     mBoxes.resize(mEntries.size());
+    mWorlds.resize(mEntries.size());
     for (uint32_t i = 0; i < mEntries.size(); ++i)
         UpdateBounds(i);
     LinkDuplicates();
@@ -384,6 +385,7 @@ void CollisionSystem::UpdateBounds(uint32_t index)
     const Entry& e = mEntries[index];
     Box& box = mBoxes[index];
     const TransformData& w = e.mCollider->mTransform.mWorld;
+    mWorlds[index] = w;
     float ex = 0.0f, ey = 0.0f;
     if (e.mShape == CIRCLE)
         ex = ey = std::fabs(w.mScale.x);
@@ -687,7 +689,7 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
             }
         }
         else
-            touching = mHandlers[A.mShape | B.mShape](*A.mCollider, *B.mCollider, mScratch);
+            touching = ShapesContact(A.mShape, mWorlds[a], B.mShape, mWorlds[b], mScratch);
         if (!touching)
             continue;
 
@@ -758,8 +760,7 @@ void CollisionSystem::FindAnswers(uint32_t begin, uint32_t end)
                 continue;
             planned[kept++] = b;
             int32_t policy = CollisionPolicy::Resolve;
-            if (IsCandidate(a, b, policy) &&
-                mHandlers[A.mShape | mEntries[b].mShape](*A.mCollider, *mEntries[b].mCollider, contact))
+            if (IsCandidate(a, b, policy) && ShapesContact(A.mShape, mWorlds[a], mEntries[b].mShape, mWorlds[b], contact))
                 answers.push_back({b, contact});
         }
         planned.resize(kept);

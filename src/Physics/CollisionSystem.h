@@ -7,6 +7,7 @@
 
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
+#include "Engine/TransformData.h"
 #include "Physics/CollisionContact.h"
 
 class Collider;
@@ -186,6 +187,9 @@ private:
 
     std::vector<Entry> mEntries; // the dynamic colliders, then the static ones
     std::vector<Box> mBoxes;     // by entry: its bounds now
+    // By entry: its collider's world values as the shape tests read them, taken with its bounds
+    // (a collider's world values change in the pass only by the refreshes that renew both).
+    std::vector<TransformData> mWorlds;
     std::vector<Box> mFiled;     // by entry: the bounds it is filed under
     std::vector<CellRange> mCells;
     std::vector<uint32_t> mCellHead; // by grid cell: its newest node
