@@ -55,6 +55,27 @@ bool Names(const CollisionContact& c, const GameObject* object)
 {
     return !Ended(c) && (c.a == object || c.b == object);
 }
+
+// The first component of each of the objects whose name is name, in order, the objects without one
+// left out. Objects and components lie all over memory: the loop asks for each a few objects
+// ahead (a hint only).
+void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
+{
+    constexpr size_t kObjects = 12, kLists = 6, kComponents = 3;
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kObjects < count)
+            __builtin_prefetch(&objects[i + kObjects]->GetComponents());
+        if (i + kLists < count)
+            __builtin_prefetch(objects[i + kLists]->GetComponents().data());
+        if (i + kComponents < count)
+            for (IComp* component : objects[i + kComponents]->GetComponents())
+                __builtin_prefetch(component);
+        if (IComp* found = objects[i]->GetComponentByName(name))
+            out.push_back(found);
+    }
+}
 } // namespace
 
 namespace
@@ -166,13 +187,25 @@ void CollisionSystem::RebuildLists()
     ClearLists();
     // The first component named "Collider" of every active object, in the active set's order.
     static const std::string kColliderName = "Collider";
+    mActiveObjects.clear();
     for (Space* space : Scene::Instance()->GetSpaces())
         for (const auto& [uid, object] : space->GetActiveObjects())
-            if (auto* collider = dynamic_cast<Collider*>(object->GetComponentByName(kColliderName)))
-                mAllColliders.push_back(collider);
-    for (Collider* collider : mAllColliders)
+            mActiveObjects.push_back(object);
+    mFound.clear();
+    FirstComponentsNamed(mActiveObjects, kColliderName, mFound);
+    for (IComp* component : mFound)
+        if (auto* collider = dynamic_cast<Collider*>(component))
+            mAllColliders.push_back(collider);
+    for (size_t i = 0; i < mAllColliders.size(); ++i)
+    {
+        if (i + 8 < mAllColliders.size())
+            __builtin_prefetch(&mAllColliders[i + 8]->mRigidBody);
+        if (i + 4 < mAllColliders.size() && mAllColliders[i + 4]->mRigidBody)
+            __builtin_prefetch(&mAllColliders[i + 4]->mRigidBody->InvMass);
+        Collider* collider = mAllColliders[i];
         if (collider && collider->mRigidBody)
             (collider->mRigidBody->InvMass != 0.0f ? mDynamicColliders : mStaticColliders).push_back(collider);
+    }
 }
 
 void CollisionSystem::AddCollider(Collider* collider)
@@ -854,6 +887,31 @@ void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp:
     }
 }
 
+namespace
+{
+// The callbacks chase pointers from contacts to objects to component lists to components, spread
+// over memory: each step is asked for a few contacts ahead (a hint only; nothing is read early
+// that could change, and nothing is read for a contact that has ended).
+void PrefetchCallees(const std::vector<CollisionContact>& list, size_t i)
+{
+    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    if (i + kObjects < list.size() && !Ended(list[i + kObjects]))
+    {
+        __builtin_prefetch(&list[i + kObjects].a->GetComponents());
+        __builtin_prefetch(&list[i + kObjects].b->GetComponents());
+    }
+    if (i + kLists < list.size() && !Ended(list[i + kLists]))
+    {
+        __builtin_prefetch(list[i + kLists].a->GetComponents().data());
+        __builtin_prefetch(list[i + kLists].b->GetComponents().data());
+    }
+    if (i + kComponents < list.size() && !Ended(list[i + kComponents]))
+        for (GameObject* object : {list[i + kComponents].a, list[i + kComponents].b})
+            for (IComp* component : object->GetComponents())
+                __builtin_prefetch(component);
+}
+} // namespace
+
 void CollisionSystem::DispatchContactEvents()
 {
     mDispatching = true;
@@ -865,6 +923,7 @@ void CollisionSystem::DispatchContactEvents()
     for (size_t i = 0; i < mCurrentContacts.size(); ++i)
     {
         mDispatchIndex = i;
+        PrefetchCallees(mCurrentContacts, i);
         if (Ended(mCurrentContacts[i]))
             continue;
         GameObject* a = mCurrentContacts[i].a;
@@ -889,6 +948,7 @@ void CollisionSystem::EndPreviousContacts()
 {
     for (size_t k = 0; k < mPreviousContacts.size(); ++k)
     {
+        PrefetchCallees(mPreviousContacts, k);
         if (Ended(mPreviousContacts[k]))
             continue;
         mEndingIndex = k;

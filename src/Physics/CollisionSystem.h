@@ -66,6 +66,8 @@ public:
     std::vector<Collider*> mDynamicColliders;
     std::vector<Collider*> mStaticColliders;
     std::vector<Collider*> mAllColliders; // partitioned: rebuilt every frame
+    std::vector<GameObject*> mActiveObjects; // scratch of the partitioned rebuild
+    std::vector<IComp*> mFound;             // scratch of the partitioned rebuild
     std::vector<CollisionContact> mPreviousContacts;
     std::vector<CollisionContact> mCurrentContacts;
 
