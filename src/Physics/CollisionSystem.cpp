@@ -246,8 +246,15 @@ void CollisionSystem::Update()
         mWasPartitioned = true;
         RebuildLists();
         for (size_t i = 0; i < mAllColliders.size(); ++i)
+        {
+            // A refresh reads the collider's transform and its parent's world values.
+            if (i + 8 < mAllColliders.size() && mAllColliders[i + 8])
+                __builtin_prefetch(&mAllColliders[i + 8]->mTransform);
+            if (i + 4 < mAllColliders.size() && mAllColliders[i + 4] && mAllColliders[i + 4]->mTransform.mParent)
+                __builtin_prefetch(&mAllColliders[i + 4]->mTransform.mParent->mWorld);
             if (Collider* collider = mAllColliders[i])
                 collider->Update();
+        }
     }
     else
     {
@@ -310,7 +317,10 @@ void CollisionSystem::DetectAndResolve()
             if (!mPlannedValid)
                 Plan();
             for (uint32_t a = 0; a < mDynamicCount; ++a)
+            {
+                PrefetchResponses(a);
                 TestPairs(a, first, nullptr, &mPlanned[a], &mPlannedAround[a]);
+            }
             if (threaded)
                 mInPlaceSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
@@ -352,11 +362,26 @@ void CollisionSystem::BuildPass()
         e.mGroup = groupOf(collider->TypeOfObject);
         mEntries.push_back(e);
     };
-    for (Collider* collider : mDynamicColliders)
-        add(collider);
+    auto addAll = [&](const std::vector<Collider*>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            // What an entry reads lies in the collider, its transform and its owner.
+            if (i + 8 < list.size())
+            {
+                __builtin_prefetch(list[i + 8]);
+                __builtin_prefetch(&list[i + 8]->mTransform.mWorld);
+            }
+            if (i + 4 < list.size() && list[i + 4]->mOwner)
+            {
+                __builtin_prefetch(list[i + 4]->mOwner);
+                __builtin_prefetch(&list[i + 4]->mOwner->GetComponents());
+            }
+            add(list[i]);
+        }
+    };
+    addAll(mDynamicColliders);
     mDynamicCount = static_cast<uint32_t>(mEntries.size());
-    for (Collider* collider : mStaticColliders)
-        add(collider);
+    addAll(mStaticColliders);
     mBoxes.resize(mEntries.size());
     mWorlds.resize(mEntries.size());
     for (uint32_t i = 0; i < mEntries.size(); ++i)
@@ -754,6 +779,19 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
     }
 }
 
+void CollisionSystem::PrefetchResponses(uint32_t a) const
+{
+    // The responses of A's pairs move its body's transform and refresh its own: asked for a few
+    // colliders ahead.
+    if (a + 4 < mDynamicCount)
+    {
+        __builtin_prefetch(mEntries[a + 4].mBody);
+        __builtin_prefetch(&mEntries[a + 4].mCollider->mTransform.mWorld);
+    }
+    if (a + 2 < mDynamicCount && mEntries[a + 2].mBody && mEntries[a + 2].mBody->mTransform)
+        __builtin_prefetch(&mEntries[a + 2].mBody->mTransform->mWorld);
+}
+
 void CollisionSystem::Plan()
 {
     const uint32_t count = mDynamicCount;
@@ -812,7 +850,10 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
         if (!mPlannedValid)
             Plan();
         for (uint32_t a = 0; a < count; ++a)
+        {
+            PrefetchResponses(a);
             TestPairs(a, firstIteration, nullptr, &mPlanned[a], &mPlannedAround[a]);
+        }
         return;
     }
     if (mAnswers.size() < count)
@@ -858,7 +899,10 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
     }
     // The responses in single-thread order, here on the calling thread.
     for (uint32_t a = 0; a < count; ++a)
+    {
+        PrefetchResponses(a);
         TestPairs(a, firstIteration, &mAnswers[a], &mPlanned[a], &mPlannedAround[a]);
+    }
 }
 
 // --- callbacks -------------------------------------------------------------------------------------------

@@ -171,6 +171,7 @@ private:
     // (what was filed again since is added), or null to search now.
     void TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers,
                    const std::vector<uint32_t>* planned, const Box* plannedAround);
+    void PrefetchResponses(uint32_t a) const;
     // Finds the candidates of every dynamic entry into mPlanned, for the grid as filed now.
     void Plan();
     // The candidates and shape tests of the dynamic entries [begin, end) into mPlanned and
