@@ -180,6 +180,7 @@ void CollisionSystem::Clear()
     mPreviousContacts.clear();
     mCurrentContacts.clear();
     mCurrentPairs.Reset(0);
+    mGridKeepable = false;
 }
 
 void CollisionSystem::RebuildLists()
@@ -325,6 +326,7 @@ void CollisionSystem::DetectAndResolve()
                 mInPlaceSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     }
+    KeepFacts();
     mEntries.clear();
 
     DispatchContactEvents();
@@ -386,8 +388,6 @@ void CollisionSystem::BuildPass()
     mWorlds.resize(mEntries.size());
     for (uint32_t i = 0; i < mEntries.size(); ++i)
         UpdateBounds(i);
-    LinkDuplicates();
-    FileEntries();
 
     // The policies of the groups in play; the workers read this table, never the table's map.
     mGroupCount = static_cast<uint32_t>(groups.size());
@@ -396,9 +396,58 @@ void CollisionSystem::BuildPass()
     for (uint32_t i = 0; i < mGroupCount; ++i)
         for (uint32_t j = 0; j < mGroupCount; ++j)
             mPolicyTable[i * mGroupCount + j] = table->GetPolicy(groups[i], groups[j]);
+
+    if (!KeepGrid(LinkDuplicates()))
+        FileEntries();
 }
 
-void CollisionSystem::LinkDuplicates()
+bool CollisionSystem::KeepGrid(bool sameListed)
+{
+    // The last pass's grid and candidates hold when the same colliders are listed in the same
+    // order with the same facts that decide which pairs may meet: what the candidates were found
+    // by is then unchanged but the bounds, and whatever moved out of where it is filed is filed
+    // again, as in a pass.
+    const size_t count = mEntries.size();
+    if (!sameListed || !mGridKeepable || !mFiledAll || mLastFacts.size() != count || mFiled.size() != count ||
+        mLastPolicyTable != mPolicyTable)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Entry& e = mEntries[i];
+        const Facts& f = mLastFacts[i];
+        if (e.mSpaceId != f.mSpaceId || e.mShape != f.mShape || e.mGroup != f.mGroup || e.mLive != f.mLive)
+            return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Entry& e = mEntries[i];
+        e.mLoose = mLastFacts[i].mLoose;
+        e.mFiling = mLastFacts[i].mFiling;
+        const Box& now = mBoxes[i];
+        const Box& filed = mFiled[i];
+        if (!e.mLoose && !(now.mMinX >= filed.mMinX && now.mMaxX <= filed.mMaxX && now.mMinY >= filed.mMinY &&
+                           now.mMaxY <= filed.mMaxY))
+        {
+            ++mRefiled;
+            File(i);
+        }
+    }
+    return true;
+}
+
+void CollisionSystem::KeepFacts()
+{
+    mLastFacts.resize(mEntries.size());
+    for (size_t i = 0; i < mEntries.size(); ++i)
+    {
+        const Entry& e = mEntries[i];
+        mLastFacts[i] = {e.mSpaceId, e.mShape, e.mGroup, e.mFiling, e.mLive, e.mLoose};
+    }
+    mLastPolicyTable = mPolicyTable;
+    mGridKeepable = true;
+}
+
+bool CollisionSystem::LinkDuplicates()
 {
     // A collider listed twice is one collider: its entries are linked in a ring so that a refresh
     // reaches them all, and the grid is not used (it assumes one entry moves at a time).
@@ -436,6 +485,7 @@ void CollisionSystem::LinkDuplicates()
     if (mLastDuplicates)
         for (size_t i = 0; i < count; ++i)
             mEntries[i].mNextSame = mLastNextSame[i];
+    return same;
 }
 
 void CollisionSystem::UpdateBounds(uint32_t index)

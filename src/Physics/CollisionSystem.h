@@ -139,8 +139,12 @@ private:
     void FillFromSpaces();
     void BuildPass();
     // Links the entries of a collider listed twice; the links of the last pass when the lists
-    // have not changed since.
-    void LinkDuplicates();
+    // have not changed since. True when they have not.
+    bool LinkDuplicates();
+    // Keeps the last pass's grid and candidates when they hold for this one; false: file anew.
+    bool KeepGrid(bool sameListed);
+    // What KeepGrid compares, from the pass that ends.
+    void KeepFacts();
     void UpdateBounds(uint32_t index);
     void MarkRefreshed(uint32_t index);
     // Files every entry in a uniform grid by its bounds widened a little, so that small moves keep
@@ -211,6 +215,19 @@ private:
     std::vector<uint32_t> mLoose;
     bool mFiledAll = false; // false: Query gives every entry
     std::vector<uint32_t> mCandidates;
+    // Of each entry of the last pass: what decided its pairs, and how it was filed.
+    struct Facts
+    {
+        int32_t mSpaceId;
+        int32_t mShape;
+        uint32_t mGroup;
+        uint32_t mFiling;
+        bool mLive;
+        bool mLoose;
+    };
+    std::vector<Facts> mLastFacts;
+    std::vector<int32_t> mLastPolicyTable;
+    bool mGridKeepable = false; // false: the grid is not the last pass's (or there was none)
     std::vector<Collider*> mLastListed; // the dynamic and static lists of the last pass
     std::vector<int32_t> mLastNextSame;
     bool mLastDuplicates = false;
