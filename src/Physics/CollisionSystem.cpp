@@ -773,14 +773,19 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         }
     }
     else
-        Query(a, 0, kQueryMargin, candidates, around, false);
+        QueryMayMeet(a, 0, candidates, around);
+    // Every candidate may meet A by the pass's facts: what is left to test is the bounds.
+    const Box* boxes = mBoxes.data();
+    const int32_t* policies = &mPolicyTable[static_cast<size_t>(A.mGroup) * mGroupCount];
     for (size_t k = 0; k < candidates.size(); ++k)
     {
         const uint32_t b = candidates[k];
-        Entry& B = mEntries[b];
-        int32_t policy = CollisionPolicy::Resolve;
-        if (!IsCandidate(a, b, policy))
+        const Box& p = boxes[a];
+        const Box& q = boxes[b];
+        if (p.mMaxX < q.mMinX || q.mMaxX < p.mMinX || p.mMaxY < q.mMinY || q.mMaxY < p.mMinY)
             continue;
+        Entry& B = mEntries[b];
+        const int32_t policy = policies[B.mGroup];
         bool touching = false;
         if (answers && A.mRefreshed != mIteration && B.mRefreshed != mIteration)
         {
@@ -823,10 +828,21 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         if (around.mMinX > now->mMinX || now->mMaxX > around.mMaxX || around.mMinY > now->mMinY ||
             now->mMaxY > around.mMaxY || !mFiledAll)
         {
-            Query(a, b + 1, kQueryMargin, candidates, around, false);
+            QueryMayMeet(a, b + 1, candidates, around);
             k = static_cast<size_t>(-1);
         }
     }
+}
+
+void CollisionSystem::QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around) const
+{
+    Query(a, after, kQueryMargin, out, around, false);
+    const Entry& A = mEntries[a];
+    size_t kept = 0;
+    for (uint32_t b : out)
+        if (MayMeet(A, mEntries[b]))
+            out[kept++] = b;
+    out.resize(kept);
 }
 
 void CollisionSystem::PrefetchResponses(uint32_t a) const
