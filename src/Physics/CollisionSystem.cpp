@@ -736,7 +736,8 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
 {
     Entry& A = mEntries[a];
     size_t cursor = 0;
-    std::vector<uint32_t>& candidates = mCandidates;
+    // The planned list itself while nothing is to be added to it, else mCandidates.
+    const std::vector<uint32_t>* list = &mCandidates;
     Box around{};
     const Box* now = &mBoxes[a];
     if (planned && now->mMinX >= plannedAround->mMinX && now->mMaxX <= plannedAround->mMaxX &&
@@ -745,8 +746,8 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         // The workers' list still holds for where A is; what has moved out of where it was filed
         // since is added.
         around = *plannedAround;
-        candidates = *planned;
-        const size_t held = candidates.size();
+        std::vector<uint32_t>& added = mCandidates;
+        added.clear();
         // Filed again since: their newest nodes lead their cells' lists.
         if (mNodes.size() > mNodesAtPlanning && mGridColumns > 0)
         {
@@ -760,26 +761,29 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
                         const uint32_t b = mNodes[n].mEntry;
                         if (mNodes[n].mFiling == mEntries[b].mFiling && Meet(&around.mMinX, &mBoxes[b].mMinX) &&
                             MayMeet(A, mEntries[b]))
-                            candidates.push_back(b);
+                            added.push_back(b);
                     }
         }
         for (uint32_t b : mLoose)
             if (Meet(&around.mMinX, &mBoxes[b].mMinX) && MayMeet(A, mEntries[b]))
-                candidates.push_back(b);
-        if (candidates.size() > held)
+                added.push_back(b);
+        if (added.empty())
+            list = planned;
+        else
         {
-            SortIndices(candidates);
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            added.insert(added.begin(), planned->begin(), planned->end()); // sorted, then the few added
+            SortIndices(added);
+            added.erase(std::unique(added.begin(), added.end()), added.end());
         }
     }
     else
-        QueryMayMeet(a, 0, candidates, around);
+        QueryMayMeet(a, 0, mCandidates, around);
     // Every candidate may meet A by the pass's facts: what is left to test is the bounds.
     const Box* boxes = mBoxes.data();
     const int32_t* policies = &mPolicyTable[static_cast<size_t>(A.mGroup) * mGroupCount];
-    for (size_t k = 0; k < candidates.size(); ++k)
+    for (size_t k = 0; k < list->size(); ++k)
     {
-        const uint32_t b = candidates[k];
+        const uint32_t b = (*list)[k];
         const Box& p = boxes[a];
         const Box& q = boxes[b];
         if (p.mMaxX < q.mMinX || q.mMaxX < p.mMinX || p.mMaxY < q.mMinY || q.mMaxY < p.mMinY)
@@ -828,7 +832,8 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         if (around.mMinX > now->mMinX || now->mMaxX > around.mMaxX || around.mMinY > now->mMinY ||
             now->mMaxY > around.mMaxY || !mFiledAll)
         {
-            QueryMayMeet(a, b + 1, candidates, around);
+            QueryMayMeet(a, b + 1, mCandidates, around);
+            list = &mCandidates;
             k = static_cast<size_t>(-1);
         }
     }
