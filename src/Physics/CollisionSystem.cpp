@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -771,9 +772,12 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
             list = planned;
         else
         {
-            added.insert(added.begin(), planned->begin(), planned->end()); // sorted, then the few added
+            // Few, maybe found in several cells: sorted and merged into the sorted plan.
             SortIndices(added);
             added.erase(std::unique(added.begin(), added.end()), added.end());
+            mMerged.clear();
+            std::set_union(planned->begin(), planned->end(), added.begin(), added.end(), std::back_inserter(mMerged));
+            list = &mMerged;
         }
     }
     else

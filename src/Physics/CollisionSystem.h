@@ -217,6 +217,7 @@ private:
     std::vector<uint32_t> mLoose;
     bool mFiledAll = false; // false: Query gives every entry
     std::vector<uint32_t> mCandidates;
+    std::vector<uint32_t> mMerged; // a plan with what was added to it
     // Of each entry of the last pass: what decided its pairs, and how it was filed.
     struct Facts
     {
