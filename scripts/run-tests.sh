@@ -38,11 +38,6 @@ for preset in release asan tsan; do
   echo "== tests: $preset"
   if [ "$preset" = tsan ]; then
     LP_NUM_THREADS=0 ctest --preset "$preset" -j "$JOBS"
-  elif [ "$preset" = asan ]; then
-    # Now and then LeakSanitizer's own tracer dies at a test's exit ("Tracer caught signal 11")
-    # while it stops the threads Mesa's driver left running: such a test runs once more. A leak or
-    # an error of ours fails both runs.
-    ctest --preset "$preset" -j "$JOBS" --repeat until-pass:2
   else
     ctest --preset "$preset" -j "$JOBS"
   fi
