@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <atomic>
@@ -36,6 +37,8 @@ constexpr float kFilingMargin = 0.4f;
 // The grid cell as a share of the mean filed size of a collider: most lie in one to four cells.
 constexpr double kCellShare = 1.0;
 constexpr uint32_t kNoNode = std::numeric_limits<uint32_t>::max();
+// World records are compared as bytes: they must have no padding.
+static_assert(sizeof(TransformData) == 7 * sizeof(float), "TransformData is padded");
 
 bool IsKnownShape(int32_t shape)
 {
@@ -533,6 +536,13 @@ void CollisionSystem::MarkRefreshed(uint32_t index)
     {
         Entry& e = mEntries[i];
         e.mRefreshed = mIteration;
+        // A refresh that changed nothing (a static body's, mostly) leaves its bounds, which lie
+        // where it is filed.
+        if (std::memcmp(&e.mCollider->mTransform.mWorld, &mWorlds[i], sizeof(TransformData)) == 0)
+        {
+            i = e.mNextSame;
+            continue;
+        }
         UpdateBounds(static_cast<uint32_t>(i));
         const Box& now = mBoxes[i];
         const Box& filed = mFiled[i];
