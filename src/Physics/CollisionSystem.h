@@ -66,8 +66,6 @@ public:
     std::vector<Collider*> mDynamicColliders;
     std::vector<Collider*> mStaticColliders;
     std::vector<Collider*> mAllColliders; // partitioned: rebuilt every frame
-    std::vector<GameObject*> mActiveObjects; // scratch of the partitioned rebuild
-    std::vector<IComp*> mFound;             // scratch of the partitioned rebuild
     std::vector<CollisionContact> mPreviousContacts;
     std::vector<CollisionContact> mCurrentContacts;
 
@@ -194,6 +192,8 @@ private:
     void EndContactsOf(GameObject* gone);
     void DropEndedContacts();
 
+    std::vector<GameObject*> mActiveObjects; // scratch of the partitioned rebuild
+    std::vector<IComp*> mFound;             // scratch of the partitioned rebuild
     std::vector<Entry> mEntries; // the dynamic colliders, then the static ones
     std::vector<Box> mBoxes;     // by entry: its bounds now
     // By entry: its collider's world values as the shape tests read them, taken with its bounds
