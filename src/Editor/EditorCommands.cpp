@@ -349,7 +349,8 @@ void DrawPlayLoadingFrame(SkeletonRenderable* figure)
 {
     if (!CheckGLThread("DrawPlayLoadingFrame"))
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderManager::Instance()->ForgetBoundFramebuffer();
+    RenderManager::Instance()->BindFramebuffer(0);
     glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
     SetViewport(0.0f, 0.0f, 1.0f, 1.0f);
     glEnable(GL_SCISSOR_TEST);

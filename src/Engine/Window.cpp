@@ -13,6 +13,7 @@
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Graphics/GLThread.h"
+#include "Graphics/RenderManager.h"
 
 namespace
 {
@@ -118,7 +119,8 @@ bool Window::CreateAtStoredSize()
 
 void Window::ClearFrameBuffers()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderManager::Instance()->ForgetBoundFramebuffer();
+    RenderManager::Instance()->BindFramebuffer(0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

@@ -72,7 +72,11 @@ void MaskRenderable::DeleteRenderTarget()
     if (!CheckGLThread("MaskRenderable::DeleteRenderTarget"))
         return;
     if (mFramebuffer)
+    {
+        // Deleting it while bound binds 0, and GL hands the name out again.
+        RenderManager::Instance()->ForgetBoundFramebuffer();
         glDeleteFramebuffers(1, &mFramebuffer);
+    }
     if (mColorTexture)
         glDeleteTextures(1, &mColorTexture);
     mFramebuffer = 0;
@@ -115,7 +119,7 @@ void MaskRenderable::Render()
     if (Settings::Instance()->mInEditor)
         mCamToProj = renderer->mCamToProj;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    renderer->BindFramebuffer(mFramebuffer);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -163,14 +167,13 @@ void MaskRenderable::Render()
         composite->Use();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, mColorTexture);
-        glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
+        renderer->BindFramebuffer(renderer->mHdrFramebuffer);
         composite->SetFloat("z_mask", z);
         composite->SetInt("scenemask", 0);
         if (mMesh)
             mMesh->Draw();
     }
     mShader = own;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void MaskRenderable::ToJson(nlohmann::json& j) const

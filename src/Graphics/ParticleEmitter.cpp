@@ -488,7 +488,6 @@ void ParticleEmitter::Render()
         return;
     const int32_t count = UploadInstanceData();
     DrawInstances(count);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EndRender();
 }
 
@@ -507,7 +506,7 @@ void ParticleEmitter::PrepareRender()
     }
     mShader->Use();
     mShader->SetMat4("CamToProj", renderer->mCamToProj);
-    glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
+    renderer->BindFramebuffer(renderer->mHdrFramebuffer);
     glActiveTexture(GL_TEXTURE0);
     if (mTexture && mTexture->Get() && mTexture->Get()->GetId() != 0)
         glBindTexture(GL_TEXTURE_2D, mTexture->Get()->GetId());

@@ -238,6 +238,9 @@ int RenderManager::CreateRenderTargets()
         CreateMaskRenderTarget(mask->mFramebuffer, mask->mColorTexture, width, height);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mBoundFramebuffer = 0;
+    // New textures: nothing is known of what they hold.
+    mBlackBlurValid = false;
     return static_cast<int>(glGetError());
 }
 
@@ -245,6 +248,9 @@ void RenderManager::DeleteRenderTargets()
 {
     if (!IsGLThread())
         return;
+    // Deleting the bound framebuffer binds 0 behind our back.
+    ForgetBoundFramebuffer();
+    mBlackBlurValid = false;
     DeleteFramebuffer(mHdrFramebuffer);
     if (mDepthRenderbuffer)
         glDeleteRenderbuffers(1, &mDepthRenderbuffer);
@@ -466,9 +472,25 @@ void RenderManager::RenderBloom()
     {
         // Nothing that glows was drawn since the bright output was cleared: the ten passes would
         // give black, which one clear of the last target gives too, in a fraction of the time.
-        glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[0]);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // When an earlier clear made the same box black and nothing wrote it since, not even that.
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        if (!scissored)
+        {
+            const Window* window = Window::Instance();
+            box[0] = box[1] = 0;
+            box[2] = window->GetWidth();
+            box[3] = window->GetHeight();
+        }
+        if (!mBlackBlurValid || !std::equal(box, box + 4, mBlackBlurBox))
+        {
+            BindFramebuffer(mPingPongFramebuffers[0]);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            mBlackBlurValid = true;
+            std::copy(box, box + 4, mBlackBlurBox);
+        }
     }
     else if (quad && blur && blur->GetProgram() != 0)
     {
@@ -478,16 +500,16 @@ void RenderManager::RenderBloom()
         // The first pass reads the bright output into target 1; then they alternate, so the
         // tenth pass writes target 0.
         int target = 1;
+        mBlackBlurValid = false;
         for (int pass = 1; pass <= 10; ++pass)
         {
-            glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[target]);
+            BindFramebuffer(mPingPongFramebuffers[target]);
             blur->SetInt("horizontal", target);
             glBindTexture(GL_TEXTURE_2D, pass == 1 ? mHdrTextures[1] : mPingPongTextures[1 - target]);
             quad->Draw();
             target = 1 - target;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     RenderComposite();
 }
 
@@ -497,7 +519,8 @@ void RenderManager::RenderComposite()
     Shader* composite = GetShader("HDRBloom.shader");
     if (!quad || !composite || composite->GetProgram() == 0)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FlushDepthClears();
+    BindFramebuffer(0);
     composite->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mHdrTextures[0]);
@@ -507,7 +530,6 @@ void RenderManager::RenderComposite()
     composite->SetInt("bloomBlur", 1);
     composite->SetFloat("exposure", mExposure);
     quad->Draw();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool RenderManager::RenderTranslucent(const glm::mat4& camToProj)
@@ -530,9 +552,11 @@ bool RenderManager::RenderTranslucent(const glm::mat4& camToProj)
 bool RenderManager::DrawSpaceLines(Space& space, const glm::mat4& camToProj)
 {
     const bool any = space.GetLineVertexCount() > 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
-    space.DrawDebugLines(camToProj);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (any)
+    {
+        BindFramebuffer(mHdrFramebuffer);
+        space.DrawDebugLines(camToProj);
+    }
     space.ClearDebugLines();
     return any;
 }
@@ -545,11 +569,40 @@ void RenderManager::OpenScissor()
 
 void RenderManager::ClearDepths()
 {
+    if (mDepthsDrawn)
+        mDepthClearPending = true;
+}
+
+void RenderManager::FlushDepthClears()
+{
+    mDepthsDrawn = true;
+    if (!mDepthClearPending)
+        return;
+    mDepthClearPending = false;
+    // The whole window, then the box the drawing that follows set up.
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
     OpenScissor();
-    glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+    BindFramebuffer(mHdrFramebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFramebuffer(0);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glScissor(box[0], box[1], box[2], box[3]);
+}
+
+void RenderManager::BindFramebuffer(uint32_t framebuffer)
+{
+    if (framebuffer == mBoundFramebuffer)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    mBoundFramebuffer = framebuffer;
+}
+
+void RenderManager::SyncBoundFramebuffer()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    mBoundFramebuffer = static_cast<uint32_t>(bound);
 }
 
 namespace
@@ -574,16 +627,21 @@ void RenderManager::RenderGame()
         // The scissor test stays on between frames: every clear opens the box to the whole window
         // first, or a smaller last camera would leave trails outside its viewport.
         OpenScissor();
+        SyncBoundFramebuffer();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The window is cleared just below in the same way: the first clear only matters for
+        // another framebuffer left bound.
+        if (mBoundFramebuffer != 0)
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
         SortSpaces();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindFramebuffer(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+        BindFramebuffer(mHdrFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         mGlowDrawn = false;
+        DepthsCleared();
         glEnable(GL_DEPTH_TEST);
 
         // Whether the last camera drew translucent drawables or debug lines, and where: they reach
@@ -602,6 +660,7 @@ void RenderManager::RenderGame()
                     const glm::mat4 camToProj = camera->GetCamToProj();
                     mCamToProj = camToProj;
                     lastViewport = camera->GetViewport();
+                    FlushDepthClears();
                     SetViewportFromRect(lastViewport);
                     DepthLess();
                     BlendOver();
@@ -634,6 +693,9 @@ void RenderManager::RenderGame()
             SetViewportFromRect(lastViewport);
             RenderComposite();
         }
+        // The editor's windows go to the window. The depth clears still asked for are left to the
+        // next frame, whose first clears include them.
+        BindFramebuffer(0);
     }
     Editor::Instance()->RenderFrame();
     if (IsGLThread())
@@ -651,7 +713,7 @@ void RenderManager::RenderSelectedParticles(Space& space)
         if (!emitter->mInspectorOpen || !shader || shader->GetProgram() == 0)
             return;
         shader->Use();
-        glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+        BindFramebuffer(mHdrFramebuffer);
         emitter->Render();
     };
     if (auto* cluster = selected->GetComponent<ParticleClustersOwner>())
@@ -666,22 +728,33 @@ void RenderManager::RenderEditor()
     if (CheckGLThread("RenderManager::RenderEditor"))
     {
         EditorCamera* editorCamera = GetEditorCamera();
+        SyncBoundFramebuffer();
+        // The depths a game frame left to be cleared: this frame's first clears are scissored to
+        // the editor camera's viewport, so they are made here in full.
+        if (mDepthClearPending)
+        {
+            const uint32_t bound = mBoundFramebuffer;
+            FlushDepthClears();
+            BindFramebuffer(bound);
+        }
         SetViewportFromRect(editorCamera->GetViewport());
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
         SortSpaces();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindFramebuffer(0);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+        BindFramebuffer(mHdrFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         mGlowDrawn = false;
+        DepthsCleared();
         bool drawnAfterLast = false;
 
         for (Space* space : mSortedSpaces)
         {
             if (space->IsEnabled())
             {
+                FlushDepthClears();
                 SetViewportFromRect(editorCamera->GetViewport());
                 const glm::mat4 camToProj = editorCamera->GetViewProjection();
                 mCamToProj = camToProj;
@@ -717,11 +790,13 @@ void RenderManager::RenderEditor()
             SetViewport(0.0f, 0.0f, 0.2f, 0.2f);
             // The corner shows what the level's cameras see, without bloom: its part of the HDR
             // colour and of the blur result starts empty, and one composite puts it on the window.
-            glBindFramebuffer(GL_FRAMEBUFFER, mHdrFramebuffer);
+            FlushDepthClears();
+            BindFramebuffer(mHdrFramebuffer);
             glClear(GL_COLOR_BUFFER_BIT);
-            glBindFramebuffer(GL_FRAMEBUFFER, mPingPongFramebuffers[0]);
+            BindFramebuffer(mPingPongFramebuffers[0]);
             glClear(GL_COLOR_BUFFER_BIT);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            mBlackBlurValid = false;
+            BindFramebuffer(0);
             bool previewDrawn = false;
             for (Space* space : mSortedSpaces)
             {
@@ -732,6 +807,7 @@ void RenderManager::RenderEditor()
                     for (CameraComponent* camera : ComponentsOf<CameraComponent>(*space))
                     {
                         const glm::mat4 camToProj = camera->GetCamToProj();
+                        FlushDepthClears();
                         BlendOver();
                         RenderRenderables(*camera, *space);
                         RenderMasks(*camera, *space);
@@ -751,6 +827,7 @@ void RenderManager::RenderEditor()
             if (previewDrawn)
                 RenderComposite();
         }
+        BindFramebuffer(0);
     }
     Editor::Instance()->RenderFrame();
     if (IsGLThread())

@@ -111,6 +111,20 @@ public:
     // Deletes every shader, then every mesh, then every texture held.
     void Shutdown();
 
+    // Binds the framebuffer unless it is the one bound already. Every bind during a frame goes
+    // through here: a sprite binds the HDR target for each draw, and a bind is not free.
+    void BindFramebuffer(uint32_t framebuffer);
+    // Takes the binding from GL again (a frame's start: code outside the frames binds directly).
+    void SyncBoundFramebuffer();
+    // The next BindFramebuffer binds whatever is bound (after a bound framebuffer was deleted).
+    void ForgetBoundFramebuffer() { mBoundFramebuffer = kUnknownFramebuffer; }
+    // Both depths were just cleared (a frame's start): nothing is drawn in them.
+    void DepthsCleared()
+    {
+        mDepthsDrawn = false;
+        mDepthClearPending = false;
+    }
+
     // Null when nothing is registered under the name; creates nothing.
     Mesh* GetMesh(const std::string& meshName) const;
     Shader* GetShader(const std::string& shaderName) const;
@@ -146,6 +160,8 @@ public:
     std::vector<Space*> mSortedSpaces;
 
 private:
+    static constexpr uint32_t kUnknownFramebuffer = 0xFFFFFFFFu;
+
     RenderManager();
     void UpdateSpace(Space& space, bool inEditor);
     // Whether the space's passes take the frame's lists (partitioning on and the space partitioned).
@@ -154,10 +170,22 @@ private:
     static void OpenScissor();
     // The space's debug lines into the HDR target, then its batch emptied; true when it held any.
     bool DrawSpaceLines(Space& space, const glm::mat4& camToProj);
-    // Depth of the HDR target and of the window, after every space.
+    // Depth of the HDR target and of the window, after every space. Only marks them for clearing:
+    // the clear is made before anything is drawn next (FlushDepthClears), so a space that draws
+    // nothing, or the last one of a frame, costs no clears.
     void ClearDepths();
+    void FlushDepthClears();
     // The emitters of the editor's selected object whose inspector is open.
     void RenderSelectedParticles(Space& space);
+
+    uint32_t mBoundFramebuffer = kUnknownFramebuffer;
+    // Something may have been drawn into either depth since it was last cleared.
+    bool mDepthsDrawn = true;
+    // The depth clears ClearDepths asked for and nobody made yet.
+    bool mDepthClearPending = false;
+    // The blur result (ping-pong target 0) is black inside mBlackBlurBox.
+    bool mBlackBlurValid = false;
+    int32_t mBlackBlurBox[4] = {0, 0, 0, 0};
 
     EditorCamera* mEditorCamera = nullptr;
     FontAtlas* mFontAtlas = nullptr;

@@ -125,7 +125,7 @@ void Renderable::DrawQuad(uint32_t framebuffer, uint32_t textureId) const
     SetInt(program, "flipY", mFlipY ? 1 : 0);
     if (const GLint at = Location(program, "ModulColor"); at >= 0)
         glUniform4f(at, mColor.r, mColor.g, mColor.b, mColor.a);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    RenderManager::Instance()->BindFramebuffer(framebuffer);
     glActiveTexture(GL_TEXTURE0);
     if (textureId != 0)
         glBindTexture(GL_TEXTURE_2D, textureId);
@@ -145,9 +145,10 @@ void Renderable::Render()
     }
     else
         SetInt(program, "texture1", 0);
+    // The HDR target stays bound for the next drawable: the passes that draw into the window
+    // bind it themselves.
     if (mMesh)
         mMesh->Draw();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderable::SetTexture(std::string path)

@@ -328,7 +328,7 @@ void SkeletonRenderable::Render()
     }
     if (mOwner && mOwner->GetComponent<TransformComponent>())
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
+        renderer->BindFramebuffer(renderer->mHdrFramebuffer);
         SetUniforms();
     }
     DrawSkeleton(WalksBackward());

@@ -113,7 +113,7 @@ void TextRenderable::Render()
         glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(model));
     if (const GLint at = Shader::Location(static_cast<GLuint>(program), "textColor"); at >= 0)
         glUniform4f(at, mTextColor.r, mTextColor.g, mTextColor.b, mTextColor.a);
-    glBindFramebuffer(GL_FRAMEBUFFER, RenderManager::Instance()->mHdrFramebuffer);
+    RenderManager::Instance()->BindFramebuffer(RenderManager::Instance()->mHdrFramebuffer);
     glActiveTexture(GL_TEXTURE0);
     if (mFontTexture && mFontTexture->GetId() != 0)
         glBindTexture(GL_TEXTURE_2D, mFontTexture->GetId());

@@ -56,25 +56,27 @@ void DrawLoadingFrame(Renderable* character, const glm::mat4& camToProj)
     if (!CheckGLThread("DrawLoadingFrame"))
         return;
     RenderManager* renderer = RenderManager::Instance();
+    renderer->SyncBoundFramebuffer();
     // The whole window, whatever the last camera of the level left.
     SetViewport(0.0f, 0.0f, 1.0f, 1.0f);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer->BindFramebuffer(0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
+    renderer->BindFramebuffer(renderer->mHdrFramebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     renderer->mGlowDrawn = false;
+    renderer->DepthsCleared();
     glEnable(GL_DEPTH_TEST);
     if (character)
         renderer->Draw(character, camToProj);
     renderer->RenderBloom();
-    glBindFramebuffer(GL_FRAMEBUFFER, renderer->mHdrFramebuffer);
+    renderer->BindFramebuffer(renderer->mHdrFramebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer->BindFramebuffer(0);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
@@ -147,7 +149,10 @@ void DeleteQueuedNames(const std::vector<uint32_t>& names, const char* site, Del
 
 void DeleteQueuedFramebuffers(const std::vector<uint32_t>& framebuffers)
 {
-    DeleteQueuedNames(framebuffers, "DeleteQueuedFramebuffers", [](GLsizei n, const GLuint* names) { glDeleteFramebuffers(n, names); });
+    DeleteQueuedNames(framebuffers, "DeleteQueuedFramebuffers", [](GLsizei n, const GLuint* names) {
+        RenderManager::Instance()->ForgetBoundFramebuffer();
+        glDeleteFramebuffers(n, names);
+    });
 }
 
 void DeleteQueuedTextures(const std::vector<uint32_t>& textures)
@@ -169,7 +174,7 @@ void CreateMaskRenderTarget(uint32_t& framebuffer, uint32_t& texture, int32_t wi
     }
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    RenderManager::Instance()->BindFramebuffer(fbo);
     const GLuint tex = CreateTargetTexture(width, height);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     CheckFramebuffer("of a mask");

@@ -963,7 +963,7 @@ void Space::DrawDebugLines(const glm::mat4& cameraToProjection)
                              static_cast<size_t>(mLineVertexCount));
     // Into the bound framebuffer: the frame passes bind the HDR target, so later composites show them.
     mesh->Draw(mLineVertexCount);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer->BindFramebuffer(0);
 }
 
 void Space::ClearDebugLines()

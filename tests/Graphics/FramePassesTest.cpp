@@ -59,6 +59,79 @@ TEST_F(FramePassesTest, SpacesDrawInOrderAndDisabledOnesAreSkipped)
     EXPECT_TRUE(Near(Pixel(0, 100), kBackground));
 }
 
+// Spaces that draw nothing between two that do: the later one still covers, however many of them
+// there are and whatever they are.
+TEST_F(FramePassesTest, DepthIsClearedBetweenDrawingSpacesAcrossSpacesThatDrawNothing)
+{
+    Space* first = AddSpace(1);
+    Space* disabled = AddSpace(2);
+    AddSpace(3, false); // no camera
+    Space* hiddenOnly = AddSpace(4);
+    Space* last = AddSpace(5);
+    Sprite(first, mRed, {0, 0, 5}); // nearer in its own space, still under
+    Sprite(disabled, mBlue, {0, 0, 9});
+    disabled->SetEnabled(false);
+    Sprite(hiddenOnly, mBlue, {0, 0, 9})->SetVisible(false);
+    Sprite(last, mGreen, {0, 0, 0});
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        Frame();
+        EXPECT_TRUE(Near(Pixel(0, 0), kGreen)) << "frame " << frame;
+    }
+}
+
+// The render manager binds a framebuffer only when another one is bound: code that binds or deletes
+// framebuffers itself between frames must not send the next frame's drawing elsewhere.
+TEST_F(FramePassesTest, FramesReachTheWindowAfterOtherCodeBindsOrRebuildsFramebuffers)
+{
+    Space* space = AddSpace(0);
+    Renderable* sprite = Sprite(space, mRed, {0, 0, 0});
+    RenderManager* renderer = RenderManager::Instance();
+    struct Case
+    {
+        const char* label;
+        void (*between)(RenderManager&);
+    };
+    const Case cases[] = {
+        {"another framebuffer left bound",
+         [](RenderManager&) {
+             GLuint other = 0;
+             glGenFramebuffers(1, &other);
+             glBindFramebuffer(GL_FRAMEBUFFER, other);
+         }},
+        {"the window bound directly", [](RenderManager&) { glBindFramebuffer(GL_FRAMEBUFFER, 0); }},
+        {"the targets rebuilt",
+         [](RenderManager& r) {
+             r.DeleteRenderTargets();
+             r.CreateRenderTargets();
+         }},
+        {"the targets deleted, a framebuffer made in their place, the targets made again",
+         [](RenderManager& r) {
+             r.DeleteRenderTargets();
+             GLuint other = 0;
+             glGenFramebuffers(1, &other);
+             glBindFramebuffer(GL_FRAMEBUFFER, other);
+             r.CreateRenderTargets();
+             glBindFramebuffer(GL_FRAMEBUFFER, other);
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        Frame();
+        c.between(*renderer);
+        // Moved, so a frame that missed the window would leave the old picture there.
+        x += 60.0f;
+        sprite->GetOwner()->GetComponent<TransformComponent>()->SetWorldPosition({x, 0, 0});
+        Frame();
+        GLint bound = -1;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << c.label << ": the window is bound after the frame";
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(x), 0), kRed)) << c.label;
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(x) - 60, 0), kBackground)) << c.label << ": the old place is cleared";
+    }
+}
+
 TEST_F(FramePassesTest, TwoCamerasFillTheirOwnViewports)
 {
     Space* space = AddSpace(0, false);

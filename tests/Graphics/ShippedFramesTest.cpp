@@ -85,5 +85,5 @@ TEST_P(ShippedFramesTest, DrawsTheSameFramesAsTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedFramesTest,
-                         ::testing::Values("MainMenu", "Tutorial", "Default", "CityLevel", "ForestLevel",
-                                           "HoverBoardLevel", "FinalArena"));
+                         ::testing::Values("Logos", "MainMenu", "Tutorial", "Default", "CityLevel", "ForestLevel",
+                                           "HoverBoardLevel", "FinalArena", "Credits", "GameOverMenu"));

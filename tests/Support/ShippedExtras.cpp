@@ -46,10 +46,17 @@ SteppedEngine::Extras Resources()
     extras.resources = ListedResources();
     for (const std::string& resource : extras.resources)
         extras.gameFiles.push_back(FileSystem::NativePath(resource.substr(2)));
-    for (const char* file : {"data/Animations/Tavik/Tavik.json", "data/Animations/Tavik/Tavik.atlas",
-                             "data/Animations/Tavik/Tavik.png", "data/Animations/Spine-boy/spineboy.json",
-                             "data/Animations/Spine-boy/spineboy.atlas", "data/Animations/Spine-boy/spineboy.png",
-                             "data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
+    // Every listed skeleton's sources, which its ".anim" names (the atlas names its image, which
+    // is listed too).
+    for (const std::string& resource : extras.resources)
+        if (resource.size() > 5 && resource.compare(resource.size() - 5, 5, ".anim") == 0)
+        {
+            std::istringstream anim(GameFile(resource.substr(2)));
+            for (std::string line; std::getline(anim, line);)
+                if (line.rfind("./", 0) == 0)
+                    extras.gameFiles.push_back(FileSystem::NativePath(line.substr(2)));
+        }
+    for (const char* file : {"data/Dialogues/Dialogues.json", "data/CollisionGroups.txt", "data/CollisionTable.txt"})
         extras.gameFiles.push_back(file);
     AddFont(extras);
     return extras;
