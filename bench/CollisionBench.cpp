@@ -1,4 +1,5 @@
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <vector>
 
@@ -62,7 +63,22 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double RunBox2D(const Layout& layout, bool sleeping)
+// The calling thread's processor time: on a shared machine the single-thread runs are compared by
+// it too, as it leaves out the time other processes held the core.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct Timing
+{
+    double seconds = 0.0;
+    double threadSeconds = 0.0;
+};
+
+Timing RunBox2D(const Layout& layout, bool sleeping)
 {
     b2World world(b2Vec2(0.0f, -10.0f));
     world.SetAllowSleeping(sleeping);
@@ -92,9 +108,10 @@ double RunBox2D(const Layout& layout, bool sleeping)
                 body->CreateFixture(&box, 1.0f);
         }
     const auto start = std::chrono::steady_clock::now();
+    const double startThread = ThreadSeconds();
     for (int step = 0; step < kSteps; ++step)
         world.Step(kDt, 8, 3);
-    return SecondsSince(start);
+    return {SecondsSince(start), ThreadSeconds() - startThread};
 }
 
 GameObject* AddBody(Space* space, float x, float y, ShapeType shape, float size, float invMass)
@@ -119,6 +136,7 @@ GameObject* AddBody(Space* space, float x, float y, ShapeType shape, float size,
 struct VorluneRun
 {
     double seconds = 0.0;
+    double threadSeconds = 0.0; // the calling thread's only
     size_t steppedBodies = 0; // dynamic colliders in the last pass
 };
 
@@ -162,6 +180,7 @@ VorluneRun RunVorlune(const Layout& layout, bool threaded)
 
     VorluneRun run;
     const auto start = std::chrono::steady_clock::now();
+    const double startThread = ThreadSeconds();
     for (int step = 0; step < kSteps; ++step)
     {
         PhysicSystem::Instance()->Update();
@@ -169,6 +188,7 @@ VorluneRun RunVorlune(const Layout& layout, bool threaded)
         space->Update();
     }
     run.seconds = SecondsSince(start);
+    run.threadSeconds = ThreadSeconds() - startThread;
     run.steppedBodies = CollisionSystem::Instance()->mDynamicColliders.size();
     CollisionSystem::Instance()->Clear();
     PhysicSystem::Instance()->Clear();
@@ -183,26 +203,29 @@ VorluneRun RunVorlune(const Layout& layout, bool threaded)
 
 // One run of each on the same layout: Box2D with sleeping on and off, ours on one thread and
 // threaded on four workers. The ratios (ours / Box2D, one thread / threaded) are the figures that
-// matter; within one run they share the machine's load. Goals: ratio_nosleep at most 1.5 for
-// 2,000 and 8,000 bodies; threaded_speedup at least 1.5 at 8,000.
+// matter; within one run they share the machine's load. The _cpu ratios compare the single-thread
+// runs by the calling thread's processor time, which a loaded machine disturbs less. Goals:
+// ratio_nosleep at most 1.5 for 2,000 and 8,000 bodies; threaded_speedup at least 1.5 at 8,000.
 static void BM_CollisionAgainstBox2D(benchmark::State& state)
 {
     ThreadPool::Instance()->Start(kWorkers);
     const Layout layout{state.range(0) != 0, static_cast<int>(state.range(1)) / kStack};
     for (auto _ : state)
     {
-        const double sleeping = RunBox2D(layout, true);
-        const double awake = RunBox2D(layout, false);
+        const Timing sleeping = RunBox2D(layout, true);
+        const Timing awake = RunBox2D(layout, false);
         const VorluneRun single = RunVorlune(layout, false);
         const VorluneRun threaded = RunVorlune(layout, true);
         state.counters["bodies"] = static_cast<double>(layout.columns * kStack);
         state.counters["stepped_bodies"] = static_cast<double>(single.steppedBodies);
-        state.counters["box2d_sleep_ms"] = sleeping * 1000.0;
-        state.counters["box2d_nosleep_ms"] = awake * 1000.0;
+        state.counters["box2d_sleep_ms"] = sleeping.seconds * 1000.0;
+        state.counters["box2d_nosleep_ms"] = awake.seconds * 1000.0;
         state.counters["vorlune_ms"] = single.seconds * 1000.0;
         state.counters["vorlune_threaded_ms"] = threaded.seconds * 1000.0;
-        state.counters["ratio_sleep"] = single.seconds / sleeping;
-        state.counters["ratio_nosleep"] = single.seconds / awake;
+        state.counters["ratio_sleep"] = single.seconds / sleeping.seconds;
+        state.counters["ratio_nosleep"] = single.seconds / awake.seconds;
+        state.counters["ratio_sleep_cpu"] = single.threadSeconds / sleeping.threadSeconds;
+        state.counters["ratio_nosleep_cpu"] = single.threadSeconds / awake.threadSeconds;
         state.counters["threaded_speedup"] = single.seconds / threaded.seconds;
     }
 }

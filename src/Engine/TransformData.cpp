@@ -6,8 +6,10 @@
 
 TransformData TransformData::Compose(const TransformData& parent, const TransformData& child)
 {
-    const float c = std::cos(parent.mAngle);
-    const float s = std::sin(parent.mAngle);
+    // Most parents are not turned: cos(±0) is 1 and sin(±0) is the zero itself, exactly.
+    const bool turned = parent.mAngle != 0.0f;
+    const float c = turned ? std::cos(parent.mAngle) : 1.0f;
+    const float s = turned ? std::sin(parent.mAngle) : parent.mAngle;
     const float u = parent.mScale.x * child.mPosition.x;
     const float v = parent.mScale.y * child.mPosition.y;
     TransformData world;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -35,6 +37,8 @@ constexpr float kFilingMargin = 0.4f;
 // The grid cell as a share of the mean filed size of a collider: most lie in one to four cells.
 constexpr double kCellShare = 1.0;
 constexpr uint32_t kNoNode = std::numeric_limits<uint32_t>::max();
+// World records are compared as bytes: they must have no padding.
+static_assert(sizeof(TransformData) == 7 * sizeof(float), "TransformData is padded");
 
 bool IsKnownShape(int32_t shape)
 {
@@ -54,6 +58,27 @@ void End(CollisionContact& c)
 bool Names(const CollisionContact& c, const GameObject* object)
 {
     return !Ended(c) && (c.a == object || c.b == object);
+}
+
+// The first component of each of the objects whose name is name, in order, the objects without one
+// left out. Objects and components lie all over memory: the loop asks for each a few objects
+// ahead (a hint only).
+void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
+{
+    constexpr size_t kObjects = 12, kLists = 6, kComponents = 3;
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kObjects < count)
+            __builtin_prefetch(&objects[i + kObjects]->GetComponents());
+        if (i + kLists < count)
+            __builtin_prefetch(objects[i + kLists]->GetComponents().data());
+        if (i + kComponents < count)
+            for (IComp* component : objects[i + kComponents]->GetComponents())
+                __builtin_prefetch(component);
+        if (IComp* found = objects[i]->GetComponentByName(name))
+            out.push_back(found);
+    }
 }
 } // namespace
 
@@ -159,6 +184,7 @@ void CollisionSystem::Clear()
     mPreviousContacts.clear();
     mCurrentContacts.clear();
     mCurrentPairs.Reset(0);
+    mGridKeepable = false;
 }
 
 void CollisionSystem::RebuildLists()
@@ -166,13 +192,25 @@ void CollisionSystem::RebuildLists()
     ClearLists();
     // The first component named "Collider" of every active object, in the active set's order.
     static const std::string kColliderName = "Collider";
+    mActiveObjects.clear();
     for (Space* space : Scene::Instance()->GetSpaces())
         for (const auto& [uid, object] : space->GetActiveObjects())
-            if (auto* collider = dynamic_cast<Collider*>(object->GetComponentByName(kColliderName)))
-                mAllColliders.push_back(collider);
-    for (Collider* collider : mAllColliders)
+            mActiveObjects.push_back(object);
+    mFound.clear();
+    FirstComponentsNamed(mActiveObjects, kColliderName, mFound);
+    for (IComp* component : mFound)
+        if (auto* collider = dynamic_cast<Collider*>(component))
+            mAllColliders.push_back(collider);
+    for (size_t i = 0; i < mAllColliders.size(); ++i)
+    {
+        if (i + 8 < mAllColliders.size())
+            __builtin_prefetch(&mAllColliders[i + 8]->mRigidBody);
+        if (i + 4 < mAllColliders.size() && mAllColliders[i + 4]->mRigidBody)
+            __builtin_prefetch(&mAllColliders[i + 4]->mRigidBody->InvMass);
+        Collider* collider = mAllColliders[i];
         if (collider && collider->mRigidBody)
             (collider->mRigidBody->InvMass != 0.0f ? mDynamicColliders : mStaticColliders).push_back(collider);
+    }
 }
 
 void CollisionSystem::AddCollider(Collider* collider)
@@ -213,8 +251,15 @@ void CollisionSystem::Update()
         mWasPartitioned = true;
         RebuildLists();
         for (size_t i = 0; i < mAllColliders.size(); ++i)
+        {
+            // A refresh reads the collider's transform and its parent's world values.
+            if (i + 8 < mAllColliders.size() && mAllColliders[i + 8])
+                __builtin_prefetch(&mAllColliders[i + 8]->mTransform);
+            if (i + 4 < mAllColliders.size() && mAllColliders[i + 4] && mAllColliders[i + 4]->mTransform.mParent)
+                __builtin_prefetch(&mAllColliders[i + 4]->mTransform.mParent->mWorld);
             if (Collider* collider = mAllColliders[i])
                 collider->Update();
+        }
     }
     else
     {
@@ -277,11 +322,15 @@ void CollisionSystem::DetectAndResolve()
             if (!mPlannedValid)
                 Plan();
             for (uint32_t a = 0; a < mDynamicCount; ++a)
+            {
+                PrefetchResponses(a);
                 TestPairs(a, first, nullptr, &mPlanned[a], &mPlannedAround[a]);
+            }
             if (threaded)
                 mInPlaceSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     }
+    KeepFacts();
     mEntries.clear();
 
     DispatchContactEvents();
@@ -319,16 +368,30 @@ void CollisionSystem::BuildPass()
         e.mGroup = groupOf(collider->TypeOfObject);
         mEntries.push_back(e);
     };
-    for (Collider* collider : mDynamicColliders)
-        add(collider);
+    auto addAll = [&](const std::vector<Collider*>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            // What an entry reads lies in the collider, its transform and its owner.
+            if (i + 8 < list.size())
+            {
+                __builtin_prefetch(list[i + 8]);
+                __builtin_prefetch(&list[i + 8]->mTransform.mWorld);
+            }
+            if (i + 4 < list.size() && list[i + 4]->mOwner)
+            {
+                __builtin_prefetch(list[i + 4]->mOwner);
+                __builtin_prefetch(&list[i + 4]->mOwner->GetComponents());
+            }
+            add(list[i]);
+        }
+    };
+    addAll(mDynamicColliders);
     mDynamicCount = static_cast<uint32_t>(mEntries.size());
-    for (Collider* collider : mStaticColliders)
-        add(collider);
+    addAll(mStaticColliders);
     mBoxes.resize(mEntries.size());
+    mWorlds.resize(mEntries.size());
     for (uint32_t i = 0; i < mEntries.size(); ++i)
         UpdateBounds(i);
-    LinkDuplicates();
-    FileEntries();
 
     // The policies of the groups in play; the workers read this table, never the table's map.
     mGroupCount = static_cast<uint32_t>(groups.size());
@@ -337,9 +400,58 @@ void CollisionSystem::BuildPass()
     for (uint32_t i = 0; i < mGroupCount; ++i)
         for (uint32_t j = 0; j < mGroupCount; ++j)
             mPolicyTable[i * mGroupCount + j] = table->GetPolicy(groups[i], groups[j]);
+
+    if (!KeepGrid(LinkDuplicates()))
+        FileEntries();
 }
 
-void CollisionSystem::LinkDuplicates()
+bool CollisionSystem::KeepGrid(bool sameListed)
+{
+    // The last pass's grid and candidates hold when the same colliders are listed in the same
+    // order with the same facts that decide which pairs may meet: what the candidates were found
+    // by is then unchanged but the bounds, and whatever moved out of where it is filed is filed
+    // again, as in a pass.
+    const size_t count = mEntries.size();
+    if (!sameListed || !mGridKeepable || !mFiledAll || mLastFacts.size() != count || mFiled.size() != count ||
+        mLastPolicyTable != mPolicyTable)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Entry& e = mEntries[i];
+        const Facts& f = mLastFacts[i];
+        if (e.mSpaceId != f.mSpaceId || e.mShape != f.mShape || e.mGroup != f.mGroup || e.mLive != f.mLive)
+            return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Entry& e = mEntries[i];
+        e.mLoose = mLastFacts[i].mLoose;
+        e.mFiling = mLastFacts[i].mFiling;
+        const Box& now = mBoxes[i];
+        const Box& filed = mFiled[i];
+        if (!e.mLoose && !(now.mMinX >= filed.mMinX && now.mMaxX <= filed.mMaxX && now.mMinY >= filed.mMinY &&
+                           now.mMaxY <= filed.mMaxY))
+        {
+            ++mRefiled;
+            File(i);
+        }
+    }
+    return true;
+}
+
+void CollisionSystem::KeepFacts()
+{
+    mLastFacts.resize(mEntries.size());
+    for (size_t i = 0; i < mEntries.size(); ++i)
+    {
+        const Entry& e = mEntries[i];
+        mLastFacts[i] = {e.mSpaceId, e.mShape, e.mGroup, e.mFiling, e.mLive, e.mLoose};
+    }
+    mLastPolicyTable = mPolicyTable;
+    mGridKeepable = true;
+}
+
+bool CollisionSystem::LinkDuplicates()
 {
     // A collider listed twice is one collider: its entries are linked in a ring so that a refresh
     // reaches them all, and the grid is not used (it assumes one entry moves at a time).
@@ -377,6 +489,7 @@ void CollisionSystem::LinkDuplicates()
     if (mLastDuplicates)
         for (size_t i = 0; i < count; ++i)
             mEntries[i].mNextSame = mLastNextSame[i];
+    return same;
 }
 
 void CollisionSystem::UpdateBounds(uint32_t index)
@@ -384,6 +497,7 @@ void CollisionSystem::UpdateBounds(uint32_t index)
     const Entry& e = mEntries[index];
     Box& box = mBoxes[index];
     const TransformData& w = e.mCollider->mTransform.mWorld;
+    mWorlds[index] = w;
     float ex = 0.0f, ey = 0.0f;
     if (e.mShape == CIRCLE)
         ex = ey = std::fabs(w.mScale.x);
@@ -422,6 +536,13 @@ void CollisionSystem::MarkRefreshed(uint32_t index)
     {
         Entry& e = mEntries[i];
         e.mRefreshed = mIteration;
+        // A refresh that changed nothing (a static body's, mostly) leaves its bounds, which lie
+        // where it is filed.
+        if (std::memcmp(&e.mCollider->mTransform.mWorld, &mWorlds[i], sizeof(TransformData)) == 0)
+        {
+            i = e.mNextSame;
+            continue;
+        }
         UpdateBounds(static_cast<uint32_t>(i));
         const Box& now = mBoxes[i];
         const Box& filed = mFiled[i];
@@ -626,7 +747,8 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
 {
     Entry& A = mEntries[a];
     size_t cursor = 0;
-    std::vector<uint32_t>& candidates = mCandidates;
+    // The planned list itself while nothing is to be added to it, else mCandidates.
+    const std::vector<uint32_t>* list = &mCandidates;
     Box around{};
     const Box* now = &mBoxes[a];
     if (planned && now->mMinX >= plannedAround->mMinX && now->mMaxX <= plannedAround->mMaxX &&
@@ -635,8 +757,8 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         // The workers' list still holds for where A is; what has moved out of where it was filed
         // since is added.
         around = *plannedAround;
-        candidates = *planned;
-        const size_t held = candidates.size();
+        std::vector<uint32_t>& added = mCandidates;
+        added.clear();
         // Filed again since: their newest nodes lead their cells' lists.
         if (mNodes.size() > mNodesAtPlanning && mGridColumns > 0)
         {
@@ -650,27 +772,38 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
                         const uint32_t b = mNodes[n].mEntry;
                         if (mNodes[n].mFiling == mEntries[b].mFiling && Meet(&around.mMinX, &mBoxes[b].mMinX) &&
                             MayMeet(A, mEntries[b]))
-                            candidates.push_back(b);
+                            added.push_back(b);
                     }
         }
         for (uint32_t b : mLoose)
             if (Meet(&around.mMinX, &mBoxes[b].mMinX) && MayMeet(A, mEntries[b]))
-                candidates.push_back(b);
-        if (candidates.size() > held)
+                added.push_back(b);
+        if (added.empty())
+            list = planned;
+        else
         {
-            SortIndices(candidates);
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            // Few, maybe found in several cells: sorted and merged into the sorted plan.
+            SortIndices(added);
+            added.erase(std::unique(added.begin(), added.end()), added.end());
+            mMerged.clear();
+            std::set_union(planned->begin(), planned->end(), added.begin(), added.end(), std::back_inserter(mMerged));
+            list = &mMerged;
         }
     }
     else
-        Query(a, 0, kQueryMargin, candidates, around, false);
-    for (size_t k = 0; k < candidates.size(); ++k)
+        QueryMayMeet(a, 0, mCandidates, around);
+    // Every candidate may meet A by the pass's facts: what is left to test is the bounds.
+    const Box* boxes = mBoxes.data();
+    const int32_t* policies = &mPolicyTable[static_cast<size_t>(A.mGroup) * mGroupCount];
+    for (size_t k = 0; k < list->size(); ++k)
     {
-        const uint32_t b = candidates[k];
-        Entry& B = mEntries[b];
-        int32_t policy = CollisionPolicy::Resolve;
-        if (!IsCandidate(a, b, policy))
+        const uint32_t b = (*list)[k];
+        const Box& p = boxes[a];
+        const Box& q = boxes[b];
+        if (p.mMaxX < q.mMinX || q.mMaxX < p.mMinX || p.mMaxY < q.mMinY || q.mMaxY < p.mMinY)
             continue;
+        Entry& B = mEntries[b];
+        const int32_t policy = policies[B.mGroup];
         bool touching = false;
         if (answers && A.mRefreshed != mIteration && B.mRefreshed != mIteration)
         {
@@ -687,7 +820,7 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
             }
         }
         else
-            touching = mHandlers[A.mShape | B.mShape](*A.mCollider, *B.mCollider, mScratch);
+            touching = ShapesContact(A.mShape, mWorlds[a], B.mShape, mWorlds[b], mScratch);
         if (!touching)
             continue;
 
@@ -713,10 +846,35 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         if (around.mMinX > now->mMinX || now->mMaxX > around.mMaxX || around.mMinY > now->mMinY ||
             now->mMaxY > around.mMaxY || !mFiledAll)
         {
-            Query(a, b + 1, kQueryMargin, candidates, around, false);
+            QueryMayMeet(a, b + 1, mCandidates, around);
+            list = &mCandidates;
             k = static_cast<size_t>(-1);
         }
     }
+}
+
+void CollisionSystem::QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around) const
+{
+    Query(a, after, kQueryMargin, out, around, false);
+    const Entry& A = mEntries[a];
+    size_t kept = 0;
+    for (uint32_t b : out)
+        if (MayMeet(A, mEntries[b]))
+            out[kept++] = b;
+    out.resize(kept);
+}
+
+void CollisionSystem::PrefetchResponses(uint32_t a) const
+{
+    // The responses of A's pairs move its body's transform and refresh its own: asked for a few
+    // colliders ahead.
+    if (a + 4 < mDynamicCount)
+    {
+        __builtin_prefetch(mEntries[a + 4].mBody);
+        __builtin_prefetch(&mEntries[a + 4].mCollider->mTransform.mWorld);
+    }
+    if (a + 2 < mDynamicCount && mEntries[a + 2].mBody && mEntries[a + 2].mBody->mTransform)
+        __builtin_prefetch(&mEntries[a + 2].mBody->mTransform->mWorld);
 }
 
 void CollisionSystem::Plan()
@@ -758,8 +916,7 @@ void CollisionSystem::FindAnswers(uint32_t begin, uint32_t end)
                 continue;
             planned[kept++] = b;
             int32_t policy = CollisionPolicy::Resolve;
-            if (IsCandidate(a, b, policy) &&
-                mHandlers[A.mShape | mEntries[b].mShape](*A.mCollider, *mEntries[b].mCollider, contact))
+            if (IsCandidate(a, b, policy) && ShapesContact(A.mShape, mWorlds[a], mEntries[b].mShape, mWorlds[b], contact))
                 answers.push_back({b, contact});
         }
         planned.resize(kept);
@@ -778,7 +935,10 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
         if (!mPlannedValid)
             Plan();
         for (uint32_t a = 0; a < count; ++a)
+        {
+            PrefetchResponses(a);
             TestPairs(a, firstIteration, nullptr, &mPlanned[a], &mPlannedAround[a]);
+        }
         return;
     }
     if (mAnswers.size() < count)
@@ -824,7 +984,10 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
     }
     // The responses in single-thread order, here on the calling thread.
     for (uint32_t a = 0; a < count; ++a)
+    {
+        PrefetchResponses(a);
         TestPairs(a, firstIteration, &mAnswers[a], &mPlanned[a], &mPlannedAround[a]);
+    }
 }
 
 // --- callbacks -------------------------------------------------------------------------------------------
@@ -853,6 +1016,31 @@ void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp:
     }
 }
 
+namespace
+{
+// The callbacks chase pointers from contacts to objects to component lists to components, spread
+// over memory: each step is asked for a few contacts ahead (a hint only; nothing is read early
+// that could change, and nothing is read for a contact that has ended).
+void PrefetchCallees(const std::vector<CollisionContact>& list, size_t i)
+{
+    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    if (i + kObjects < list.size() && !Ended(list[i + kObjects]))
+    {
+        __builtin_prefetch(&list[i + kObjects].a->GetComponents());
+        __builtin_prefetch(&list[i + kObjects].b->GetComponents());
+    }
+    if (i + kLists < list.size() && !Ended(list[i + kLists]))
+    {
+        __builtin_prefetch(list[i + kLists].a->GetComponents().data());
+        __builtin_prefetch(list[i + kLists].b->GetComponents().data());
+    }
+    if (i + kComponents < list.size() && !Ended(list[i + kComponents]))
+        for (GameObject* object : {list[i + kComponents].a, list[i + kComponents].b})
+            for (IComp* component : object->GetComponents())
+                __builtin_prefetch(component);
+}
+} // namespace
+
 void CollisionSystem::DispatchContactEvents()
 {
     mDispatching = true;
@@ -864,6 +1052,7 @@ void CollisionSystem::DispatchContactEvents()
     for (size_t i = 0; i < mCurrentContacts.size(); ++i)
     {
         mDispatchIndex = i;
+        PrefetchCallees(mCurrentContacts, i);
         if (Ended(mCurrentContacts[i]))
             continue;
         GameObject* a = mCurrentContacts[i].a;
@@ -888,6 +1077,7 @@ void CollisionSystem::EndPreviousContacts()
 {
     for (size_t k = 0; k < mPreviousContacts.size(); ++k)
     {
+        PrefetchCallees(mPreviousContacts, k);
         if (Ended(mPreviousContacts[k]))
             continue;
         mEndingIndex = k;

@@ -7,6 +7,7 @@
 
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
+#include "Engine/TransformData.h"
 #include "Physics/CollisionContact.h"
 
 class Collider;
@@ -136,8 +137,12 @@ private:
     void FillFromSpaces();
     void BuildPass();
     // Links the entries of a collider listed twice; the links of the last pass when the lists
-    // have not changed since.
-    void LinkDuplicates();
+    // have not changed since. True when they have not.
+    bool LinkDuplicates();
+    // Keeps the last pass's grid and candidates when they hold for this one; false: file anew.
+    bool KeepGrid(bool sameListed);
+    // What KeepGrid compares, from the pass that ends.
+    void KeepFacts();
     void UpdateBounds(uint32_t index);
     void MarkRefreshed(uint32_t index);
     // Files every entry in a uniform grid by its bounds widened a little, so that small moves keep
@@ -168,6 +173,9 @@ private:
     // (what was filed again since is added), or null to search now.
     void TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers,
                    const std::vector<uint32_t>* planned, const Box* plannedAround);
+    void PrefetchResponses(uint32_t a) const;
+    // Query with A's own bounds widened by the walk's margin, and only the entries that may meet A.
+    void QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around) const;
     // Finds the candidates of every dynamic entry into mPlanned, for the grid as filed now.
     void Plan();
     // The candidates and shape tests of the dynamic entries [begin, end) into mPlanned and
@@ -184,8 +192,13 @@ private:
     void EndContactsOf(GameObject* gone);
     void DropEndedContacts();
 
+    std::vector<GameObject*> mActiveObjects; // scratch of the partitioned rebuild
+    std::vector<IComp*> mFound;             // scratch of the partitioned rebuild
     std::vector<Entry> mEntries; // the dynamic colliders, then the static ones
     std::vector<Box> mBoxes;     // by entry: its bounds now
+    // By entry: its collider's world values as the shape tests read them, taken with its bounds
+    // (a collider's world values change in the pass only by the refreshes that renew both).
+    std::vector<TransformData> mWorlds;
     std::vector<Box> mFiled;     // by entry: the bounds it is filed under
     std::vector<CellRange> mCells;
     std::vector<uint32_t> mCellHead; // by grid cell: its newest node
@@ -204,6 +217,20 @@ private:
     std::vector<uint32_t> mLoose;
     bool mFiledAll = false; // false: Query gives every entry
     std::vector<uint32_t> mCandidates;
+    std::vector<uint32_t> mMerged; // a plan with what was added to it
+    // Of each entry of the last pass: what decided its pairs, and how it was filed.
+    struct Facts
+    {
+        int32_t mSpaceId;
+        int32_t mShape;
+        uint32_t mGroup;
+        uint32_t mFiling;
+        bool mLive;
+        bool mLoose;
+    };
+    std::vector<Facts> mLastFacts;
+    std::vector<int32_t> mLastPolicyTable;
+    bool mGridKeepable = false; // false: the grid is not the last pass's (or there was none)
     std::vector<Collider*> mLastListed; // the dynamic and static lists of the last pass
     std::vector<int32_t> mLastNextSame;
     bool mLastDuplicates = false;

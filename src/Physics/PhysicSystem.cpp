@@ -1,5 +1,8 @@
 #include "Physics/PhysicSystem.h"
 
+#include <string>
+#include <vector>
+
 #include "Core/GameObject.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
@@ -24,6 +27,27 @@ bool Shares(const RigidBody& a, const RigidBody& b, float& shareA, float& shareB
     shareB = k * b.InvMass;
     return true;
 }
+
+// The first component of each of the objects whose name is name, in order, the objects without one
+// left out. Objects and components lie all over memory: the loop asks for each a few objects
+// ahead (a hint only).
+void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
+{
+    constexpr size_t kObjects = 12, kLists = 6, kComponents = 3;
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kObjects < count)
+            __builtin_prefetch(&objects[i + kObjects]->GetComponents());
+        if (i + kLists < count)
+            __builtin_prefetch(objects[i + kLists]->GetComponents().data());
+        if (i + kComponents < count)
+            for (IComp* component : objects[i + kComponents]->GetComponents())
+                __builtin_prefetch(component);
+        if (IComp* found = objects[i]->GetComponentByName(name))
+            out.push_back(found);
+    }
+}
 } // namespace
 
 bool PhysicSystem::Initialize()
@@ -38,13 +62,20 @@ void PhysicSystem::Update()
 {
     if (Settings::Instance()->mSpacePartitioning)
     {
+        static const std::string kBodyName = "RigidBody";
         mActiveBodies.clear();
+        mActiveObjects.clear();
         for (Space* space : Scene::Instance()->GetSpaces())
             for (const auto& [uid, object] : space->GetActiveObjects())
-                if (IComp* body = object->GetComponentByName("RigidBody"))
-                    mActiveBodies.push_back(body);
-        for (IComp* body : mActiveBodies)
-            body->Update();
+                mActiveObjects.push_back(object);
+        FirstComponentsNamed(mActiveObjects, kBodyName, mActiveBodies);
+        for (size_t i = 0; i < mActiveBodies.size(); ++i)
+        {
+            // A body's step reads its transform too.
+            if (i + 4 < mActiveBodies.size())
+                __builtin_prefetch(mActiveBodies[i + 4]);
+            mActiveBodies[i]->Update();
+        }
         return;
     }
     for (auto& [spaceId, bodies] : mBodies)

@@ -6,6 +6,7 @@
 #include "Core/IBase.h"
 #include "Core/Singleton.h"
 
+class GameObject;
 class Space;
 class IComp;
 class RigidBody;
@@ -38,6 +39,7 @@ public:
 
     std::map<uint32_t, std::vector<IComp*>*> mBodies; // by space uid; the lists are the spaces'
     std::vector<IComp*> mActiveBodies; // rebuilt every partitioned step; only their Update is used
+    std::vector<GameObject*> mActiveObjects; // scratch of the partitioned step: the active sets in order
     bool mSlowMotion = false;                           // read by the frame-rate controller
 
 private:

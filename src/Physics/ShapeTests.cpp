@@ -10,6 +10,7 @@
 namespace
 {
 constexpr int32_t kShapeBox = 1;
+constexpr int32_t kShapeCircle = 2;
 constexpr int32_t kShapeOrientedBox = 4;
 
 struct Rotation
@@ -28,9 +29,8 @@ const TransformData& World(const Collider& collider)
 }
 
 // The record the oriented-box tests take: world position, world scale (z 1) and angle.
-TransformData BoxRecord(const Collider& collider)
+TransformData BoxRecord(const TransformData& w)
 {
-    const TransformData& w = World(collider);
     return TransformData(w.mPosition, {w.mScale.x, w.mScale.y, 1.0f}, w.mAngle);
 }
 
@@ -102,27 +102,25 @@ float Dot(const glm::vec3& d, const glm::vec2& u)
 
 // --- handlers --------------------------------------------------------------------------------
 
-bool BoxVsBox(Collider& a, Collider& b, CollisionContact& c)
+namespace
 {
-    const TransformData& wa = World(a);
-    const TransformData& wb = World(b);
+// The handlers' computations on world records.
+bool BoxBoxOf(const TransformData& wa, const TransformData& wb, CollisionContact& c)
+{
     return BoxBoxContact(wa.mPosition, {wa.mScale.x, wa.mScale.y, 0.0f}, wb.mPosition, {wb.mScale.x, wb.mScale.y, 0.0f},
                          c);
 }
 
-bool CircleVsCircle(Collider& a, Collider& b, CollisionContact& c)
+bool CircleCircleOf(const TransformData& wa, const TransformData& wb, CollisionContact& c)
 {
-    const TransformData& wa = World(a);
-    const TransformData& wb = World(b);
     return CircleCircleContact({wa.mPosition.x, wa.mPosition.y}, wa.mScale.x, {wb.mPosition.x, wb.mPosition.y},
                                wb.mScale.x, &c);
 }
 
-bool BoxVsCircle(Collider& a, Collider& b, CollisionContact& c)
+bool BoxCircleOf(bool boxFirst, const TransformData& wa, const TransformData& wb, CollisionContact& c)
 {
-    const bool boxFirst = static_cast<int32_t>(a.Shape) == kShapeBox;
-    const TransformData& box = World(boxFirst ? a : b);
-    const TransformData& circle = World(boxFirst ? b : a);
+    const TransformData& box = boxFirst ? wa : wb;
+    const TransformData& circle = boxFirst ? wb : wa;
     if (!BoxCircleContact(box.mPosition, box.mScale.x, box.mScale.y, circle.mPosition, circle.mScale.x, &c))
         return false;
     if (!boxFirst)
@@ -130,21 +128,68 @@ bool BoxVsCircle(Collider& a, Collider& b, CollisionContact& c)
     return true;
 }
 
-bool OrientedBoxVsBox(Collider& a, Collider& b, CollisionContact& c)
+bool OrientedBoxesOf(const TransformData& wa, const TransformData& wb, CollisionContact& c)
 {
-    return OrientedBoxesContact(BoxRecord(a), BoxRecord(b), c);
+    return OrientedBoxesContact(BoxRecord(wa), BoxRecord(wb), c);
 }
 
-bool OrientedBoxVsCircle(Collider& a, Collider& b, CollisionContact& c)
+bool OrientedBoxCircleOf(bool boxFirst, const TransformData& wa, const TransformData& wb, CollisionContact& c)
 {
-    const bool boxFirst = static_cast<int32_t>(a.Shape) == kShapeOrientedBox;
-    const Collider& box = boxFirst ? a : b;
-    const TransformData& circle = World(boxFirst ? b : a);
-    if (!OrientedBoxCircleContact(BoxRecord(box), {circle.mPosition.x, circle.mPosition.y, 0.0f}, circle.mScale.x, &c))
+    const TransformData& box = boxFirst ? wa : wb;
+    const TransformData& circle = boxFirst ? wb : wa;
+    if (!OrientedBoxCircleContact(BoxRecord(box), {circle.mPosition.x, circle.mPosition.y, 0.0f}, circle.mScale.x,
+                                  &c))
         return false;
     if (!boxFirst)
         c.normal = -c.normal;
     return true;
+}
+} // namespace
+
+bool BoxVsBox(Collider& a, Collider& b, CollisionContact& c)
+{
+    return BoxBoxOf(World(a), World(b), c);
+}
+
+bool CircleVsCircle(Collider& a, Collider& b, CollisionContact& c)
+{
+    return CircleCircleOf(World(a), World(b), c);
+}
+
+bool BoxVsCircle(Collider& a, Collider& b, CollisionContact& c)
+{
+    return BoxCircleOf(static_cast<int32_t>(a.Shape) == kShapeBox, World(a), World(b), c);
+}
+
+bool OrientedBoxVsBox(Collider& a, Collider& b, CollisionContact& c)
+{
+    return OrientedBoxesOf(World(a), World(b), c);
+}
+
+bool OrientedBoxVsCircle(Collider& a, Collider& b, CollisionContact& c)
+{
+    return OrientedBoxCircleOf(static_cast<int32_t>(a.Shape) == kShapeOrientedBox, World(a), World(b), c);
+}
+
+bool ShapesContact(int32_t shapeA, const TransformData& wa, int32_t shapeB, const TransformData& wb,
+                   CollisionContact& c)
+{
+    switch (shapeA | shapeB)
+    {
+    case kShapeBox:
+        return BoxBoxOf(wa, wb, c);
+    case kShapeCircle:
+        return CircleCircleOf(wa, wb, c);
+    case kShapeBox | kShapeCircle:
+        return BoxCircleOf(shapeA == kShapeBox, wa, wb, c);
+    case kShapeOrientedBox:
+    case kShapeOrientedBox | kShapeBox:
+        return OrientedBoxesOf(wa, wb, c);
+    case kShapeOrientedBox | kShapeCircle:
+        return OrientedBoxCircleOf(shapeA == kShapeOrientedBox, wa, wb, c);
+    default:
+        return false;
+    }
 }
 
 // --- contact generators -------------------------------------------------------------------------

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -18,6 +20,10 @@ bool CircleVsCircle(Collider& a, Collider& b, CollisionContact& c);
 bool BoxVsCircle(Collider& a, Collider& b, CollisionContact& c);
 bool OrientedBoxVsBox(Collider& a, Collider& b, CollisionContact& c);
 bool OrientedBoxVsCircle(Collider& a, Collider& b, CollisionContact& c);
+// The test of the handler for shapeA | shapeB on two world records (a collider's own transform's
+// world values), as the handlers run it; false for a pair of shapes without a handler.
+bool ShapesContact(int32_t shapeA, const TransformData& a, int32_t shapeB, const TransformData& b,
+                   CollisionContact& c);
 
 // Contact generators. The normal points from the first shape toward the second.
 bool BoxBoxContact(const glm::vec3& posA, const glm::vec3& sizeA, const glm::vec3& posB, const glm::vec3& sizeB,

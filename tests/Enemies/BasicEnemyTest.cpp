@@ -299,7 +299,8 @@ TEST(BasicEnemyTest, BeatenEnemyDiesIntoDebris)
         EXPECT_FALSE(spawned[0]->GetComponent<Renderable>()->GetFlipX());
         const glm::vec2 force = spawned[0]->GetComponent<RigidBody>()->Acceleration;
         EXPECT_NEAR(std::hypot(force.x, force.y), 50000.0f, 1.0f);
-        EXPECT_GE(force.y, -1e-3f);
+        // 180 degrees in float lies just past pi: its sine is -8.7e-8, times the force's 50000.
+        EXPECT_GE(force.y, -0.01f);
     }
     rig.Step();
     EXPECT_EQ(EnemyRig::Find("Basic"), nullptr);
