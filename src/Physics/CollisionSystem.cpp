@@ -60,26 +60,6 @@ bool Names(const CollisionContact& c, const GameObject* object)
     return !Ended(c) && (c.a == object || c.b == object);
 }
 
-// The first component of each of the objects whose name is name, in order, the objects without one
-// left out. Objects and components lie all over memory: the loop asks for each a few objects
-// ahead (a hint only).
-void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
-{
-    constexpr size_t kObjects = 12, kLists = 6, kComponents = 3;
-    const size_t count = objects.size();
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (i + kObjects < count)
-            __builtin_prefetch(&objects[i + kObjects]->GetComponents());
-        if (i + kLists < count)
-            __builtin_prefetch(objects[i + kLists]->GetComponents().data());
-        if (i + kComponents < count)
-            for (IComp* component : objects[i + kComponents]->GetComponents())
-                __builtin_prefetch(component);
-        if (IComp* found = objects[i]->GetComponentByName(name))
-            out.push_back(found);
-    }
-}
 } // namespace
 
 namespace
@@ -197,7 +177,7 @@ void CollisionSystem::RebuildLists()
         for (const auto& [uid, object] : space->GetActiveObjects())
             mActiveObjects.push_back(object);
     mFound.clear();
-    FirstComponentsNamed(mActiveObjects, kColliderName, mFound);
+    PhysicSystem::FirstComponentsNamed(mActiveObjects, kColliderName, mFound);
     for (IComp* component : mFound)
         if (auto* collider = dynamic_cast<Collider*>(component))
             mAllColliders.push_back(collider);
@@ -853,9 +833,10 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
     }
 }
 
-void CollisionSystem::QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around) const
+void CollisionSystem::QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around,
+                                   bool filed) const
 {
-    Query(a, after, kQueryMargin, out, around, false);
+    Query(a, after, kQueryMargin, out, around, filed);
     const Entry& A = mEntries[a];
     size_t kept = 0;
     for (uint32_t b : out)
@@ -885,14 +866,7 @@ void CollisionSystem::Plan()
     mPlannedAround.resize(count);
     for (uint32_t a = 0; a < count; ++a)
     {
-        std::vector<uint32_t>& planned = mPlanned[a];
-        Query(a, 0, kQueryMargin, planned, mPlannedAround[a], true);
-        const Entry& A = mEntries[a];
-        size_t kept = 0;
-        for (uint32_t b : planned)
-            if (MayMeet(A, mEntries[b]))
-                planned[kept++] = b;
-        planned.resize(kept);
+        QueryMayMeet(a, 0, mPlanned[a], mPlannedAround[a], true);
     }
     mNodesAtPlanning = mNodes.size();
     mPlannedValid = true;

@@ -175,7 +175,8 @@ private:
                    const std::vector<uint32_t>* planned, const Box* plannedAround);
     void PrefetchResponses(uint32_t a) const;
     // Query with A's own bounds widened by the walk's margin, and only the entries that may meet A.
-    void QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around) const;
+    void QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around,
+                      bool filed = false) const;
     // Finds the candidates of every dynamic entry into mPlanned, for the grid as filed now.
     void Plan();
     // The candidates and shape tests of the dynamic entries [begin, end) into mPlanned and

@@ -28,10 +28,11 @@ bool Shares(const RigidBody& a, const RigidBody& b, float& shareA, float& shareB
     return true;
 }
 
-// The first component of each of the objects whose name is name, in order, the objects without one
-// left out. Objects and components lie all over memory: the loop asks for each a few objects
-// ahead (a hint only).
-void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
+} // namespace
+
+// Objects and components lie all over memory: the loop asks for each a few objects ahead (a hint
+// only).
+void PhysicSystem::FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
 {
     constexpr size_t kObjects = 12, kLists = 6, kComponents = 3;
     const size_t count = objects.size();
@@ -48,7 +49,6 @@ void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::st
             out.push_back(found);
     }
 }
-} // namespace
 
 bool PhysicSystem::Initialize()
 {

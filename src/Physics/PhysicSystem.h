@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Core/IBase.h"
@@ -36,6 +37,10 @@ public:
     // Takes the closing speed out of the two velocities (squared shares) and sets the tipping
     // torque of boxes that overhang an edge. Separating pairs are left alone.
     static void ResolveContactVelocity(RigidBody& a, RigidBody& b, const CollisionContact& c);
+    // The first component of each of the objects whose name is name, in order, the objects without
+    // one left out (the partitioned steps' gather of bodies and colliders).
+    static void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name,
+                                     std::vector<IComp*>& out);
 
     std::map<uint32_t, std::vector<IComp*>*> mBodies; // by space uid; the lists are the spaces'
     std::vector<IComp*> mActiveBodies; // rebuilt every partitioned step; only their Update is used
