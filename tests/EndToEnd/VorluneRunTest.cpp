@@ -320,10 +320,18 @@ protected:
         return -1000;
     }
 
+    // True once the process has ended; it is left to Wait to collect.
+    static bool HasEnded(pid_t pid)
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    }
+
+    // The game's window, or 0 once the game has ended or the patience is spent without one.
     unsigned long FindWindow(pid_t pid)
     {
         const auto end = Clock::now() + kPatience;
-        while (Clock::now() < end)
+        while (Clock::now() < end && !HasEnded(pid))
         {
             const std::string out =
                 RunCommand("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Vorlune$' 2>/dev/null");
@@ -332,6 +340,24 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return 0;
+    }
+
+    // Starts the game on the display and finds its window. On a loaded machine the game's
+    // connection to an X server that answers has been refused once in many runs (the game says
+    // "Window: no display" and leaves): such a start is made once more, saying so. A game that
+    // cannot make its window fails both starts.
+    pid_t StartShown(unsigned long& window, const fs::path& output = {})
+    {
+        pid_t game = Start(true, output);
+        window = FindWindow(game);
+        if (window == 0 && HasEnded(game) && RunCommand("xdpyinfo >/dev/null 2>&1 && echo answers") == "answers\n")
+        {
+            std::fprintf(stderr, "the game left without a window while the display answers (exit %d); started again\n",
+                         Wait(game, std::chrono::seconds(5)));
+            game = Start(true, output);
+            window = FindWindow(game);
+        }
+        return game;
     }
 
     // The window comes early in start-up; the profiler's first line comes at its end.
@@ -363,8 +389,8 @@ TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
 {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     const auto atStart = Snapshot(mRoot / "data");
-    const pid_t game = Start(true);
-    const unsigned long window = FindWindow(game);
+    unsigned long window = 0;
+    const pid_t game = StartShown(window);
     ASSERT_NE(window, 0u) << "no Vorlune window appeared";
     ASSERT_TRUE(WaitForStartUp());
 
@@ -460,8 +486,8 @@ TEST_F(VorluneRunTest, TheLevelsGridIsDrawnIntoTheWindow)
     ASSERT_TRUE(FileSystem::WriteFileAtomic((mRoot / "data/Settings.txt").string(),
                                             R"({"SpacePartitioning": true, "DrawPartitions": true})"));
 
-    const pid_t game = Start(true);
-    const unsigned long window = FindWindow(game);
+    unsigned long window = 0;
+    const pid_t game = StartShown(window);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForStartUp());
     struct Count
@@ -505,8 +531,8 @@ TEST_F(VorluneRunTest, QuitInTheMainMenuEndsTheRunWithZero)
     ASSERT_FALSE(RunCommand("command -v xwd").empty()) << "xwd (x11-apps) is installed with the other packages";
     PrivateXServer server;
     ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
-    const pid_t game = Start(true);
-    const unsigned long window = FindWindow(game);
+    unsigned long window = 0;
+    const pid_t game = StartShown(window);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForStartUp());
     const std::string id = std::to_string(window);
@@ -579,9 +605,9 @@ TEST_F(VorluneRunTest, StartsAndDrawsOnAnEglContext)
     PrivateXServer server;
     ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
     setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
-    const pid_t game = Start(true);
+    unsigned long window = 0;
+    const pid_t game = StartShown(window);
     unsetenv("SDL_VIDEO_X11_FORCE_EGL");
-    const unsigned long window = FindWindow(game);
     ASSERT_NE(window, 0u) << "no window: start-up failed";
     ASSERT_TRUE(WaitForStartUp());
     EXPECT_TRUE(ShowsTheLogos(GrabWindowUntil(window, mRoot / "shot.xwd", ShowsTheLogos)));
@@ -593,8 +619,8 @@ TEST_F(VorluneRunTest, BadDialogueFileSurvivesARun)
 {
     const std::string broken = "{ \"mLastDialogID\": 4, \"TotalDialogs\": ";
     FileSystem::WriteFileAtomic((mRoot / "data/Dialogues/Dialogues.json").string(), broken);
-    const pid_t game = Start(true);
-    const unsigned long window = FindWindow(game);
+    unsigned long window = 0;
+    const pid_t game = StartShown(window);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForStartUp());
     ASSERT_TRUE(SendClose(window));
@@ -618,8 +644,8 @@ TEST_F(VorluneRunTest, APipeForADataFileAndASaveCutShortDoNotHoldStartUp)
     const fs::path leftover = mRoot / ("data/Levels/Logos.lvl.tmp" + std::to_string(dead) + "-0");
     ASSERT_TRUE(FileSystem::WriteFileAtomic(leftover.string(), "{ half a le"));
 
-    const pid_t game = Start(true, mRoot / "out.txt");
-    const unsigned long window = FindWindow(game);
+    unsigned long window = 0;
+    const pid_t game = StartShown(window, mRoot / "out.txt");
     ASSERT_NE(window, 0u) << "start-up is held";
     ASSERT_TRUE(WaitForStartUp());
     ASSERT_TRUE(SendClose(window));
