@@ -28,6 +28,11 @@ bool IsGLThread()
     return marked != std::thread::id() && marked == std::this_thread::get_id();
 }
 
+bool GLContextExists()
+{
+    return gGLThread.load() != std::thread::id();
+}
+
 bool CheckGLThread(const char* site)
 {
     if (IsGLThread())

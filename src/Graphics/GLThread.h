@@ -11,6 +11,9 @@ void MarkGLThread();
 void ClearGLThread();
 // True on the marked thread; false everywhere when no thread was marked.
 bool IsGLThread();
+// True while a thread is marked, that is while a context lives: once it is deleted, the names it
+// gave out are gone with it and need no GL call to free.
+bool GLContextExists();
 // The check every GL call site runs: true on the GL thread. Elsewhere it counts the violation,
 // prints one console line naming the site, raises an assertion and answers false, and the caller
 // then skips its GL work.

@@ -51,7 +51,7 @@ Mesh::Mesh(int32_t primitive) : mPrimitive(primitive)
 
 Mesh::~Mesh()
 {
-    if (mVao || mVbo || mEbo)
+    if ((mVao || mVbo || mEbo) && GLContextExists())
         DeleteBuffers();
 }
 

@@ -202,7 +202,9 @@ void DisposeMesh(Mesh*& mesh)
 {
     if (!mesh)
         return;
-    if (GLWorkAllowedNow())
+    // Without a context (after shutdown deleted it) nothing would ever empty the queue, and the
+    // mesh's buffers are gone with the context.
+    if (GLWorkAllowedNow() || !GLContextExists())
         delete mesh;
     else
         Scene::Instance()->mMeshesToDelete.push_back(mesh);
