@@ -219,8 +219,10 @@ private:
         {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: a server that resets when its last client leaves (the probe, the window
+            // search's tools, a game that ends) refuses whoever connects during the reset.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x900x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(97);
         }
         close(fds[1]);
@@ -342,21 +344,11 @@ protected:
         return 0;
     }
 
-    // Starts the game on the display and finds its window. On a loaded machine the game's
-    // connection to an X server that answers has been refused once in many runs (the game says
-    // "Window: no display" and leaves): such a start is made once more, saying so. A game that
-    // cannot make its window fails both starts.
+    // Starts the game on the display and finds its window.
     pid_t StartShown(unsigned long& window, const fs::path& output = {})
     {
-        pid_t game = Start(true, output);
+        const pid_t game = Start(true, output);
         window = FindWindow(game);
-        if (window == 0 && HasEnded(game) && RunCommand("xdpyinfo >/dev/null 2>&1 && echo answers") == "answers\n")
-        {
-            std::fprintf(stderr, "the game left without a window while the display answers (exit %d); started again\n",
-                         Wait(game, std::chrono::seconds(5)));
-            game = Start(true, output);
-            window = FindWindow(game);
-        }
         return game;
     }
 
