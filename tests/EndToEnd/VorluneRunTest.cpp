@@ -219,8 +219,9 @@ private:
         {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            // -noreset: a server that resets when its last client leaves (the probe, the window
-            // search's tools, a game that ends) refuses whoever connects during the reset.
+            // -noreset: a server resets when its last client leaves, and refuses whoever connects
+            // during the reset; here the probe and the window search's tools come and go while the
+            // game connects.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x900x24", "-nolisten", "tcp",
                    "-noreset", static_cast<char*>(nullptr));
             _exit(97);

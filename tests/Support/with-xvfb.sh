@@ -11,13 +11,11 @@ cleanup() {
 trap cleanup EXIT
 
 # On a busy machine a server can lose the race for a display number or die starting: try again
-# until one answers, so a test never falls back to SDL's offscreen driver. -noreset: by default the
-# server resets when its last client leaves (here the probe below), and a client that connects
-# during the reset is refused; the test's own connection comes right after the probe.
+# until one answers, so a test never falls back to SDL's offscreen driver.
 for attempt in 1 2 3 4 5; do
   rm -f "$dir/display"
   mkfifo "$dir/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
   server=$!
   number=
   read -r number < "$dir/display"
