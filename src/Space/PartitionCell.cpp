@@ -277,6 +277,16 @@ void PartitionCell::RemoveObject(PartitionCell* cell, GameObject* object)
 void PartitionCell::CollectActive(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
                                   std::map<uint32_t, GameObject*>& activeSet, std::vector<PartitionCell*>& activeCells)
 {
+    const size_t from = activeCells.size();
+    CollectActiveCells(root, a, b, activeCells);
+    for (size_t i = from; i < activeCells.size(); ++i)
+        for (const auto& [uid, object] : *activeCells[i]->mObjects)
+            activeSet.emplace(uid, object);
+}
+
+void PartitionCell::CollectActiveCells(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
+                                       std::vector<PartitionCell*>& activeCells)
+{
     if (!root || root->mWidth <= 0 || root->mHeight <= 0)
         return;
     PartitionCell* first = FindCell(root, a);
@@ -312,8 +322,6 @@ void PartitionCell::CollectActive(PartitionCell* root, const glm::ivec2& a, cons
             PartitionCell* cell = FindCell(root, Point(x, y));
             if (!cell || !cell->mObjects)
                 continue;
-            for (const auto& [uid, object] : *cell->mObjects)
-                activeSet.emplace(uid, object);
             activeCells.push_back(cell);
             cell->mActive = true;
         }

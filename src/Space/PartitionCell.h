@@ -53,6 +53,10 @@ public:
     // uid kept) and marks those cells active.
     static void CollectActive(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
                               std::map<uint32_t, GameObject*>& activeSet, std::vector<PartitionCell*>& activeCells);
+    // The same scan without the set: appends the cells under the box that have a map (whose
+    // objects make the set) and marks them active.
+    static void CollectActiveCells(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
+                                   std::vector<PartitionCell*>& activeCells);
     // Frees the chain beyond the cell in one direction, with the columns of the row cells passed.
     static void DeleteChain(PartitionCell* cell, int32_t direction);
     // Frees the whole grid of this root, the root included.

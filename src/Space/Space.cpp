@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <GL/glew.h>
 #include <nlohmann/json.hpp>
@@ -697,7 +698,6 @@ void Space::UpdateMovedTransforms()
 void Space::UpdateActiveObjects()
 {
     UpdateMovedTransforms();
-    mActiveObjects.clear();
     for (PartitionCell* cell : mActiveCells)
         cell->mActive = false;
     mActiveCells.clear();
@@ -719,10 +719,81 @@ void Space::UpdateActiveObjects()
             continue;
         const glm::ivec2 a(BoxCoordinate(x - halfWidth), BoxCoordinate(y - halfHeight));
         const glm::ivec2 b(BoxCoordinate(x + halfWidth), BoxCoordinate(y + halfHeight));
-        PartitionCell::CollectActive(mGridRoot, a, b, mActiveObjects, mActiveCells);
+        PartitionCell::CollectActiveCells(mGridRoot, a, b, mActiveCells);
     }
-    for (const auto& [uid, object] : mAlwaysActiveObjects)
-        mActiveObjects.emplace(uid, object);
+
+    // Every cell's map is sorted by uid, and so are the always-active objects: the set is the
+    // merge of these runs, where the first entry gathered for a uid is the one kept.
+    mGathered.clear();
+    mRunEnds.clear();
+    for (const PartitionCell* cell : mActiveCells)
+    {
+        for (const auto& entry : *cell->mObjects)
+            mGathered.emplace_back(entry.first, entry.second);
+        mRunEnds.push_back(mGathered.size());
+    }
+    for (const auto& entry : mAlwaysActiveObjects)
+        mGathered.emplace_back(entry.first, entry.second);
+    mRunEnds.push_back(mGathered.size());
+    auto byUid = [](const ActiveEntry& x, const ActiveEntry& y) { return x.first < y.first; };
+    if (!std::is_sorted(mGathered.begin(), mGathered.end(), byUid))
+    {
+        // Adjacent runs pairwise, earlier before later (std::merge takes the first range's entry
+        // first among equal uids), until one is left.
+        while (mRunEnds.size() > 1)
+        {
+            mMergeScratch.clear();
+            mMergeEnds.clear();
+            for (size_t r = 0; r < mRunEnds.size(); r += 2)
+            {
+                const size_t begin = r == 0 ? 0 : mRunEnds[r - 1];
+                const size_t middle = mRunEnds[r];
+                const size_t end = r + 1 < mRunEnds.size() ? mRunEnds[r + 1] : middle;
+                std::merge(mGathered.begin() + begin, mGathered.begin() + middle, mGathered.begin() + middle,
+                           mGathered.begin() + end, std::back_inserter(mMergeScratch), byUid);
+                mMergeEnds.push_back(mMergeScratch.size());
+            }
+            mGathered.swap(mMergeScratch);
+            mRunEnds.swap(mMergeEnds);
+        }
+    }
+    mGathered.erase(std::unique(mGathered.begin(), mGathered.end(),
+                                [](const ActiveEntry& x, const ActiveEntry& y) { return x.first == y.first; }),
+                    mGathered.end());
+    SetActiveObjects(mGathered);
+}
+
+void Space::SetActiveObjects(const std::vector<ActiveEntry>& sorted)
+{
+    // Entries whose uid stays keep their node; the nodes of those that go serve those that come.
+    auto it = mActiveObjects.begin();
+    auto release = [&] {
+        auto next = std::next(it);
+        mSpareActiveNodes.push_back(mActiveObjects.extract(it));
+        it = next;
+    };
+    for (const auto& [uid, object] : sorted)
+    {
+        while (it != mActiveObjects.end() && it->first < uid)
+            release();
+        if (it != mActiveObjects.end() && it->first == uid)
+        {
+            it->second = object;
+            ++it;
+        }
+        else if (!mSpareActiveNodes.empty())
+        {
+            auto node = std::move(mSpareActiveNodes.back());
+            mSpareActiveNodes.pop_back();
+            node.key() = uid;
+            node.mapped() = object;
+            mActiveObjects.insert(it, std::move(node));
+        }
+        else
+            mActiveObjects.emplace_hint(it, uid, object);
+    }
+    while (it != mActiveObjects.end())
+        release();
 }
 
 namespace

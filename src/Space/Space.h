@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -210,6 +211,8 @@ public:
     std::map<std::string, std::vector<GameObject*>> mTaggedObjects;
 
 private:
+    using ActiveEntry = std::pair<uint32_t, GameObject*>;
+
     struct PendingReference
     {
         GameObject** mSlot;
@@ -219,6 +222,8 @@ private:
 
     bool AddLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour);
     void LeaveActiveSets(GameObject* object);
+    // Makes the active set hold the gathered entries (sorted by uid, one per uid), in place.
+    void SetActiveObjects(const std::vector<ActiveEntry>& sorted);
     // False when the object's position cannot be placed in the grid (not finite, out of reach).
     bool FitsGrid(const GameObject* object) const;
     // Empties the list of moved transforms, telling each it is no longer listed.
@@ -230,6 +235,14 @@ private:
     std::unordered_set<GameObject*> mQueuedForDestroy;
     PartitionCell* mGridRoot = nullptr;
     std::vector<PartitionCell*> mActiveCells;
+    // The rebuild of the active set: the gathered objects, one sorted run per cell (and one of the
+    // always-active objects), merged in gathering order; the nodes the set gave up are reused, so
+    // a rebuild allocates nothing once the set has had its size.
+    std::vector<ActiveEntry> mGathered;
+    std::vector<ActiveEntry> mMergeScratch;
+    std::vector<size_t> mRunEnds;
+    std::vector<size_t> mMergeEnds;
+    std::vector<std::map<uint32_t, GameObject*>::node_type> mSpareActiveNodes;
     Mesh* mLineMesh = nullptr; // the render manager's "line.mesh"; not owned
     int32_t mLineVertexCount = 0;
     std::vector<MeshVertex> mLineVertices;
