@@ -76,6 +76,7 @@ IComp* GameObject::AddComponent(IComp* component)
     BeforeComponentsChange();
     mComponents.push_back(component);
     SortComponents();
+    ++mListStamp;
     return component;
 }
 
@@ -118,6 +119,7 @@ void GameObject::RemoveComponent(IComp* component)
         return;
     BeforeComponentsChange();
     mComponents.erase(it);
+    ++mListStamp;
     component->Shutdown();
     DisposeComponent(component);
 }
@@ -128,6 +130,34 @@ IComp* GameObject::GetComponentByName(const std::string& componentName) const
         if (component->GetName() == componentName)
             return component;
     return nullptr;
+}
+
+IComp* GameObject::GetComponentByNameKept(const std::string& componentName) const
+{
+    KeptLookup* slot = nullptr;
+    for (KeptLookup& kept : mKept)
+        if (kept.mName == &componentName)
+        {
+            if (kept.mListStamp == mListStamp)
+                return kept.mFound;
+            slot = &kept;
+            break;
+        }
+    if (!slot)
+    {
+        for (KeptLookup& kept : mKept)
+            if (!kept.mName)
+            {
+                slot = &kept;
+                break;
+            }
+        if (!slot)
+            return GetComponentByName(componentName);
+    }
+    slot->mName = &componentName;
+    slot->mFound = GetComponentByName(componentName);
+    slot->mListStamp = mListStamp;
+    return slot->mFound;
 }
 
 uint32_t GameObject::GetHighestComponentUid() const
@@ -149,6 +179,7 @@ void GameObject::ShutdownComponents()
     std::vector<IComp*> components;
     BeforeComponentsChange();
     components.swap(mComponents);
+    ++mListStamp;
     for (IComp* component : components)
     {
         component->Shutdown();
@@ -383,6 +414,7 @@ void GameObject::ReadComponents(const nlohmann::json& list)
             continue; // same name as one already held: destroyed with made
         made.release();
         component->FromJson(entry);
+        ++mListStamp; // the entry's "name" may have renamed it
     }
 }
 

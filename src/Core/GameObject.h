@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -79,6 +80,13 @@ public:
         return nullptr;
     }
     IComp* GetComponentByName(const std::string& componentName) const;
+    // The same answer for the lookups asked every frame (the physics steps' body and collider),
+    // kept until the component list changes; a component read from a file right after it joined
+    // counts as a change (the file may rename it). componentName is told apart by its address: a
+    // string that outlives the object (a static). Two names are kept; others are searched.
+    IComp* GetComponentByNameKept(const std::string& componentName) const;
+    // A hint for a loop over many objects: what GetComponentByNameKept reads first.
+    void PrefetchKeptLookups() const { __builtin_prefetch(mKept.data()); }
     void RegisterComponentWithSpace(IComp* component);
     uint32_t GetHighestComponentUid() const;
     const std::vector<IComp*>& GetComponents() const { return mComponents; }
@@ -145,6 +153,14 @@ public:
 
 private:
     ComponentWalk* mWalks = nullptr; // the innermost running walk
+    struct KeptLookup
+    {
+        const std::string* mName = nullptr;
+        IComp* mFound = nullptr;
+        uint32_t mListStamp = 0;
+    };
+    mutable std::array<KeptLookup, 2> mKept{};
+    uint32_t mListStamp = 0; // changes with every change of the component list
 
 private:
     // GameObject's own shutdown, which the destructor runs whatever the derived class.

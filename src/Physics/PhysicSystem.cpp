@@ -30,22 +30,17 @@ bool Shares(const RigidBody& a, const RigidBody& b, float& shareA, float& shareB
 
 } // namespace
 
-// Objects and components lie all over memory: the loop asks for each a few objects ahead (a hint
-// only).
+// Objects lie all over memory: the loop asks for each a few objects ahead (a hint only). The
+// answers are kept by the objects between frames.
 void PhysicSystem::FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
 {
-    constexpr size_t kObjects = 12, kLists = 6, kComponents = 3;
+    constexpr size_t kObjects = 8;
     const size_t count = objects.size();
     for (size_t i = 0; i < count; ++i)
     {
         if (i + kObjects < count)
-            __builtin_prefetch(&objects[i + kObjects]->GetComponents());
-        if (i + kLists < count)
-            __builtin_prefetch(objects[i + kLists]->GetComponents().data());
-        if (i + kComponents < count)
-            for (IComp* component : objects[i + kComponents]->GetComponents())
-                __builtin_prefetch(component);
-        if (IComp* found = objects[i]->GetComponentByName(name))
+            objects[i + kObjects]->PrefetchKeptLookups();
+        if (IComp* found = objects[i]->GetComponentByNameKept(name))
             out.push_back(found);
     }
 }

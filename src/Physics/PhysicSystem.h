@@ -38,7 +38,8 @@ public:
     // torque of boxes that overhang an edge. Separating pairs are left alone.
     static void ResolveContactVelocity(RigidBody& a, RigidBody& b, const CollisionContact& c);
     // The first component of each of the objects whose name is name, in order, the objects without
-    // one left out (the partitioned steps' gather of bodies and colliders).
+    // one left out (the partitioned steps' gather of bodies and colliders). name must be a string
+    // that outlives the objects: their answers are kept under its address.
     static void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name,
                                      std::vector<IComp*>& out);
 

@@ -370,3 +370,51 @@ TEST(CollisionSystemTest, PartitioningOffAgainRebuildsTheLists)
     (void)nearFloor;
     (void)farFloor;
 }
+
+// Partitioned frames find each active object's body and collider again after its components
+// change between frames: a collider taken away leaves the lists and its touch ends, a new one
+// joins them the next frame, and the body is stepped throughout.
+TEST(CollisionSystemTest, PartitionedListsFollowComponentChanges)
+{
+    CollisionWorld world;
+    Space* space = world.mSpace;
+    GameObject* box = world.Add("Box", AABB, {100, 100}, {10, 10});
+    world.Add("Floor", AABB, {100, 92}, {40, 10}, 0.0f);
+    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
+    GameObject* camera = space->CreateObject("Camera");
+    auto* cameraTransform = Factory::Instance()->Create<TransformComponent>();
+    camera->AddComponent(cameraTransform);
+    cameraTransform->SetWorldPosition({100, 100, 20});
+    camera->AddComponent(Factory::Instance()->Create<CameraComponent>());
+    space->mSpacePartitioningEnabled = true;
+    world.Start();
+    space->RebuildGrid(Space::kDefaultGridX, Space::kDefaultGridY);
+    space->FillGrid(false);
+    Settings::Instance()->mSpacePartitioning = true;
+    space->Update();
+    CollisionSystem* collisions = CollisionSystem::Instance();
+    PhysicSystem* physics = PhysicSystem::Instance();
+    RigidBody* body = BodyOf(box);
+
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Box.Log Started Floor", "Floor.Log Started Box"}));
+    EXPECT_EQ(collisions->mDynamicColliders, (std::vector<Collider*>{box->GetComponent<Collider>()}));
+
+    box->RemoveComponent(box->GetComponent<Collider>());
+    EXPECT_EQ(world.TakeLog(), (Log{"Floor.Log Ended Box"}));
+    world.Frame();
+    EXPECT_TRUE(world.TakeLog().empty());
+    EXPECT_TRUE(collisions->mDynamicColliders.empty());
+    EXPECT_EQ(std::count(physics->mActiveBodies.begin(), physics->mActiveBodies.end(), body), 1);
+
+    // As a spawn adds one in play: added, then initialised.
+    auto* collider = Factory::Instance()->Create<Collider>();
+    collider->Shape = AABB;
+    collider->TypeOfObject = 1;
+    ASSERT_TRUE(box->AddComponent(collider));
+    collider->Initialize();
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Box.Log Started Floor", "Floor.Log Started Box"}));
+    EXPECT_EQ(collisions->mDynamicColliders, (std::vector<Collider*>{collider}));
+    EXPECT_EQ(std::count(physics->mActiveBodies.begin(), physics->mActiveBodies.end(), body), 1);
+}
