@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -12,8 +14,22 @@ struct TransformData
     }
 
     // World values of a child from its parent's world values and its own local ones. The child's
-    // position is in units of the parent's scale; the result's z is 0.
-    static TransformData Compose(const TransformData& parent, const TransformData& child);
+    // position is in units of the parent's scale; the result's z is 0. Here, so that the collision
+    // pass's refreshes after every push inline it.
+    static TransformData Compose(const TransformData& parent, const TransformData& child)
+    {
+        // Most parents are not turned: cos(±0) is 1 and sin(±0) is the zero itself, exactly.
+        const bool turned = parent.mAngle != 0.0f;
+        const float c = turned ? std::cos(parent.mAngle) : 1.0f;
+        const float s = turned ? std::sin(parent.mAngle) : parent.mAngle;
+        const float u = parent.mScale.x * child.mPosition.x;
+        const float v = parent.mScale.y * child.mPosition.y;
+        TransformData world;
+        world.mPosition = {parent.mPosition.x + c * u - s * v, parent.mPosition.y + s * u + c * v, 0.0f};
+        world.mScale = {parent.mScale.x * child.mScale.x, parent.mScale.y * child.mScale.y, 1.0f};
+        world.mAngle = parent.mAngle + child.mAngle;
+        return world;
+    }
     TransformData Compose(const TransformData& child) const { return Compose(*this, child); }
 
     // translate * rotate(z) * scale(x, y, 1)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <typeinfo>
 #include <limits>
 #include <memory>
 #include <string>
@@ -179,8 +180,13 @@ void CollisionSystem::RebuildLists()
     mFound.clear();
     PhysicSystem::FirstComponentsNamed(mActiveObjects, kColliderName, mFound);
     for (IComp* component : mFound)
-        if (auto* collider = dynamic_cast<Collider*>(component))
+    {
+        // Nearly always exactly a Collider: that needs no search of the class hierarchy.
+        auto* collider = typeid(*component) == typeid(Collider) ? static_cast<Collider*>(component)
+                                                                 : dynamic_cast<Collider*>(component);
+        if (collider)
             mAllColliders.push_back(collider);
+    }
     for (size_t i = 0; i < mAllColliders.size(); ++i)
     {
         if (i + 8 < mAllColliders.size())

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -426,3 +427,52 @@ TEST_F(PartitionGridTest, GridOutlineAndCrossesGoIntoTheSpacesLines)
     mSpace->Update();
 }
 } // namespace
+
+// Rebuilt in place every frame, the set holds what a fresh gather into an empty set holds (the
+// first object gathered for a uid, cell by cell, then the always-active ones), while objects move
+// between the cells two cameras see, leave them and come back, and two objects share a uid.
+TEST_F(PartitionGridTest, ActiveSetRebuiltInPlaceMatchesAFreshGather)
+{
+    Settings::Instance()->mSpacePartitioning = true;
+    mSpace->mSpacePartitioningEnabled = true;
+    struct View
+    {
+        glm::ivec2 centre;
+        glm::ivec2 size;
+    };
+    const std::vector<View> views = {{{700, 400}, {1920, 1080}}, {{3700, 400}, {2000, 1200}}};
+    for (size_t i = 0; i < views.size(); ++i)
+        AddCamera(*mSpace, "Cam" + std::to_string(i),
+                  {static_cast<float>(views[i].centre.x), static_cast<float>(views[i].centre.y), 20},
+                  glm::vec2(views[i].size));
+    std::vector<TransformComponent*> movers;
+    for (int i = 0; i < 16; ++i)
+        movers.push_back(MakeObjectAt(*mSpace, "M" + std::to_string(i), {300.0f * i, 400, 0})
+                             ->GetComponent<TransformComponent>());
+    Place(*mSpace, "Grow", 9700, 400);
+    Place(*mSpace, "Huge", 5000, 400, 2000, 10); // always active
+    // A uid held twice (a hand-edited file).
+    movers[9]->GetOwner()->mUID = movers[3]->GetOwner()->mUID;
+    mSpace->FillGrid(true);
+    mSpace->FillGrid(false);
+    ASSERT_EQ(mSpace->GetAlwaysActiveObjects().size(), 1u);
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        for (size_t i = 0; i < movers.size(); ++i)
+        {
+            const int step = static_cast<int>(i) + frame;
+            const float x = static_cast<float>((300 * static_cast<int>(i) + 1100 * frame) % 9000 - 1000);
+            movers[i]->SetWorldPosition({x, static_cast<float>(500 * (step % 3) - 100), 0});
+        }
+        mSpace->Update();
+        std::map<uint32_t, GameObject*> fresh;
+        std::vector<PartitionCell*> cells;
+        for (const View& view : views)
+            PartitionCell::CollectActive(mSpace->GetGridRoot(), view.centre - view.size / 2,
+                                         view.centre + view.size / 2, fresh, cells);
+        for (const auto& [uid, object] : mSpace->GetAlwaysActiveObjects())
+            fresh.emplace(uid, object);
+        EXPECT_GT(fresh.size(), 2u) << "frame " << frame;
+        EXPECT_EQ(mSpace->GetActiveObjects(), fresh) << "frame " << frame;
+    }
+}
