@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -50,34 +51,63 @@ std::map<std::string, std::string> Snapshot(const fs::path& root)
     return files;
 }
 
-// The window manager's close button: WM_DELETE_WINDOW, which SDL turns into its quit. libX11 is
-// loaded here since only this test talks to X directly.
+// A connection to the display named by DISPLAY while it lives. libX11 is loaded here since only
+// this test talks to X directly.
+class XConnection
+{
+public:
+    XConnection()
+    {
+        mLib = dlopen("libX11.so.6", RTLD_NOW);
+        if (!mLib)
+            return;
+        auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(mLib, "XOpenDisplay"));
+        mClose = reinterpret_cast<int (*)(Display*)>(dlsym(mLib, "XCloseDisplay"));
+        if (open && mClose)
+            mDisplay = open(nullptr);
+    }
+    ~XConnection()
+    {
+        if (mDisplay)
+            mClose(mDisplay);
+        if (mLib)
+            dlclose(mLib);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* Get() const { return mDisplay; }
+    template <typename F>
+    F Symbol(const char* name) const
+    {
+        return reinterpret_cast<F>(dlsym(mLib, name));
+    }
+
+private:
+    void* mLib = nullptr;
+    int (*mClose)(Display*) = nullptr;
+    Display* mDisplay = nullptr;
+};
+
+// The window manager's close button: WM_DELETE_WINDOW, which SDL turns into its quit.
 bool SendClose(unsigned long window)
 {
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-    if (!x11)
+    XConnection x;
+    Display* display = x.Get();
+    if (!display)
         return false;
-    auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-    auto atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
-    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
-    auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
-    auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-    Display* display = open ? open(nullptr) : nullptr;
-    bool sent = false;
-    if (display)
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        sent = send(display, window, False, NoEventMask, &event) != 0;
-        flush(display);
-        close(display);
-    }
-    dlclose(x11);
+    auto atom = x.Symbol<Atom (*)(Display*, const char*, Bool)>("XInternAtom");
+    auto send = x.Symbol<Status (*)(Display*, Window, Bool, long, XEvent*)>("XSendEvent");
+    auto flush = x.Symbol<int (*)(Display*)>("XFlush");
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = send(display, window, False, NoEventMask, &event) != 0;
+    flush(display);
     return sent;
 }
 
@@ -263,6 +293,11 @@ protected:
         fs::create_directories(mRoot / "home" / "Documents");
         fs::create_directories(mRoot / "run");
         fs::permissions(mRoot / "run", fs::perms::owner_all);
+        // An X server resets when its last client leaves and refuses whoever connects during the
+        // reset: without a client of its own here, the window search's tools, coming and going,
+        // leave the shared server's game to connect into a reset now and then.
+        if (getenv("DISPLAY"))
+            mHeld = std::make_unique<XConnection>();
     }
     void TearDown() override
     {
@@ -271,13 +306,22 @@ protected:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        if (HasFailure())
+            for (const fs::path& output : mOutputs)
+                std::printf("--- the game's output (%s):\n%s\n", output.filename().c_str(), Read(output.filename().string()).c_str());
+        mHeld.reset();
         std::error_code ignored;
         fs::remove_all(mRoot, ignored);
     }
 
     // With output given, the copy's standard output and error go to that file.
-    pid_t Start(bool withDisplay, const fs::path& output = {})
+    // Without an output file given, the copy writes to one of its own, shown when the test fails.
+    pid_t Start(bool withDisplay, fs::path output = {})
     {
+        if (output.empty())
+            output = mRoot / ("game-" + std::to_string(mOutputs.size() + 1) + ".txt");
+        if (std::find(mOutputs.begin(), mOutputs.end(), output) == mOutputs.end())
+            mOutputs.push_back(output);
         const std::string home = (mRoot / "home").string();
         const std::string run = (mRoot / "run").string();
         const pid_t pid = fork();
@@ -285,12 +329,9 @@ protected:
         {
             if (chdir(mRoot.c_str()) != 0)
                 _exit(99);
-            if (!output.empty())
-            {
-                const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-                if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0)
-                    _exit(97);
-            }
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0)
+                _exit(97);
             setenv("HOME", home.c_str(), 1);
             setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
             unsetenv("XDG_CONFIG_HOME");
@@ -376,6 +417,8 @@ protected:
 
     fs::path mRoot;
     std::vector<pid_t> mRunning;
+    std::vector<fs::path> mOutputs;
+    std::unique_ptr<XConnection> mHeld;
 };
 
 TEST_F(VorluneRunTest, RunsClosesLikeAUserWouldAndSaves)
