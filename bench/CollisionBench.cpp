@@ -237,26 +237,15 @@ BENCHMARK(BM_CollisionAgainstBox2D)
 
 // Each engine alone on one thread (Box2D without sleeping), for profilers that need one run of
 // one engine per case; the ratios come from the case above.
-static void BM_Box2DAlone(benchmark::State& state)
+static void BM_EngineAlone(benchmark::State& state)
 {
-    const Layout layout{state.range(0) != 0, static_cast<int>(state.range(1)) / kStack};
+    const bool ours = state.range(0) != 0;
+    const Layout layout{state.range(1) != 0, static_cast<int>(state.range(2)) / kStack};
     for (auto _ : state)
-        state.counters["box2d_nosleep_ms"] = RunBox2D(layout, false).seconds * 1000.0;
+        state.counters["ms"] = (ours ? RunVorlune(layout, false).seconds : RunBox2D(layout, false).seconds) * 1000.0;
 }
-BENCHMARK(BM_Box2DAlone)
-    ->ArgNames({"circles", "bodies"})
-    ->ArgsProduct({{0, 1}, {500, 2000, 8000}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
-static void BM_VorluneAlone(benchmark::State& state)
-{
-    const Layout layout{state.range(0) != 0, static_cast<int>(state.range(1)) / kStack};
-    for (auto _ : state)
-        state.counters["vorlune_ms"] = RunVorlune(layout, false).seconds * 1000.0;
-}
-BENCHMARK(BM_VorluneAlone)
-    ->ArgNames({"circles", "bodies"})
-    ->ArgsProduct({{0, 1}, {500, 2000, 8000}})
+BENCHMARK(BM_EngineAlone)
+    ->ArgNames({"vorlune", "circles", "bodies"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {500, 2000, 8000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

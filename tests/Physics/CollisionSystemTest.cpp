@@ -328,17 +328,13 @@ TEST(CollisionSystemTest, UnknownShapesAreSkipped)
     EXPECT_TRUE(world.TakeLog().empty());
 }
 
-// With partitioning on, only the active objects' colliders take part; switching it off again in
-// play brings back every space's colliders, as a game start files them.
-TEST(CollisionSystemTest, PartitioningOffAgainRebuildsTheLists)
+namespace
 {
-    CollisionWorld world;
+// Starts the world with partitioning on and a camera over (100, 100): the grid filled and the
+// first active set gathered.
+void StartPartitioned(CollisionWorld& world)
+{
     Space* space = world.mSpace;
-    GameObject* near = world.Add("Near", AABB, {100, 100}, {10, 10});
-    GameObject* nearFloor = world.Add("NearFloor", AABB, {100, 92}, {40, 10}, 0.0f);
-    GameObject* far = world.Add("Far", AABB, {20000, 100}, {10, 10});
-    GameObject* farFloor = world.Add("FarFloor", AABB, {20000, 92}, {40, 10}, 0.0f);
-    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
     GameObject* camera = space->CreateObject("Camera");
     auto* cameraTransform = Factory::Instance()->Create<TransformComponent>();
     camera->AddComponent(cameraTransform);
@@ -350,6 +346,21 @@ TEST(CollisionSystemTest, PartitioningOffAgainRebuildsTheLists)
     space->FillGrid(false);
     Settings::Instance()->mSpacePartitioning = true;
     space->Update();
+}
+} // namespace
+
+// With partitioning on, only the active objects' colliders take part; switching it off again in
+// play brings back every space's colliders, as a game start files them.
+TEST(CollisionSystemTest, PartitioningOffAgainRebuildsTheLists)
+{
+    CollisionWorld world;
+    Space* space = world.mSpace;
+    GameObject* near = world.Add("Near", AABB, {100, 100}, {10, 10});
+    GameObject* nearFloor = world.Add("NearFloor", AABB, {100, 92}, {40, 10}, 0.0f);
+    GameObject* far = world.Add("Far", AABB, {20000, 100}, {10, 10});
+    GameObject* farFloor = world.Add("FarFloor", AABB, {20000, 92}, {40, 10}, 0.0f);
+    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
+    StartPartitioned(world);
     ASSERT_TRUE(space->GetActiveObjects().count(near->GetUID()));
     ASSERT_FALSE(space->GetActiveObjects().count(far->GetUID()));
 
@@ -377,21 +388,10 @@ TEST(CollisionSystemTest, PartitioningOffAgainRebuildsTheLists)
 TEST(CollisionSystemTest, PartitionedListsFollowComponentChanges)
 {
     CollisionWorld world;
-    Space* space = world.mSpace;
     GameObject* box = world.Add("Box", AABB, {100, 100}, {10, 10});
     world.Add("Floor", AABB, {100, 92}, {40, 10}, 0.0f);
     CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
-    GameObject* camera = space->CreateObject("Camera");
-    auto* cameraTransform = Factory::Instance()->Create<TransformComponent>();
-    camera->AddComponent(cameraTransform);
-    cameraTransform->SetWorldPosition({100, 100, 20});
-    camera->AddComponent(Factory::Instance()->Create<CameraComponent>());
-    space->mSpacePartitioningEnabled = true;
-    world.Start();
-    space->RebuildGrid(Space::kDefaultGridX, Space::kDefaultGridY);
-    space->FillGrid(false);
-    Settings::Instance()->mSpacePartitioning = true;
-    space->Update();
+    StartPartitioned(world);
     CollisionSystem* collisions = CollisionSystem::Instance();
     PhysicSystem* physics = PhysicSystem::Instance();
     RigidBody* body = BodyOf(box);
