@@ -274,16 +274,6 @@ void PartitionCell::RemoveObject(PartitionCell* cell, GameObject* object)
         cell->mObjects->erase(it);
 }
 
-void PartitionCell::CollectActive(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
-                                  std::map<uint32_t, GameObject*>& activeSet, std::vector<PartitionCell*>& activeCells)
-{
-    const size_t from = activeCells.size();
-    CollectActiveCells(root, a, b, activeCells);
-    for (size_t i = from; i < activeCells.size(); ++i)
-        for (const auto& [uid, object] : *activeCells[i]->mObjects)
-            activeSet.emplace(uid, object);
-}
-
 void PartitionCell::CollectActiveCells(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
                                        std::vector<PartitionCell*>& activeCells)
 {

@@ -49,12 +49,8 @@ public:
     static void Insert(PartitionCell* cell, GameObject* object, bool growOnly, bool byColliderCentre);
     static void RecordObject(PartitionCell* cell, GameObject* object);
     static void RemoveObject(PartitionCell* cell, GameObject* object);
-    // Adds the objects of every cell under the box from a to b to the active set (first entry per
-    // uid kept) and marks those cells active.
-    static void CollectActive(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
-                              std::map<uint32_t, GameObject*>& activeSet, std::vector<PartitionCell*>& activeCells);
-    // The same scan without the set: appends the cells under the box that have a map (whose
-    // objects make the set) and marks them active.
+    // Appends every cell under the box from a to b that holds objects (whose objects make the
+    // active set) and marks those cells active.
     static void CollectActiveCells(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,
                                    std::vector<PartitionCell*>& activeCells);
     // Frees the chain beyond the cell in one direction, with the columns of the row cells passed.

@@ -308,14 +308,18 @@ protected:
         }
         if (HasFailure())
             for (const fs::path& output : mOutputs)
-                std::printf("--- the game's output (%s):\n%s\n", output.filename().c_str(), Read(output.filename().string()).c_str());
+            {
+                std::string text;
+                FileSystem::ReadFile(output.string(), text);
+                std::printf("--- the game's output (%s):\n%s\n", output.filename().c_str(), text.c_str());
+            }
         mHeld.reset();
         std::error_code ignored;
         fs::remove_all(mRoot, ignored);
     }
 
-    // With output given, the copy's standard output and error go to that file.
-    // Without an output file given, the copy writes to one of its own, shown when the test fails.
+    // The copy's standard output and error go to the file given, or to one of its own; each is
+    // shown when the test fails.
     pid_t Start(bool withDisplay, fs::path output = {})
     {
         if (output.empty())

@@ -465,11 +465,14 @@ TEST_F(PartitionGridTest, ActiveSetRebuiltInPlaceMatchesAFreshGather)
             movers[i]->SetWorldPosition({x, static_cast<float>(500 * (step % 3) - 100), 0});
         }
         mSpace->Update();
-        std::map<uint32_t, GameObject*> fresh;
         std::vector<PartitionCell*> cells;
         for (const View& view : views)
-            PartitionCell::CollectActive(mSpace->GetGridRoot(), view.centre - view.size / 2,
-                                         view.centre + view.size / 2, fresh, cells);
+            PartitionCell::CollectActiveCells(mSpace->GetGridRoot(), view.centre - view.size / 2,
+                                              view.centre + view.size / 2, cells);
+        std::map<uint32_t, GameObject*> fresh;
+        for (const PartitionCell* cell : cells)
+            for (const auto& [uid, object] : *cell->mObjects)
+                fresh.emplace(uid, object);
         for (const auto& [uid, object] : mSpace->GetAlwaysActiveObjects())
             fresh.emplace(uid, object);
         EXPECT_GT(fresh.size(), 2u) << "frame " << frame;
