@@ -160,6 +160,16 @@ IComp* GameObject::GetComponentByNameKept(const std::string& componentName) cons
     return slot->mFound;
 }
 
+void GameObject::FindCollisionCallbacksHeard() const
+{
+    uint8_t heard = 0;
+    for (const IComp* component : mComponents)
+        heard |= component->CollisionCallbacksOverridden();
+    mHeard = heard;
+    mHeardStamp = mListStamp;
+    mHeardKnown = true;
+}
+
 uint32_t GameObject::GetHighestComponentUid() const
 {
     uint32_t highest = 0;

@@ -90,6 +90,19 @@ public:
     void RegisterComponentWithSpace(IComp* component);
     uint32_t GetHighestComponentUid() const;
     const std::vector<IComp*>& GetComponents() const { return mComponents; }
+    // The IComp::kHears bits overridden by any of its components, kept until the component list
+    // changes: most objects hear no contact, and the contacts skip them without a look at the list.
+    uint8_t CollisionCallbacksHeard() const
+    {
+        if (mHeardStamp != mListStamp || !mHeardKnown)
+            FindCollisionCallbacksHeard();
+        return mHeard;
+    }
+    // A hint for a loop over many objects: what CollisionCallbacksHeard reads.
+    void PrefetchCollisionCallbacksHeard() const { __builtin_prefetch(&mHeardStamp); }
+    // For hints, which neither look at the list nor write: false only when the kept bits are
+    // current and none is set.
+    bool MayHearCollisions() const { return mHeard != 0 || mHeardStamp != mListStamp || !mHeardKnown; }
 
     // Adopts the child (its transform keeps its world values); null for a null child.
     GameObject* AddChild(GameObject* child);
@@ -161,6 +174,9 @@ private:
     };
     mutable std::array<KeptLookup, 2> mKept{};
     uint32_t mListStamp = 0; // changes with every change of the component list
+    mutable uint32_t mHeardStamp = 0; // the list's stamp when mHeard was found
+    mutable uint8_t mHeard = 0;
+    mutable bool mHeardKnown = false;
 
 private:
     // GameObject's own shutdown, which the destructor runs whatever the derived class.
@@ -168,6 +184,7 @@ private:
     // Hands a shut-down component to the space's deletion queue, or deletes it without a space.
     void DisposeComponent(IComp* component);
     void SortComponents();
+    void FindCollisionCallbacksHeard() const;
     // The running walks keep the list as it is now.
     void BeforeComponentsChange();
     void ReadComponents(const nlohmann::json& list);

@@ -41,6 +41,33 @@ void IComp::OnEvent(Event* event)
     mEventHandler.HandleEvent(event);
 }
 
+uint8_t IComp::CollisionCallbacksOverridden() const
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    // g++ resolves a member function bound to an object to the address its vtable holds: that is
+    // IComp's own one exactly when no class on the way down overrides it (a class behind another
+    // base gets a thunk, which counts as overriding). Exact, and it never calls the function.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Callback = void (*)(IComp*, GameObject*);
+    IComp* self = const_cast<IComp*>(this);
+    uint8_t bits = 0;
+    if (reinterpret_cast<Callback>(self->*(&IComp::OnCollisionStarted)) !=
+        reinterpret_cast<Callback>(&IComp::OnCollisionStarted))
+        bits |= kHearsStarted;
+    if (reinterpret_cast<Callback>(self->*(&IComp::OnCollisionPersisted)) !=
+        reinterpret_cast<Callback>(&IComp::OnCollisionPersisted))
+        bits |= kHearsPersisted;
+    if (reinterpret_cast<Callback>(self->*(&IComp::OnCollisionEnded)) !=
+        reinterpret_cast<Callback>(&IComp::OnCollisionEnded))
+        bits |= kHearsEnded;
+    return bits;
+#pragma GCC diagnostic pop
+#else
+    return kHearsAll; // no way to tell: every callback is called
+#endif
+}
+
 IComp* IComp::CloneComponent() const
 {
     // Going through the class's own creator and JSON keeps the copy of a class without a copy of

@@ -40,6 +40,16 @@ public:
     virtual void OnCollisionStarted(GameObject* /*other*/) {}
     virtual void OnCollisionPersisted(GameObject* /*other*/) {}
     virtual void OnCollisionEnded(GameObject* /*other*/) {}
+    // Bits of the three collision callbacks above that this component's class overrides. The
+    // others do nothing, so the contacts may skip them (and objects with none of them at all).
+    enum : uint8_t
+    {
+        kHearsStarted = 1,
+        kHearsPersisted = 2,
+        kHearsEnded = 4,
+        kHearsAll = 7
+    };
+    uint8_t CollisionCallbacksOverridden() const;
     virtual void OnDumpResource(DumpResource* /*event*/) {}
 
     void OnEvent(Event* event) override;

@@ -81,7 +81,8 @@ void CollisionSystem::PairTable::Reset(size_t expected)
     mUsed = 0;
 }
 
-size_t CollisionSystem::PairTable::SlotOf(GameObject* a, GameObject* b) const
+// Asked for every pair a pass finds and every contact it announces: inline, and growing kept apart.
+inline size_t CollisionSystem::PairTable::SlotOf(GameObject* a, GameObject* b) const
 {
     const uint64_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
     uint64_t h = x * 0x9E3779B97F4A7C15ull ^ (y + 0x7F4A7C159E3779B9ull + (x << 6) + (x >> 2));
@@ -93,17 +94,20 @@ size_t CollisionSystem::PairTable::SlotOf(GameObject* a, GameObject* b) const
     return i;
 }
 
+[[gnu::noinline]] void CollisionSystem::PairTable::Grow()
+{
+    std::vector<Slot> old;
+    old.swap(mSlots);
+    Reset(std::max<size_t>(mUsed + 1, old.size()));
+    for (const Slot& slot : old)
+        if (slot.mA)
+            Insert(slot.mA, slot.mB, slot.mValue);
+}
+
 bool CollisionSystem::PairTable::Insert(GameObject* a, GameObject* b, uint32_t value)
 {
     if (mSlots.empty() || (mUsed + 1) * 2 > mSlots.size())
-    {
-        std::vector<Slot> old;
-        old.swap(mSlots);
-        Reset(std::max<size_t>(mUsed + 1, old.size()));
-        for (const Slot& slot : old)
-            if (slot.mA)
-                Insert(slot.mA, slot.mB, slot.mValue);
-    }
+        Grow();
     const auto [first, second] = KeyOf(a, b);
     Slot& slot = mSlots[SlotOf(first, second)];
     if (slot.mA)
@@ -972,12 +976,29 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
 
 // --- callbacks -------------------------------------------------------------------------------------------
 
-void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp::*callback)(GameObject*),
+// Called for every side of every contact: inline, so that the usual way out (nothing on the
+// object hears it) costs a few instructions.
+inline void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp::*callback)(GameObject*),
                              const std::vector<CollisionContact>* list, size_t index)
 {
     auto ended = [&] { return list && (index >= list->size() || Ended((*list)[index])); };
     if (ended())
         return;
+    // A component that does not override the callback would do nothing: it is not called, and an
+    // object with none that does is not walked at all.
+    const uint8_t heard = callback == &IComp::OnCollisionStarted     ? IComp::kHearsStarted
+                          : callback == &IComp::OnCollisionPersisted ? IComp::kHearsPersisted
+                          : callback == &IComp::OnCollisionEnded     ? IComp::kHearsEnded
+                                                                     : IComp::kHearsAll;
+    if (target->CollisionCallbacksHeard() & heard)
+        NotifyComponents(target, other, callback, heard, list, index);
+}
+
+// Kept out of Notify, which stays small.
+[[gnu::noinline]] void CollisionSystem::NotifyComponents(GameObject* target, GameObject* other, void (IComp::*callback)(GameObject*),
+                                       uint8_t heard, const std::vector<CollisionContact>* list, size_t index)
+{
+    auto ended = [&] { return list && (index >= list->size() || Ended((*list)[index])); };
     // As the list stood when the calls began: callbacks may remove components (which are then
     // skipped) or add them (which are not called).
     GameObject::ComponentWalk walk(*target);
@@ -986,6 +1007,8 @@ void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp:
         if (ended())
             break;
         IComp* component = walk.Components()[i];
+        if (!(component->CollisionCallbacksOverridden() & heard))
+            continue;
         if (walk.Changed())
         {
             const std::vector<IComp*>& held = target->GetComponents();
@@ -1000,24 +1023,27 @@ namespace
 {
 // The callbacks chase pointers from contacts to objects to component lists to components, spread
 // over memory: each step is asked for a few contacts ahead (a hint only; nothing is read early
-// that could change, and nothing is read for a contact that has ended).
+// that could change, and nothing is read for a contact that has ended). Most objects hear no
+// contact: their lists are never read, so they are not fetched either.
 void PrefetchCallees(const std::vector<CollisionContact>& list, size_t i)
 {
-    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    constexpr size_t kHeard = 16, kObjects = 12, kLists = 8, kComponents = 4;
+    if (i + kHeard < list.size() && !Ended(list[i + kHeard]))
+        for (GameObject* object : {list[i + kHeard].a, list[i + kHeard].b})
+            object->PrefetchCollisionCallbacksHeard();
     if (i + kObjects < list.size() && !Ended(list[i + kObjects]))
-    {
-        __builtin_prefetch(&list[i + kObjects].a->GetComponents());
-        __builtin_prefetch(&list[i + kObjects].b->GetComponents());
-    }
+        for (GameObject* object : {list[i + kObjects].a, list[i + kObjects].b})
+            if (object->MayHearCollisions())
+                __builtin_prefetch(&object->GetComponents());
     if (i + kLists < list.size() && !Ended(list[i + kLists]))
-    {
-        __builtin_prefetch(list[i + kLists].a->GetComponents().data());
-        __builtin_prefetch(list[i + kLists].b->GetComponents().data());
-    }
+        for (GameObject* object : {list[i + kLists].a, list[i + kLists].b})
+            if (object->MayHearCollisions())
+                __builtin_prefetch(object->GetComponents().data());
     if (i + kComponents < list.size() && !Ended(list[i + kComponents]))
         for (GameObject* object : {list[i + kComponents].a, list[i + kComponents].b})
-            for (IComp* component : object->GetComponents())
-                __builtin_prefetch(component);
+            if (object->MayHearCollisions())
+                for (IComp* component : object->GetComponents())
+                    __builtin_prefetch(component);
 }
 } // namespace
 

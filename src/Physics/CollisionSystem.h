@@ -128,6 +128,8 @@ private:
 
     private:
         size_t SlotOf(GameObject* a, GameObject* b) const;
+        // Twice the room, the pairs held kept.
+        void Grow();
         std::vector<Slot> mSlots;
         size_t mUsed = 0;
     };
@@ -185,11 +187,14 @@ private:
     void RunThreadedIteration(bool firstIteration);
     void DispatchContactEvents();
     void EndPreviousContacts();
-    // Calls every component of target still held by it, stopping once the contact at index of the
-    // list has ended.
+    // Calls every component of target still held by it whose class overrides callback, stopping
+    // once the contact at index of the list has ended.
     // list null: no contact to watch.
     void Notify(GameObject* target, GameObject* other, void (IComp::*callback)(GameObject*),
                 const std::vector<CollisionContact>* list, size_t index);
+    // Notify's walk over the components whose class overrides the callback (its IComp::kHears bit).
+    void NotifyComponents(GameObject* target, GameObject* other, void (IComp::*callback)(GameObject*), uint8_t heard,
+                          const std::vector<CollisionContact>* list, size_t index);
     void EndContactsOf(GameObject* gone);
     void DropEndedContacts();
 

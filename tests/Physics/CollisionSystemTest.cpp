@@ -23,6 +23,17 @@ Log Between(const Log& log, const std::string& a, const std::string& b)
             out.push_back(line);
     return out;
 }
+
+// Hears only the end of a touch.
+class EndLog : public IComp
+{
+public:
+    explicit EndLog(Log* log) : IComp("Ender"), mLog(log) {}
+    void OnCollisionEnded(GameObject* other) override { mLog->push_back(mOwner->GetName() + ".Ender Ended " + other->GetName()); }
+
+private:
+    Log* mLog;
+};
 } // namespace
 
 // Every component of both objects hears the touch start, persist and end, the first collider's
@@ -251,6 +262,43 @@ TEST(CollisionSystemTest, CallbacksThatAddComponents)
     world.Frame();
     EXPECT_EQ(world.TakeLog(), (Log{"Door.Log Persisted Key", "Door.Zed Persisted Key", "Door.Alarm Persisted Key",
                                     "Key.Log Persisted Door"}));
+}
+
+// An object none of whose components hears contacts is passed over; one that gains a listener is
+// heard from then on (also one added by the other side's callback of the same touch), only for
+// the callbacks its class has, and no longer once it is removed.
+TEST(CollisionSystemTest, ListenersJoiningAndLeavingAQuietObject)
+{
+    CollisionWorld world;
+    GameObject* wall = world.Add("Wall", AABB, {0, 0}, {10, 10});
+    GameObject* quiet = world.Add("Quiet", AABB, {5, 0}, {10, 10});
+    quiet->RemoveComponent(quiet->GetComponentByName("Log"));
+    CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
+    world.Start();
+
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Wall.Log Started Quiet"}));
+    quiet->AddComponent(new EndLog(&world.mLog));
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Wall.Log Persisted Quiet"}));
+    TransformOf(quiet)->SetWorldPosition({100, 0, 0});
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Wall.Log Ended Quiet", "Quiet.Ender Ended Wall"}));
+
+    quiet->RemoveComponent(quiet->GetComponentByName("Ender"));
+    auto* log = static_cast<CallbackLog*>(wall->GetComponentByName("Log"));
+    bool added = false;
+    log->mAction = [&](const char*, GameObject*) {
+        if (!added)
+            quiet->AddComponent(new CallbackLog(&world.mLog, "Ear"));
+        added = true;
+    };
+    TransformOf(quiet)->SetWorldPosition({5, 0, 0});
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Wall.Log Started Quiet", "Quiet.Ear Started Wall"}));
+    quiet->RemoveComponent(quiet->GetComponentByName("Ear"));
+    world.Frame();
+    EXPECT_EQ(world.TakeLog(), (Log{"Wall.Log Persisted Quiet"}));
 }
 
 // Colliders so far apart that the span between them overflows a float: the pass still ends and
