@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -86,6 +87,53 @@ TEST(IComp, PlainDefaults)
     EXPECT_FALSE(component.Edit());
     EXPECT_EQ(component.mOwner, nullptr);
     EXPECT_EQ(component.mCompKey, 0);
+}
+
+namespace
+{
+struct HearsEnd : IComp
+{
+    void OnCollisionEnded(GameObject*) override {}
+};
+struct HearsEndByBirth : HearsEnd
+{
+};
+struct HearsStartAndEnd : HearsEndByBirth
+{
+    void OnCollisionStarted(GameObject*) override {}
+};
+// IComp behind another base: its slots in the derived vtable are thunks.
+struct Other
+{
+    virtual ~Other() = default;
+    int mOther = 0;
+};
+struct HearsPersistedBehindAnotherBase : Other, IComp
+{
+    void OnCollisionPersisted(GameObject*) override {}
+};
+} // namespace
+
+// The collision callbacks a component's class overrides, found without calling them; the
+// contacts skip the others.
+TEST(IComp, CollisionCallbacksOverridden)
+{
+    IComp plain;
+    Collider collider;
+    HearsEnd end;
+    HearsEndByBirth inherited;
+    HearsStartAndEnd startAndEnd;
+    HearsPersistedBehindAnotherBase behind;
+    const std::pair<const IComp*, uint8_t> cases[] = {
+        {&plain, 0},
+        {&collider, 0},
+        {&end, IComp::kHearsEnded},
+        {&inherited, IComp::kHearsEnded},
+        {&startAndEnd, IComp::kHearsStarted | IComp::kHearsEnded},
+        {&behind, IComp::kHearsPersisted},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].first->CollisionCallbacksOverridden(), cases[i].second) << "case " << i;
 }
 
 TEST(IComp, PlainCloneIsIndependent)
