@@ -44,9 +44,9 @@ void IComp::OnEvent(Event* event)
 uint8_t IComp::CollisionCallbacksOverridden() const
 {
 #if defined(__GNUC__) && !defined(__clang__)
-    // g++ resolves a member function bound to an object to the address its vtable holds: that is
-    // IComp's own one exactly when no class on the way down overrides it (a class behind another
-    // base gets a thunk, which counts as overriding). Exact, and it never calls the function.
+    // g++ turns a member function bound to an object into the address its vtable holds: IComp's
+    // own exactly when no class on the way down overrides it (an override reached through a thunk,
+    // IComp sitting behind another base, has another address too). Exact, and nothing is called.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
     using Callback = void (*)(IComp*, GameObject*);

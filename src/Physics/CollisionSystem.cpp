@@ -979,7 +979,7 @@ void CollisionSystem::RunThreadedIteration(bool firstIteration)
 // Called for every side of every contact: inline, so that the usual way out (nothing on the
 // object hears it) costs a few instructions.
 inline void CollisionSystem::Notify(GameObject* target, GameObject* other, void (IComp::*callback)(GameObject*),
-                             const std::vector<CollisionContact>* list, size_t index)
+                                    const std::vector<CollisionContact>* list, size_t index)
 {
     auto ended = [&] { return list && (index >= list->size() || Ended((*list)[index])); };
     if (ended())
@@ -995,8 +995,9 @@ inline void CollisionSystem::Notify(GameObject* target, GameObject* other, void 
 }
 
 // Kept out of Notify, which stays small.
-[[gnu::noinline]] void CollisionSystem::NotifyComponents(GameObject* target, GameObject* other, void (IComp::*callback)(GameObject*),
-                                       uint8_t heard, const std::vector<CollisionContact>* list, size_t index)
+[[gnu::noinline]] void CollisionSystem::NotifyComponents(GameObject* target, GameObject* other,
+                                                         void (IComp::*callback)(GameObject*), uint8_t heard,
+                                                         const std::vector<CollisionContact>* list, size_t index)
 {
     auto ended = [&] { return list && (index >= list->size() || Ended((*list)[index])); };
     // As the list stood when the calls began: callbacks may remove components (which are then
