@@ -508,7 +508,7 @@ void CollisionSystem::UpdateBounds(uint32_t index)
     }
     const float x = w.mPosition.x, y = w.mPosition.y;
     // Far wider than any rounding of the shape tests, so the pre-test never drops a touching pair.
-    const float slack = 1e-3f + 1e-4f * (std::fabs(x) + std::fabs(y) + ex + ey);
+    const float slack = 1e-3f + 1e-5f * (std::fabs(x) + std::fabs(y) + ex + ey);
     ex += slack;
     ey += slack;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(ex) || !std::isfinite(ey))
