@@ -58,12 +58,25 @@ TransformComponent::~TransformComponent()
         mListedAsMovedIn->ForgetMovedTransform(this);
 }
 
+namespace
+{
+thread_local std::vector<TransformComponent*>* tMovesInto = nullptr;
+} // namespace
+
+void TransformComponent::NoteMovesInto(std::vector<TransformComponent*>* list)
+{
+    tMovesInto = list;
+}
+
 void TransformComponent::NoteMoved()
 {
     if (mListedAsMovedIn || !mOwner || !mOwner->GetSpace())
         return;
     mListedAsMovedIn = mOwner->GetSpace();
-    mListedAsMovedIn->NoteMovedTransform(this);
+    if (tMovesInto)
+        tMovesInto->push_back(this);
+    else
+        mListedAsMovedIn->NoteMovedTransform(this);
 }
 
 void TransformComponent::SetWorldPosition(const glm::vec3& position)

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "Core/IComp.h"
 #include "Engine/TransformData.h"
@@ -72,6 +73,10 @@ public:
     TransformData mWorld;
     // The space whose list of moved transforms holds this one, or null (Space keeps it).
     Space* mListedAsMovedIn = nullptr;
+    // While a list is set on a thread, the transforms it moves that are not listed yet are marked
+    // listed with their space but go to this list, for the caller to hand to the space (or unmark)
+    // itself: a shared collision iteration knows only at its end whether its moves stand.
+    static void NoteMovesInto(std::vector<TransformComponent*>* list);
 
 private:
     void RecomputeWorld();

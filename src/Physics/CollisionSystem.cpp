@@ -6,7 +6,6 @@
 #include <functional>
 #include <iterator>
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <typeinfo>
 #include <limits>
@@ -14,7 +13,9 @@
 #include <string>
 
 #include "Core/GameObject.h"
+#include "Engine/FRC.h"
 #include "Engine/Settings.h"
+#include "Engine/TransformComponent.h"
 #include "Engine/ThreadPool.h"
 #include "Physics/Collider.h"
 #include "Physics/CollisionPolicy.h"
@@ -31,13 +32,20 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // How far (a share of its size) a walking collider may move before its candidates are found again.
 constexpr float kQueryMargin = 0.4f;
 constexpr uint32_t kCollidersPerHelper = 256;
-// Passes an iteration runs the cheaper way before the other is tried again.
-constexpr uint32_t kShareRetry = 30;
 // How far (a share of its size) a collider may move before it is filed again in the grid.
 constexpr float kFilingMargin = 0.4f;
 // The grid cell as a share of the mean filed size of a collider: most lie in one to four cells.
 constexpr double kCellShare = 1.0;
 constexpr uint32_t kNoNode = std::numeric_limits<uint32_t>::max();
+// The islands give each collider room for what it may move in the frame along each axis: this
+// share of its size, and its last step's move this many times over. Any split of the colliders
+// gives the single-thread result (a shared iteration in which two islands came within reach of
+// each other is undone); one that leaves that room is seldom undone.
+constexpr float kIslandRoom = 0.005f;
+constexpr float kIslandSpeed = 2.0f;
+// How often one iteration is walked again in islands, joined where they met, before it runs on
+// one thread.
+constexpr int kMostIslandTries = 3;
 // World records are compared as bytes: they must have no padding.
 static_assert(sizeof(TransformData) == 7 * sizeof(float), "TransformData is padded");
 
@@ -183,11 +191,13 @@ void CollisionSystem::RebuildLists()
             mActiveObjects.push_back(object);
     mFound.clear();
     PhysicSystem::FirstComponentsNamed(mActiveObjects, kColliderName, mFound);
+    mOnlyColliders = true;
     for (IComp* component : mFound)
     {
         // Nearly always exactly a Collider: that needs no search of the class hierarchy.
-        auto* collider = typeid(*component) == typeid(Collider) ? static_cast<Collider*>(component)
-                                                                 : dynamic_cast<Collider*>(component);
+        const bool exact = typeid(*component) == typeid(Collider);
+        mOnlyColliders = mOnlyColliders && exact;
+        auto* collider = exact ? static_cast<Collider*>(component) : dynamic_cast<Collider*>(component);
         if (collider)
             mAllColliders.push_back(collider);
     }
@@ -234,22 +244,70 @@ CollisionSystem::Handler CollisionSystem::GetHandler(const Collider* a, const Co
 
 // --- the frame ---------------------------------------------------------------------------------------
 
+bool CollisionSystem::Shares(uint32_t count) const
+{
+    // Without a worker, or on one (it would wait for itself), or for too few (the hand-off costs
+    // more than it saves): this thread alone, which gives the same result.
+    const ThreadPool* pool = ThreadPool::Instance();
+    return Settings::Instance()->mThreadedCollisions && count > 0 && count >= mMinSharedColliders &&
+           pool->WorkerCount() > 0 && pool->IsMainThread();
+}
+
 void CollisionSystem::Update()
 {
     if (Settings::Instance()->mSpacePartitioning)
     {
         mWasPartitioned = true;
         RebuildLists();
-        for (size_t i = 0; i < mAllColliders.size(); ++i)
+        auto refresh = [this](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+            {
+                // A refresh reads the collider's transform and its parent's world values.
+                if (i + 8 < end && mAllColliders[i + 8])
+                    __builtin_prefetch(&mAllColliders[i + 8]->mTransform);
+                if (i + 4 < end && mAllColliders[i + 4] && mAllColliders[i + 4]->mTransform.mParent)
+                    __builtin_prefetch(&mAllColliders[i + 4]->mTransform.mParent->mWorld);
+                if (Collider* collider = mAllColliders[i])
+                    collider->Update();
+            }
+        };
+        const uint32_t count = static_cast<uint32_t>(mAllColliders.size());
+        // One collider an object: each refresh writes only its own collider and object, and the
+        // moves are handed to the spaces in list order. Debug drawing, and a class's own update,
+        // stay on this thread.
+        if (Shares(count) && mOnlyColliders && !Settings::Instance()->mDebugDraw)
         {
-            // A refresh reads the collider's transform and its parent's world values.
-            if (i + 8 < mAllColliders.size() && mAllColliders[i + 8])
-                __builtin_prefetch(&mAllColliders[i + 8]->mTransform);
-            if (i + 4 < mAllColliders.size() && mAllColliders[i + 4] && mAllColliders[i + 4]->mTransform.mParent)
-                __builtin_prefetch(&mAllColliders[i + 4]->mTransform.mParent->mWorld);
-            if (Collider* collider = mAllColliders[i])
-                collider->Update();
+            if (mLanes.size() < ThreadPool::Instance()->WorkerCount() + 1)
+                mLanes.resize(ThreadPool::Instance()->WorkerCount() + 1);
+            for (Lane& lane : mLanes)
+            {
+                lane.mMoved.clear();
+                lane.mChunks.clear();
+            }
+            Share(count, 0, kCollidersPerHelper, [this, &refresh](uint32_t begin, uint32_t end, Lane& lane) {
+                TransformComponent::NoteMovesInto(&lane.mMoved);
+                const uint32_t mark = static_cast<uint32_t>(lane.mMoved.size());
+                refresh(begin, end);
+                lane.mChunks.push_back({begin, static_cast<uint32_t>(&lane - mLanes.data()), mark,
+                                        static_cast<uint32_t>(lane.mMoved.size())});
+                TransformComponent::NoteMovesInto(nullptr);
+            });
+            mChunksAll.clear();
+            for (const Lane& lane : mLanes)
+                mChunksAll.insert(mChunksAll.end(), lane.mChunks.begin(), lane.mChunks.end());
+            std::sort(mChunksAll.begin(), mChunksAll.end(),
+                      [](const ChunkRun& x, const ChunkRun& y) { return x.mBegin < y.mBegin; });
+            for (const ChunkRun& chunk : mChunksAll)
+            {
+                const Lane& lane = mLanes[chunk.mLane];
+                for (uint32_t i = chunk.mMovedBegin; i < chunk.mMovedEnd; ++i)
+                    lane.mMoved[i]->mListedAsMovedIn->NoteMovedTransform(lane.mMoved[i]);
+            }
+            for (Lane& lane : mLanes)
+                lane.mMoved.clear();
         }
+        else
+            refresh(0, count);
     }
     else
     {
@@ -275,50 +333,17 @@ void CollisionSystem::DetectAndResolve()
     BuildPass();
 
     const bool threaded = Settings::Instance()->mThreadedCollisions;
+    mIslandsFound = mIslands = false;
     for (int32_t iteration = 0; iteration < mIterations; ++iteration)
     {
-        if (++mIteration == 0)
-            mIteration = 1; // 0 is what a fresh entry holds
         const bool first = iteration == 0;
         // Many filed again since the pass began: their stale nodes go.
         if (mRefiled > mEntries.size() / 4)
             FileEntries();
-        const size_t slot = std::min<size_t>(static_cast<size_t>(iteration), kShareSlots - 1);
-        bool share = threaded && mDynamicCount > 0;
-        if (share && mMinSharedColliders > 0)
-        {
-            // The cheaper way, each measured first and tried again now and then (the scene
-            // changes). Either gives the same result.
-            const double shared = mSharedSeconds[slot], inPlace = mInPlaceSeconds[slot];
-            if (shared == 0.0 || inPlace == 0.0)
-                share = shared == 0.0;
-            else if (++mPassesSinceTried[slot] >= kShareRetry)
-            {
-                share = shared > inPlace;
-                mPassesSinceTried[slot] = 0;
-            }
-            else
-                share = shared <= inPlace;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        if (share)
-        {
+        if (threaded && mDynamicCount > 0)
             RunThreadedIteration(first);
-            mSharedSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
         else
-        {
-            // The candidates found once serve every iteration while the grid stands.
-            if (!mPlannedValid)
-                Plan();
-            for (uint32_t a = 0; a < mDynamicCount; ++a)
-            {
-                PrefetchResponses(a);
-                TestPairs(a, first, nullptr, &mPlanned[a], &mPlannedAround[a]);
-            }
-            if (threaded)
-                mInPlaceSeconds[slot] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
+            RunInPlace(first);
     }
     KeepFacts();
     mEntries.clear();
@@ -380,8 +405,15 @@ void CollisionSystem::BuildPass()
     addAll(mStaticColliders);
     mBoxes.resize(mEntries.size());
     mWorlds.resize(mEntries.size());
-    for (uint32_t i = 0; i < mEntries.size(); ++i)
-        UpdateBounds(i);
+    const uint32_t entries = static_cast<uint32_t>(mEntries.size());
+    if (Shares(entries))
+        Share(entries, 0, kCollidersPerHelper, [this](uint32_t begin, uint32_t end, Lane&) {
+            for (uint32_t i = begin; i < end; ++i)
+                UpdateBounds(i);
+        });
+    else
+        for (uint32_t i = 0; i < entries; ++i)
+            UpdateBounds(i);
 
     // The policies of the groups in play; the workers read this table, never the table's map.
     mGroupCount = static_cast<uint32_t>(groups.size());
@@ -461,6 +493,15 @@ bool CollisionSystem::LinkDuplicates()
         std::sort(byCollider.begin(), byCollider.end());
         mLastNextSame.assign(count, -1);
         mLastDuplicates = false;
+        std::vector<std::pair<GameObject*, int32_t>> byOwner;
+        byOwner.reserve(count);
+        for (int32_t i = 0; i < static_cast<int32_t>(count); ++i)
+            byOwner.emplace_back(mEntries[i].mOwner, i);
+        std::sort(byOwner.begin(), byOwner.end());
+        mSharedOwners = false;
+        for (size_t k = 1; k < byOwner.size() && !mSharedOwners; ++k)
+            mSharedOwners = byOwner[k].first == byOwner[k - 1].first && byOwner[k].first != nullptr &&
+                            mEntries[byOwner[k].second].mCollider != mEntries[byOwner[k - 1].second].mCollider;
         for (size_t run = 0; run < byCollider.size();)
         {
             size_t end = run + 1;
@@ -519,13 +560,12 @@ void CollisionSystem::UpdateBounds(uint32_t index)
     box = {x - ex, x + ex, y - ey, y + ey};
 }
 
-void CollisionSystem::MarkRefreshed(uint32_t index)
+void CollisionSystem::MarkRefreshed(uint32_t index, Lane& lane)
 {
     int32_t i = static_cast<int32_t>(index);
     do
     {
         Entry& e = mEntries[i];
-        e.mRefreshed = mIteration;
         // A refresh that changed nothing (a static body's, mostly) leaves its bounds, which lie
         // where it is filed.
         if (std::memcmp(&e.mCollider->mTransform.mWorld, &mWorlds[i], sizeof(TransformData)) == 0)
@@ -536,12 +576,32 @@ void CollisionSystem::MarkRefreshed(uint32_t index)
         UpdateBounds(static_cast<uint32_t>(i));
         const Box& now = mBoxes[i];
         const Box& filed = mFiled[i];
+        if (lane.mShared)
+        {
+            // Where it has been in the iteration: nothing of another island may have come there.
+            if (mChangedIn[i] != mAttempt)
+            {
+                mChangedIn[i] = mAttempt;
+                lane.mChanged.push_back(static_cast<uint32_t>(i));
+            }
+            Box& swept = mSwept[i];
+            swept = {std::min(swept.mMinX, now.mMinX), std::max(swept.mMaxX, now.mMaxX),
+                     std::min(swept.mMinY, now.mMinY), std::max(swept.mMaxY, now.mMaxY)};
+        }
         // Out of where it is filed (NaN bounds fail every comparison): filed again where it is.
         if (!e.mLoose && !(now.mMinX >= filed.mMinX && now.mMaxX <= filed.mMaxX && now.mMinY >= filed.mMinY &&
                            now.mMaxY <= filed.mMaxY))
         {
-            ++mRefiled;
-            File(static_cast<uint32_t>(i));
+            if (!lane.mShared)
+            {
+                ++mRefiled;
+                File(static_cast<uint32_t>(i));
+            }
+            else if (mOutIn[i] != mAttempt)
+            {
+                mOutIn[i] = mAttempt;
+                lane.mOutOfPlace.push_back(static_cast<uint32_t>(i));
+            }
         }
         i = e.mNextSame;
     } while (i >= 0 && i != static_cast<int32_t>(index));
@@ -669,8 +729,9 @@ void SortIndices(std::vector<uint32_t>& v)
 } // namespace
 
 void CollisionSystem::Query(uint32_t a, uint32_t after, float margin, std::vector<uint32_t>& out, Box& around,
-                            bool filed) const
+                            bool filed, const Lane* lane) const
 {
+    const uint32_t island = lane ? mIslandOf[a] : 0;
     out.clear();
     const Box& A = mBoxes[a];
     const float mx = margin * (A.mMaxX - A.mMinX), my = margin * (A.mMaxY - A.mMinY);
@@ -680,7 +741,8 @@ void CollisionSystem::Query(uint32_t a, uint32_t after, float margin, std::vecto
         !std::isfinite(around.mMinY) || !std::isfinite(around.mMaxY))
     {
         for (uint32_t b = after; b < count; ++b)
-            out.push_back(b);
+            if (!lane || mIslandOf[b] == island)
+                out.push_back(b);
         return;
     }
     const float* box = &around.mMinX;
@@ -696,7 +758,7 @@ void CollisionSystem::Query(uint32_t a, uint32_t after, float margin, std::vecto
                     const Node& node = mNodes[n];
                     n = node.mNext;
                     const uint32_t b = node.mEntry;
-                    if (b < after || node.mFiling != mEntries[b].mFiling)
+                    if (b < after || node.mFiling != mEntries[b].mFiling || (lane && mIslandOf[b] != island))
                         continue;
                     // An entry in several of these cells is taken in the first of them only.
                     const CellRange& r = mCells[b];
@@ -707,9 +769,17 @@ void CollisionSystem::Query(uint32_t a, uint32_t after, float margin, std::vecto
                 }
     }
     for (uint32_t b : mLoose)
-        if (b >= after && Meet(box, &mBoxes[b].mMinX))
+        if (b >= after && (!lane || mIslandOf[b] == island) && Meet(box, &mBoxes[b].mMinX))
             out.push_back(b);
+    const bool outOfPlace = lane && !lane->mOutOfPlace.empty();
+    if (outOfPlace)
+        for (uint32_t b : lane->mOutOfPlace)
+            if (b >= after && mIslandOf[b] == island && Meet(box, &mBoxes[b].mMinX))
+                out.push_back(b);
     SortIndices(out);
+    // Out of place, an entry may be found both where it is filed and in the lane's list.
+    if (outOfPlace)
+        out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 bool CollisionSystem::MayMeet(const Entry& a, const Entry& b) const
@@ -732,13 +802,18 @@ bool CollisionSystem::IsCandidate(uint32_t a, uint32_t b, int32_t& policy) const
     return policy != CollisionPolicy::Ignore;
 }
 
-void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers,
-                                const std::vector<uint32_t>* planned, const Box* plannedAround)
+void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, const std::vector<uint32_t>* planned,
+                                const Box* plannedAround)
 {
     Entry& A = mEntries[a];
-    size_t cursor = 0;
-    // The planned list itself while nothing is to be added to it, else mCandidates.
-    const std::vector<uint32_t>* list = &mCandidates;
+    // A shared lane reads nothing of another island's entries: their bounds change under it.
+    const bool shared = lane.mShared;
+    const Lane* sharedLane = shared ? &lane : nullptr;
+    const uint32_t island = shared ? mIslandOf[a] : 0;
+    auto ours = [&](uint32_t b) { return !shared || mIslandOf[b] == island; };
+    CollisionContact& scratch = lane.mScratch;
+    // The planned list itself while nothing is to be added to it, else the lane's candidates.
+    const std::vector<uint32_t>* list = &lane.mCandidates;
     Box around{};
     const Box* now = &mBoxes[a];
     if (planned && now->mMinX >= plannedAround->mMinX && now->mMaxX <= plannedAround->mMaxX &&
@@ -747,7 +822,7 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
         // The workers' list still holds for where A is; what has moved out of where it was filed
         // since is added.
         around = *plannedAround;
-        std::vector<uint32_t>& added = mCandidates;
+        std::vector<uint32_t>& added = lane.mCandidates;
         added.clear();
         // Filed again since: their newest nodes lead their cells' lists.
         if (mNodes.size() > mNodesAtPlanning && mGridColumns > 0)
@@ -760,14 +835,18 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
                          n != kNoNode && n >= mNodesAtPlanning; n = mNodes[n].mNext)
                     {
                         const uint32_t b = mNodes[n].mEntry;
-                        if (mNodes[n].mFiling == mEntries[b].mFiling && Meet(&around.mMinX, &mBoxes[b].mMinX) &&
-                            MayMeet(A, mEntries[b]))
+                        if (mNodes[n].mFiling == mEntries[b].mFiling && ours(b) &&
+                            Meet(&around.mMinX, &mBoxes[b].mMinX) && MayMeet(A, mEntries[b]))
                             added.push_back(b);
                     }
         }
         for (uint32_t b : mLoose)
-            if (Meet(&around.mMinX, &mBoxes[b].mMinX) && MayMeet(A, mEntries[b]))
+            if (ours(b) && Meet(&around.mMinX, &mBoxes[b].mMinX) && MayMeet(A, mEntries[b]))
                 added.push_back(b);
+        if (shared)
+            for (uint32_t b : lane.mOutOfPlace)
+                if (ours(b) && Meet(&around.mMinX, &mBoxes[b].mMinX) && MayMeet(A, mEntries[b]))
+                    added.push_back(b);
         if (added.empty())
             list = planned;
         else
@@ -775,78 +854,73 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, const std::vect
             // Few, maybe found in several cells: sorted and merged into the sorted plan.
             SortIndices(added);
             added.erase(std::unique(added.begin(), added.end()), added.end());
-            mMerged.clear();
-            std::set_union(planned->begin(), planned->end(), added.begin(), added.end(), std::back_inserter(mMerged));
-            list = &mMerged;
+            lane.mMerged.clear();
+            std::set_union(planned->begin(), planned->end(), added.begin(), added.end(),
+                           std::back_inserter(lane.mMerged));
+            list = &lane.mMerged;
         }
     }
     else
-        QueryMayMeet(a, 0, mCandidates, around);
+        QueryMayMeet(a, 0, lane.mCandidates, around, false, sharedLane);
     // Every candidate may meet A by the pass's facts: what is left to test is the bounds.
     const Box* boxes = mBoxes.data();
     const int32_t* policies = &mPolicyTable[static_cast<size_t>(A.mGroup) * mGroupCount];
     for (size_t k = 0; k < list->size(); ++k)
     {
         const uint32_t b = (*list)[k];
+        // Another island's entry: its bounds change under this lane. FindCrossings finds out
+        // whether the single-thread walk would have met it.
+        if (!ours(b))
+            continue;
         const Box& p = boxes[a];
         const Box& q = boxes[b];
         if (p.mMaxX < q.mMinX || q.mMaxX < p.mMinX || p.mMaxY < q.mMinY || q.mMaxY < p.mMinY)
             continue;
         Entry& B = mEntries[b];
         const int32_t policy = policies[B.mGroup];
-        bool touching = false;
-        if (answers && A.mRefreshed != mIteration && B.mRefreshed != mIteration)
-        {
-            // Neither moved since the iteration began: the worker's answer is this test's.
-            while (cursor < answers->size() && (*answers)[cursor].mIndex < b)
-                ++cursor;
-            touching = cursor < answers->size() && (*answers)[cursor].mIndex == b;
-            if (touching)
-            {
-                const CollisionContact& found = (*answers)[cursor].mContact;
-                mScratch.point = found.point;
-                mScratch.normal = found.normal;
-                mScratch.depth = found.depth;
-            }
-        }
-        else
-            touching = ShapesContact(A.mShape, mWorlds[a], B.mShape, mWorlds[b], mScratch);
-        if (!touching)
+        if (!ShapesContact(A.mShape, mWorlds[a], B.mShape, mWorlds[b], scratch))
             continue;
 
         if (firstIteration)
         {
-            mScratch.a = A.mOwner;
-            mScratch.b = B.mOwner;
-            if (mCurrentPairs.Insert(A.mOwner, B.mOwner, 0))
-                mCurrentContacts.push_back(mScratch);
+            scratch.a = A.mOwner;
+            scratch.b = B.mOwner;
+            if (shared)
+                lane.mFound.push_back(scratch);
+            else if (mCurrentPairs.Insert(A.mOwner, B.mOwner, 0))
+                mCurrentContacts.push_back(scratch);
         }
         if (A.mIgnored || B.mIgnored || policy == CollisionPolicy::DetectButNotResolve || !A.mBody || !B.mBody)
             continue;
-        PhysicSystem::ResolveContactPenetration(*A.mBody, *B.mBody, mScratch);
+        if (shared)
+        {
+            Save(a, lane);
+            Save(b, lane);
+        }
+        PhysicSystem::ResolveContactPenetration(*A.mBody, *B.mBody, scratch);
         // The colliders follow their moved owners for the next tests.
         A.mCollider->mTransform.RefreshWorldTransform();
         B.mCollider->mTransform.RefreshWorldTransform();
-        MarkRefreshed(a);
-        MarkRefreshed(b);
+        MarkRefreshed(a, lane);
+        MarkRefreshed(b, lane);
         if (firstIteration)
-            PhysicSystem::ResolveContactVelocity(*A.mBody, *B.mBody, mScratch);
+            PhysicSystem::ResolveContactVelocity(*A.mBody, *B.mBody, scratch);
         // A moved out of the box its list was found for: the rest is found around where it is now.
         now = &mBoxes[a];
         if (around.mMinX > now->mMinX || now->mMaxX > around.mMaxX || around.mMinY > now->mMinY ||
             now->mMaxY > around.mMaxY || !mFiledAll)
         {
-            QueryMayMeet(a, b + 1, mCandidates, around);
-            list = &mCandidates;
+            QueryMayMeet(a, b + 1, lane.mCandidates, around, false, sharedLane);
+            list = &lane.mCandidates;
             k = static_cast<size_t>(-1);
         }
     }
 }
 
 void CollisionSystem::QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around,
-                                   bool filed) const
+                                   bool filed, const Lane* lane) const
 {
-    Query(a, after, kQueryMargin, out, around, filed);
+    Query(a, after, kQueryMargin, out, around, filed, lane);
     const Entry& A = mEntries[a];
     size_t kept = 0;
     for (uint32_t b : out)
@@ -882,96 +956,522 @@ void CollisionSystem::Plan()
     mPlannedValid = true;
 }
 
-void CollisionSystem::FindAnswers(uint32_t begin, uint32_t end)
+void CollisionSystem::Lane::Begin()
 {
-    CollisionContact contact;
-    for (uint32_t a = begin; a < end; ++a)
+    mOutOfPlace.clear();
+    mChanged.clear();
+    mIslandRuns.clear();
+    mFound.clear();
+    mMoved.clear();
+    mSaved.clear();
+}
+
+void CollisionSystem::Save(uint32_t index, Lane& lane)
+{
+    if (mSavedIn[index] == mAttempt)
+        return;
+    mSavedIn[index] = mAttempt;
+    const Entry& e = mEntries[index];
+    Saved s{};
+    s.mEntry = index;
+    const TransformComponent& own = e.mCollider->mTransform;
+    s.mOwnLocal = own.mLocal;
+    s.mOwnWorld = own.mWorld;
+    s.mOwnParent = own.mParent;
+    if (const TransformComponent* body = e.mBody->mTransform)
     {
-        std::vector<Answer>& answers = mAnswers[a];
-        std::vector<uint32_t>& planned = mPlanned[a];
-        answers.clear();
-        Query(a, 0, kQueryMargin, planned, mPlannedAround[a], true);
-        const Entry& A = mEntries[a];
-        size_t kept = 0;
-        for (uint32_t b : planned)
+        s.mBodyLocal = body->mLocal;
+        s.mBodyWorld = body->mWorld;
+    }
+    s.mVelocityX = e.mBody->Velocity.x;
+    s.mVelocityY = e.mBody->Velocity.y;
+    s.mTorque = e.mBody->GetTorque();
+    s.mBox = mBoxes[index];
+    s.mWorld = mWorlds[index];
+    lane.mSaved.push_back(s);
+    mSwept[index] = mBoxes[index];
+}
+
+void CollisionSystem::FindRoom(uint32_t begin, uint32_t end, Lane& lane)
+{
+    const float dt = static_cast<float>(FRC::Instance()->GetDeltaTime());
+    for (uint32_t i = begin; i < end; ++i)
+    {
+        const Entry& e = mEntries[i];
+        // A body under a parent moves with it, in another island maybe: no islands then.
+        if (e.mBody && e.mBody->mTransform && e.mBody->mTransform->mParent)
+            lane.mNoIslands = true;
+        const Box& box = mBoxes[i];
+        const float w = box.mMaxX - box.mMinX, h = box.mMaxY - box.mMinY;
+        if (!std::isfinite(w) || !std::isfinite(h))
+            lane.mNoIslands = true;
+        if (i >= mDynamicCount || !e.mBody)
         {
-            // Only what may change in the pass stays for the responses' walk.
-            if (!MayMeet(A, mEntries[b]))
-                continue;
-            planned[kept++] = b;
-            int32_t policy = CollisionPolicy::Resolve;
-            if (IsCandidate(a, b, policy) && ShapesContact(A.mShape, mWorlds[a], mEntries[b].mShape, mWorlds[b], contact))
-                answers.push_back({b, contact});
+            mRoomX[i] = mRoomY[i] = 0.0f;
+            continue;
         }
-        planned.resize(kept);
+        const float size = std::min(w, h);
+        mRoomX[i] = kIslandRoom * size + kIslandSpeed * std::fabs(e.mBody->Velocity.x * dt);
+        mRoomY[i] = kIslandRoom * size + kIslandSpeed * std::fabs(e.mBody->Velocity.y * dt);
+    }
+}
+
+void CollisionSystem::FindNear(uint32_t a)
+{
+    // Two candidates share an island unless either axis leaves more room between them than both
+    // moves need (NaN room joins them; so do bounds that touch, as the tests count them met).
+    std::vector<uint32_t>& near = mNear[a];
+    near.clear();
+    const Box& p = mBoxes[a];
+    for (uint32_t b : mPlanned[a])
+    {
+        const Box& q = mBoxes[b];
+        const float apartX = std::max(q.mMinX - p.mMaxX, p.mMinX - q.mMaxX);
+        const float apartY = std::max(q.mMinY - p.mMaxY, p.mMinY - q.mMaxY);
+        if (!(apartX > mRoomX[a] + mRoomX[b] || apartY > mRoomY[a] + mRoomY[b]))
+            near.push_back(b);
+    }
+}
+
+bool CollisionSystem::FindIslands()
+{
+    const uint32_t count = static_cast<uint32_t>(mEntries.size()), dynamic = mDynamicCount;
+    // A collider listed twice or two on one object move more than their own entry: no islands.
+    if (!mFiledAll || mSharedOwners || dynamic == 0)
+        return false;
+    for (const Lane& lane : mLanes)
+        if (lane.mNoIslands)
+            return false;
+    std::vector<uint32_t>& parent = mIslandOf;
+    parent.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        parent[i] = i;
+    for (uint32_t a = 0; a < dynamic; ++a)
+        for (uint32_t b : mNear[a])
+            Join(a, b);
+    return GroupIslands();
+}
+
+uint32_t CollisionSystem::IslandRoot(uint32_t i)
+{
+    std::vector<uint32_t>& parent = mIslandOf;
+    while (parent[i] != i)
+    {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+void CollisionSystem::Join(uint32_t a, uint32_t b)
+{
+    const uint32_t ra = IslandRoot(a), rb = IslandRoot(b);
+    if (ra != rb)
+        mIslandOf[std::max(ra, rb)] = std::min(ra, rb);
+}
+
+bool CollisionSystem::GroupIslands()
+{
+    const uint32_t count = static_cast<uint32_t>(mEntries.size()), dynamic = mDynamicCount;
+    for (uint32_t i = 0; i < count; ++i)
+        mIslandOf[i] = IslandRoot(i);
+    // The dynamic entries island by island, each island in index order.
+    std::vector<uint32_t>& number = mIslandNumber;
+    number.assign(count, kNoNode);
+    mIslandStart.clear();
+    for (uint32_t a = 0; a < dynamic; ++a)
+    {
+        uint32_t& n = number[mIslandOf[a]];
+        if (n == kNoNode)
+        {
+            n = static_cast<uint32_t>(mIslandStart.size());
+            mIslandStart.push_back(0);
+        }
+        ++mIslandStart[n];
+    }
+    const uint32_t islands = static_cast<uint32_t>(mIslandStart.size());
+    uint32_t largest = 0, sum = 0;
+    for (uint32_t& start : mIslandStart)
+    {
+        largest = std::max(largest, start);
+        const uint32_t size = start;
+        start = sum;
+        sum += size;
+    }
+    // Little to share: one thread does it without the bookkeeping.
+    if (islands < 2 || largest > dynamic / 2)
+        return false;
+    mIslandStart.push_back(sum);
+    mIslandMembers.resize(dynamic);
+    std::vector<uint32_t>& next = mIslandNext;
+    next.assign(mIslandStart.begin(), mIslandStart.end() - 1);
+    for (uint32_t a = 0; a < dynamic; ++a)
+        mIslandMembers[next[number[mIslandOf[a]]]++] = a;
+    return true;
+}
+
+template <class Job>
+void CollisionSystem::Share(uint32_t count, uint32_t chunks, uint32_t perHelper, const Job& job)
+{
+    ThreadPool* pool = ThreadPool::Instance();
+    const uint32_t workers = static_cast<uint32_t>(pool->WorkerCount());
+    // Chunks are claimed from a counter by the posted tasks and by this thread, which never
+    // waits for a task that has not started: a task that starts late finds nothing left and
+    // touches nothing but the shared counters, which it keeps alive.
+    struct Work
+    {
+        std::atomic<uint32_t> mNext{0};
+        std::atomic<uint32_t> mFinished{0};
+        std::atomic<uint32_t> mLanes{0};
+        uint32_t mChunks = 0;
+    };
+    auto work = std::make_shared<Work>();
+    // About one helper a few hundred colliders: the hand-off costs more than small chunks gain.
+    const uint32_t helpers = std::max(1u, std::min(workers, count / std::max(1u, perHelper)));
+    work->mChunks = std::max(1u, std::min(count, chunks ? chunks : 4 * (helpers + 1)));
+    if (mLanes.size() < helpers + 1)
+        mLanes.resize(helpers + 1);
+    auto run = [this, count, &job](Work& w) {
+        Lane* lane = nullptr;
+        for (uint32_t k = w.mNext.fetch_add(1, std::memory_order_acq_rel); k < w.mChunks;
+             k = w.mNext.fetch_add(1, std::memory_order_acq_rel))
+        {
+            if (!lane)
+                lane = &mLanes[w.mLanes.fetch_add(1, std::memory_order_acq_rel)];
+            job(static_cast<uint32_t>(static_cast<uint64_t>(count) * k / w.mChunks),
+                static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / w.mChunks), *lane);
+            w.mFinished.fetch_add(1, std::memory_order_acq_rel);
+        }
+    };
+    for (uint32_t i = 0; i < std::min(helpers, work->mChunks - 1); ++i)
+        pool->PostTask([run, work] { run(*work); });
+    run(*work);
+    // Every chunk is claimed; wait for the ones still being walked.
+    while (work->mFinished.load(std::memory_order_acquire) < work->mChunks)
+        std::this_thread::yield();
+}
+
+bool CollisionSystem::RunIslands(bool firstIteration)
+{
+    if (++mAttempt == 0)
+        mAttempt = 1; // 0 is what a fresh entry holds
+    const uint32_t islands = static_cast<uint32_t>(mIslandStart.size() - 1);
+    mWalked.resize(mDynamicCount);
+    const size_t lanes = ThreadPool::Instance()->WorkerCount() + 1;
+    if (mLanes.size() < lanes)
+        mLanes.resize(lanes);
+    for (Lane& lane : mLanes)
+    {
+        lane.Begin();
+        lane.mShared = true;
+    }
+    Share(islands, mTaskCount, kCollidersPerHelper * islands / std::max(1u, mDynamicCount),
+          [this, firstIteration](uint32_t begin, uint32_t end, Lane& lane) {
+              TransformComponent::NoteMovesInto(&lane.mMoved);
+              for (uint32_t island = begin; island < end; ++island)
+              {
+                  const uint32_t changed = static_cast<uint32_t>(lane.mChanged.size());
+                  for (uint32_t m = mIslandStart[island]; m < mIslandStart[island + 1]; ++m)
+                  {
+                      const uint32_t a = mIslandMembers[m];
+                      PrefetchResponses(a);
+                      WalkRecord& record = mWalked[a];
+                      record.mLane = static_cast<uint32_t>(&lane - mLanes.data());
+                      record.mMovedBegin = static_cast<uint32_t>(lane.mMoved.size());
+                      record.mFoundBegin = static_cast<uint32_t>(lane.mFound.size());
+                      TestPairs(a, firstIteration, lane, &mPlanned[a], &mPlannedAround[a]);
+                      record.mMovedEnd = static_cast<uint32_t>(lane.mMoved.size());
+                      record.mFoundEnd = static_cast<uint32_t>(lane.mFound.size());
+                  }
+                  // Where the island's changed entries have been, for FindCrossings.
+                  const uint32_t end = static_cast<uint32_t>(lane.mChanged.size());
+                  if (end > changed)
+                  {
+                      Box box{kInfinity, -kInfinity, kInfinity, -kInfinity};
+                      for (uint32_t k = changed; k < end; ++k)
+                      {
+                          const Box& swept = mSwept[lane.mChanged[k]];
+                          box = {std::min(box.mMinX, swept.mMinX), std::max(box.mMaxX, swept.mMaxX),
+                                 std::min(box.mMinY, swept.mMinY), std::max(box.mMaxY, swept.mMaxY)};
+                      }
+                      lane.mIslandRuns.push_back({changed, end, box});
+                  }
+              }
+              TransformComponent::NoteMovesInto(nullptr);
+          });
+    const bool crossed = FindCrossings();
+    if (crossed)
+        Undo();
+    else
+        Commit(firstIteration);
+    for (Lane& lane : mLanes)
+        lane.mShared = false;
+    return !crossed;
+}
+
+void CollisionSystem::CheckSwept(uint32_t a, Lane& lane) const
+{
+    const Box& swept = mSwept[a];
+    const uint32_t island = mIslandOf[a];
+    const Entry& A = mEntries[a];
+    const float* box = &swept.mMinX;
+    // Only pairs with a dynamic side are ever tested.
+    const uint32_t last = a < mDynamicCount ? static_cast<uint32_t>(mEntries.size()) : mDynamicCount;
+    auto crosses = [&](uint32_t b) {
+        if (b >= last || mIslandOf[b] == island || !MayMeet(A, mEntries[b]))
+            return false;
+        const Box& other = mChangedIn[b] == mAttempt ? mSwept[b] : mBoxes[b];
+        if (!Meet(box, &other.mMinX))
+            return false;
+        lane.mCrossings.emplace_back(a, b);
+        return true;
+    };
+    if (!std::isfinite(swept.mMinX) || !std::isfinite(swept.mMaxX) || !std::isfinite(swept.mMinY) ||
+        !std::isfinite(swept.mMaxY) || mGridColumns == 0)
+    {
+        lane.mCrossings.emplace_back(a, kNoNode);
+        return;
+    }
+    // The grid as it stood when the iteration began: what did not move lies where it is filed.
+    const int32_t x0 = ColumnOf(swept.mMinX), x1 = ColumnOf(swept.mMaxX);
+    const int32_t y0 = RowOf(swept.mMinY), y1 = RowOf(swept.mMaxY);
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            for (uint32_t n = mCellHead[static_cast<size_t>(y) * mGridColumns + x]; n != kNoNode;)
+            {
+                const Node& node = mNodes[n];
+                n = node.mNext;
+                if (node.mFiling == mEntries[node.mEntry].mFiling && Meet(box, &mFiled[node.mEntry].mMinX) &&
+                    crosses(node.mEntry))
+                    return;
+            }
+    for (uint32_t b : mLoose)
+        if (crosses(b))
+            return;
+}
+
+bool CollisionSystem::NearOtherIsland(const Box& box, uint32_t island) const
+{
+    auto near = [&](uint32_t b) {
+        if (mIslandOf[b] == island)
+            return false;
+        const Box& other = mChangedIn[b] == mAttempt ? mSwept[b] : mBoxes[b];
+        return Meet(&box.mMinX, &other.mMinX);
+    };
+    if (!std::isfinite(box.mMinX) || !std::isfinite(box.mMaxX) || !std::isfinite(box.mMinY) ||
+        !std::isfinite(box.mMaxY) || mGridColumns == 0)
+        return true;
+    const int32_t x0 = ColumnOf(box.mMinX), x1 = ColumnOf(box.mMaxX);
+    const int32_t y0 = RowOf(box.mMinY), y1 = RowOf(box.mMaxY);
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            for (uint32_t n = mCellHead[static_cast<size_t>(y) * mGridColumns + x]; n != kNoNode;)
+            {
+                const Node& node = mNodes[n];
+                n = node.mNext;
+                if (node.mFiling == mEntries[node.mEntry].mFiling && Meet(&box.mMinX, &mFiled[node.mEntry].mMinX) &&
+                    near(node.mEntry))
+                    return true;
+            }
+    for (uint32_t b : mLoose)
+        if (near(b))
+            return true;
+    return false;
+}
+
+bool CollisionSystem::FindCrossings()
+{
+    // The islands' runs of changed entries, and the entries that left where they are filed.
+    std::vector<std::pair<const Lane*, const IslandRun*>>& runs = mIslandRunsAll;
+    std::vector<uint32_t>& out = mCandidates;
+    runs.clear();
+    out.clear();
+    for (Lane& lane : mLanes)
+    {
+        lane.mCrossings.clear();
+        for (const IslandRun& run : lane.mIslandRuns)
+            runs.emplace_back(&lane, &run);
+        out.insert(out.end(), lane.mOutOfPlace.begin(), lane.mOutOfPlace.end());
+    }
+    // The walks were those of one thread unless two islands came within reach of each other:
+    // something of one where something of the other was at some time in the iteration. A moved
+    // entry still where it is filed is found by the other's search of the grid; two that both
+    // left are compared here. Most islands stay clear of all others as a whole.
+    if (!runs.empty())
+        Share(static_cast<uint32_t>(runs.size()), 0, kCollidersPerHelper / 8,
+              [this, &runs](uint32_t begin, uint32_t end, Lane& lane) {
+                  for (uint32_t k = begin; k < end; ++k)
+                  {
+                      const auto& [walked, run] = runs[k];
+                      const uint32_t island = mIslandOf[walked->mChanged[run->mBegin]];
+                      if (NearOtherIsland(run->mBox, island))
+                          for (uint32_t i = run->mBegin; i < run->mEnd; ++i)
+                              CheckSwept(walked->mChanged[i], lane);
+                  }
+              });
+    std::sort(out.begin(), out.end(), [this](uint32_t x, uint32_t y) { return mSwept[x].mMinX < mSwept[y].mMinX; });
+    Lane& first = mLanes[0];
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const Box& p = mSwept[out[i]];
+        for (size_t j = i + 1; j < out.size() && mSwept[out[j]].mMinX <= p.mMaxX; ++j)
+            if (mIslandOf[out[i]] != mIslandOf[out[j]] && std::min(out[i], out[j]) < mDynamicCount && Meet(&p.mMinX, &mSwept[out[j]].mMinX) &&
+                MayMeet(mEntries[out[i]], mEntries[out[j]]))
+                first.mCrossings.emplace_back(out[i], out[j]);
+    }
+    for (const Lane& lane : mLanes)
+        if (!lane.mCrossings.empty())
+            return true;
+    return false;
+}
+
+bool CollisionSystem::JoinCrossings()
+{
+    for (const Lane& lane : mLanes)
+        for (const auto& [a, b] : lane.mCrossings)
+        {
+            if (b == kNoNode)
+                return false;
+            Join(a, b);
+        }
+    return GroupIslands();
+}
+
+void CollisionSystem::Undo()
+{
+    for (Lane& lane : mLanes)
+    {
+        for (auto it = lane.mSaved.rbegin(); it != lane.mSaved.rend(); ++it)
+        {
+            const Saved& s = *it;
+            const Entry& e = mEntries[s.mEntry];
+            TransformComponent& own = e.mCollider->mTransform;
+            own.mLocal = s.mOwnLocal;
+            own.mWorld = s.mOwnWorld;
+            own.mParent = s.mOwnParent;
+            if (TransformComponent* body = e.mBody->mTransform)
+            {
+                body->mLocal = s.mBodyLocal;
+                body->mWorld = s.mBodyWorld;
+            }
+            e.mBody->Velocity = {s.mVelocityX, s.mVelocityY};
+            e.mBody->SetTorque(s.mTorque);
+            mBoxes[s.mEntry] = s.mBox;
+            mWorlds[s.mEntry] = s.mWorld;
+        }
+        for (TransformComponent* moved : lane.mMoved)
+            moved->mListedAsMovedIn = nullptr;
+    }
+}
+
+void CollisionSystem::Commit(bool firstIteration)
+{
+    // Each dynamic entry was walked by one lane: by entry, their records are the single-thread
+    // walk's, in its order.
+    for (uint32_t a = 0; a < mDynamicCount; ++a)
+    {
+        const WalkRecord& record = mWalked[a];
+        const Lane& lane = mLanes[record.mLane];
+        for (uint32_t i = record.mMovedBegin; i < record.mMovedEnd; ++i)
+            lane.mMoved[i]->mListedAsMovedIn->NoteMovedTransform(lane.mMoved[i]);
+        if (firstIteration)
+            for (uint32_t i = record.mFoundBegin; i < record.mFoundEnd; ++i)
+            {
+                const CollisionContact& contact = lane.mFound[i];
+                if (mCurrentPairs.Insert(contact.a, contact.b, 0))
+                    mCurrentContacts.push_back(contact);
+            }
+    }
+
+    std::vector<uint32_t>& out = mCandidates;
+    out.clear();
+    for (const Lane& lane : mLanes)
+        out.insert(out.end(), lane.mOutOfPlace.begin(), lane.mOutOfPlace.end());
+    std::sort(out.begin(), out.end());
+    for (uint32_t i : out)
+    {
+        ++mRefiled;
+        File(i);
+    }
+}
+
+void CollisionSystem::RunInPlace(bool firstIteration)
+{
+    // The candidates found once serve every iteration while the grid stands.
+    if (!mPlannedValid)
+        Plan();
+    Lane& lane = mLanes[0];
+    for (uint32_t a = 0; a < mDynamicCount; ++a)
+    {
+        PrefetchResponses(a);
+        TestPairs(a, firstIteration, lane, &mPlanned[a], &mPlannedAround[a]);
     }
 }
 
 void CollisionSystem::RunThreadedIteration(bool firstIteration)
 {
     const uint32_t count = mDynamicCount;
-    ThreadPool* pool = ThreadPool::Instance();
-    const uint32_t workers = static_cast<uint32_t>(pool->WorkerCount());
-    const bool inPlace = workers == 0 || !pool->IsMainThread();
-    if (!inPlace && count < mMinSharedColliders)
+    if (!Shares(count))
     {
-        // Too little to share: the single-thread walk, which gives the same result.
-        if (!mPlannedValid)
-            Plan();
-        for (uint32_t a = 0; a < count; ++a)
-        {
-            PrefetchResponses(a);
-            TestPairs(a, firstIteration, nullptr, &mPlanned[a], &mPlannedAround[a]);
-        }
+        RunInPlace(firstIteration);
         return;
     }
-    if (mAnswers.size() < count)
-        mAnswers.resize(count);
-    if (mPlanned.size() < count)
-        mPlanned.resize(count);
-    mPlannedAround.resize(count);
-    mNodesAtPlanning = mNodes.size();
-    mPlannedValid = true;
-    // Without a worker, or on one (it would wait for itself), the tests run here.
-    if (inPlace)
-        FindAnswers(0, count);
-    else
+    // The candidates for the grid as it stands (at the frame's start, or filed anew since), found
+    // on the pool, and from the first of them the frame's islands.
+    if (!mIslandsFound || !mPlannedValid)
     {
-        // Chunks are claimed from a counter by the posted tasks and by this thread, which never
-        // waits for a task that has not started: a task that starts late finds nothing left and
-        // touches nothing but the shared counters, which it keeps alive.
-        struct Work
+        if (mPlanned.size() < count)
+            mPlanned.resize(count);
+        mPlannedAround.resize(count);
+        const uint32_t entries = static_cast<uint32_t>(mEntries.size());
+        const bool room = !mIslandsFound;
+        if (room)
         {
-            std::atomic<uint32_t> mNext{0};
-            std::atomic<uint32_t> mFinished{0};
-            uint32_t mChunks = 0;
-        };
-        auto work = std::make_shared<Work>();
-        // About one helper a few hundred colliders: the hand-off costs more than small chunks gain.
-        const uint32_t helpers = std::max(1u, std::min(workers, count / kCollidersPerHelper));
-        work->mChunks = std::max(1u, std::min(count, mTaskCount ? mTaskCount : 4 * (helpers + 1)));
-        auto run = [this, count](Work& w) {
-            for (uint32_t k = w.mNext.fetch_add(1, std::memory_order_acq_rel); k < w.mChunks;
-                 k = w.mNext.fetch_add(1, std::memory_order_acq_rel))
+            mSavedIn.resize(entries, 0);
+            mChangedIn.resize(entries, 0);
+            mOutIn.resize(entries, 0);
+            mSwept.resize(entries);
+            mRoomX.resize(entries);
+            mRoomY.resize(entries);
+            if (mNear.size() < count)
+                mNear.resize(count);
+            for (Lane& lane : mLanes)
+                lane.mNoIslands = false;
+            Share(entries, 0, kCollidersPerHelper,
+                  [this](uint32_t begin, uint32_t end, Lane& lane) { FindRoom(begin, end, lane); });
+        }
+        // While the grid stands, a list still serves a collider inside the box it was found for,
+        // as in the single-thread walk (which adds what was filed since).
+        const bool all = !mPlannedValid;
+        Share(count, 0, kCollidersPerHelper, [this, room, all](uint32_t begin, uint32_t end, Lane&) {
+            for (uint32_t a = begin; a < end; ++a)
             {
-                FindAnswers(static_cast<uint32_t>(static_cast<uint64_t>(count) * k / w.mChunks),
-                            static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / w.mChunks));
-                w.mFinished.fetch_add(1, std::memory_order_acq_rel);
+                const Box& now = mBoxes[a];
+                const Box& around = mPlannedAround[a];
+                if (all || !(now.mMinX >= around.mMinX && now.mMaxX <= around.mMaxX && now.mMinY >= around.mMinY &&
+                             now.mMaxY <= around.mMaxY))
+                    QueryMayMeet(a, 0, mPlanned[a], mPlannedAround[a], true);
+                if (room)
+                    FindNear(a);
             }
-        };
-        for (uint32_t i = 0; i < std::min(helpers, work->mChunks - 1); ++i)
-            pool->PostTask([run, work] { run(*work); });
-        run(*work);
-        // Every chunk is claimed; wait for the ones still being tested.
-        while (work->mFinished.load(std::memory_order_acquire) < work->mChunks)
-            std::this_thread::yield();
+        });
+        if (all)
+            mNodesAtPlanning = mNodes.size();
+        mPlannedValid = true;
     }
-    // The responses in single-thread order, here on the calling thread.
-    for (uint32_t a = 0; a < count; ++a)
+    if (!mIslandsFound)
     {
-        PrefetchResponses(a);
-        TestPairs(a, firstIteration, &mAnswers[a], &mPlanned[a], &mPlannedAround[a]);
+        mIslandsFound = true;
+        mIslands = FindIslands();
     }
+    // Islands that came within reach of each other are joined, and the iteration walked again.
+    for (int tries = 0; mIslands && tries < kMostIslandTries; ++tries)
+    {
+        if (RunIslands(firstIteration))
+            return;
+        mIslands = JoinCrossings();
+    }
+    RunInPlace(firstIteration);
 }
 
 // --- callbacks -------------------------------------------------------------------------------------------

@@ -15,13 +15,16 @@ class GameObject;
 class IComp;
 class RigidBody;
 class Space;
+class TransformComponent;
 
 // Once per game frame, after the physics step: refreshes every collider, tests every dynamic
 // collider against the dynamic and the static ones for mIterations iterations, pushes bodies apart
 // and bounces them by their groups' policy, and tells every component of both objects when a touch
 // starts, persists and ends. Contacts are recorded and velocities changed in the first iteration
-// only. With "threadedCollsions" the shape tests of each iteration run on the thread pool, and the
-// result is exactly the single-thread one.
+// only. With "threadedCollsions" each iteration's islands (colliders that may touch in the frame,
+// found at its start) are walked on the thread pool side by side, and the result is exactly the
+// single-thread one: an iteration in which two islands came within reach of each other is undone
+// and walked again with them joined.
 class CollisionSystem : public IBase, public Singleton<CollisionSystem>
 {
     VORLUNE_TYPE(CollisionSystem, "IBase")
@@ -57,10 +60,8 @@ public:
     // Chunks of dynamic colliders the threaded pass hands to the pool per iteration; 0: one chunk
     // per pool worker. The result does not depend on it.
     uint32_t mTaskCount = 0;
-    // Fewer dynamic colliders than this in a pass: the threaded setting tests them in place (the
-    // hand-off to the pool would cost more than it saves). Above it, each iteration is shared or
-    // tested in place by which took less the last time (the responses overtake the workers'
-    // answers when colliders move before their pairs' turn); 0: always shared.
+    // Fewer colliders than this in a pass: the threaded setting does its work on the calling
+    // thread (the hand-off to the pool would cost more than it saves). 0: always shared.
     uint32_t mMinSharedColliders = 1024;
     std::map<uint32_t, std::vector<IComp*>*> mColliders; // by space uid; the lists are the spaces'
     std::vector<Collider*> mDynamicColliders;
@@ -84,7 +85,6 @@ private:
         bool mIgnored;
         bool mLoose = false;     // not in the grid: checked by every query
         uint32_t mFiling = 0;    // how often it was filed: its grid nodes of older filings are stale
-        uint32_t mRefreshed = 0; // the iteration that last refreshed its transform
         int32_t mNextSame = -1;  // next entry of the same collider (a collider listed twice)
     };
     // Bounds that hold whatever a collider's shape test reads.
@@ -104,11 +104,53 @@ private:
         uint32_t mFiling;
         uint32_t mNext;
     };
-    // A touch found by a worker at the iteration's start.
-    struct Answer
+    // What a response may change of an entry's collider, body and transforms, taken before the
+    // first response of a shared iteration touches it.
+    struct Saved
     {
-        uint32_t mIndex;
-        CollisionContact mContact;
+        uint32_t mEntry;
+        TransformData mOwnLocal, mOwnWorld, mBodyLocal, mBodyWorld, mWorld;
+        TransformComponent* mOwnParent;
+        float mVelocityX, mVelocityY, mTorque;
+        Box mBox;
+    };
+    // What one dynamic entry's walk in a shared iteration noted: in its lane, the moves
+    // [mMovedBegin, mMovedEnd) and the touches [mFoundBegin, mFoundEnd).
+    struct WalkRecord
+    {
+        uint32_t mLane, mMovedBegin, mMovedEnd, mFoundBegin, mFoundEnd;
+    };
+    // A chunk of a shared refresh: the first of its colliders, its lane and its moves there.
+    struct ChunkRun
+    {
+        uint32_t mBegin, mLane, mMovedBegin, mMovedEnd;
+    };
+    // An island's entries whose bounds a lane changed, [mBegin, mEnd) of its mChanged, and the
+    // box of where they have been.
+    struct IslandRun
+    {
+        uint32_t mBegin, mEnd;
+        Box mBox;
+    };
+    // What one thread of an iteration keeps to itself (the single-thread walk has one too).
+    struct alignas(64) Lane
+    {
+        std::vector<uint32_t> mCandidates;
+        std::vector<uint32_t> mMerged; // a plan with what was added to it
+        CollisionContact mScratch;
+        // Shared iterations only. The grid is not changed while they run: what moves out of
+        // where it is filed is queried from here and filed when the iteration is kept.
+        bool mShared = false;
+        bool mNoIslands = false; // FindRoom: an entry the islands can't hold
+        std::vector<std::pair<uint32_t, uint32_t>> mCrossings; // entries of two islands that met
+        std::vector<uint32_t> mOutOfPlace;
+        std::vector<uint32_t> mChanged; // entries whose bounds the walk changed
+        std::vector<IslandRun> mIslandRuns;
+        std::vector<ChunkRun> mChunks;
+        std::vector<CollisionContact> mFound; // first iteration: in walk order
+        std::vector<TransformComponent*> mMoved;
+        std::vector<Saved> mSaved;
+        void Begin();
     };
     using PairKey = std::pair<GameObject*, GameObject*>;
     // Pairs of objects (either order) to a number, open addressing: no allocation per pair, so
@@ -146,7 +188,7 @@ private:
     // What KeepGrid compares, from the pass that ends.
     void KeepFacts();
     void UpdateBounds(uint32_t index);
-    void MarkRefreshed(uint32_t index);
+    void MarkRefreshed(uint32_t index, Lane& lane);
     // Files every entry in a uniform grid by its bounds widened a little, so that small moves keep
     // it where it is filed; an entry that moves out of them is filed again (new nodes at the head
     // of its cells' lists, the old ones stale). Entries without finite bounds, or too large for
@@ -163,28 +205,61 @@ private:
     // margin widens A's bounds on each side by that share of their size, so the list still holds
     // while A moves less than that; the box queried is left in around. filed: filed entries are
     // matched by the bounds they are filed under (wider than their own while they are not loose).
+    // lane: a shared iteration's, whose query leaves out other islands' entries (their bounds
+    // change under it) and adds its own that moved out of where they are filed.
     void Query(uint32_t a, uint32_t after, float margin, std::vector<uint32_t>& out, Box& around,
-               bool filed) const;
+               bool filed, const Lane* lane) const;
     // The tests that need no shape test: self, space, enabled flags, shapes, bounds and policy.
     bool IsCandidate(uint32_t a, uint32_t b, int32_t& policy) const;
     // What of IsCandidate holds for the whole pass: all of it but the bounds.
     bool MayMeet(const Entry& a, const Entry& b) const;
     // Every listed collider against A (entry index a), in list order, the dynamic list first.
-    // answers: the workers' touches for A at the iteration's start, used for the pairs whose two
-    // colliders have not moved since; planned: A's candidates found for the box plannedAround
-    // (what was filed again since is added), or null to search now.
-    void TestPairs(uint32_t a, bool firstIteration, const std::vector<Answer>* answers,
-                   const std::vector<uint32_t>* planned, const Box* plannedAround);
+    // planned: A's candidates found for the box plannedAround (what was filed again since is
+    // added), or null to search now. A shared lane leaves out other islands' entries.
+    void TestPairs(uint32_t a, bool firstIteration, Lane& lane, const std::vector<uint32_t>* planned,
+                   const Box* plannedAround);
+    // Before a shared iteration's response moves the entry: what it changes, once an iteration.
+    void Save(uint32_t index, Lane& lane);
     void PrefetchResponses(uint32_t a) const;
     // Query with A's own bounds widened by the walk's margin, and only the entries that may meet A.
     void QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around,
-                      bool filed = false) const;
+                      bool filed = false, const Lane* lane = nullptr) const;
     // Finds the candidates of every dynamic entry into mPlanned, for the grid as filed now.
     void Plan();
-    // The candidates and shape tests of the dynamic entries [begin, end) into mPlanned and
-    // mAnswers, on the current values.
-    void FindAnswers(uint32_t begin, uint32_t end);
+    // Of the entries [begin, end): the room each leaves for its moves in the frame, per axis.
+    void FindRoom(uint32_t begin, uint32_t end, Lane& lane);
+    // The islands of the frame from the planned candidates: false when there are none worth
+    // sharing (or the colliders can't be split), and the frame runs on one thread.
+    bool FindIslands();
+    // Of A's planned candidates, those too close to it to lie in another island, into mNear[a].
+    void FindNear(uint32_t a);
+    uint32_t IslandRoot(uint32_t i);
+    void Join(uint32_t a, uint32_t b);
+    // The dynamic entries island by island from mIslandOf; false as FindIslands.
+    bool GroupIslands();
+    // Whether work on count colliders is shared with the pool.
+    bool Shares(uint32_t count) const;
+    // Runs job(begin, end) over [0, count) in chunks on the pool and this thread.
+    // chunks 0: a few per participant; perHelper: the least of count worth a helper's hand-off.
+    template <class Job>
+    void Share(uint32_t count, uint32_t chunks, uint32_t perHelper, const Job& job);
+    // One iteration walked island by island on the pool; false, with nothing changed, when two
+    // islands came within reach of each other.
+    bool RunIslands(bool firstIteration);
+    // Of a shared iteration: the pairs of entries of two islands whose bounds met at some time
+    // in it, into the lanes' mCrossings. CheckSwept: those of the moved entry a.
+    bool FindCrossings();
+    void CheckSwept(uint32_t a, Lane& lane) const;
+    // Whether something of another island lies, or has been in the iteration, within box.
+    bool NearOtherIsland(const Box& box, uint32_t island) const;
+    // Joins the islands that met; false when there is no sharing left.
+    bool JoinCrossings();
+    // Puts back every entry a failed shared iteration's lanes moved.
+    void Undo();
+    // The lanes' contacts, moves and refilings, in the single-thread order.
+    void Commit(bool firstIteration);
     void RunThreadedIteration(bool firstIteration);
+    void RunInPlace(bool firstIteration);
     void DispatchContactEvents();
     void EndPreviousContacts();
     // Calls every component of target still held by it whose class overrides callback, stopping
@@ -211,19 +286,35 @@ private:
     std::vector<Node> mNodes;
     size_t mNodesAtPlanning = 0; // the nodes when the planned candidates were found
     bool mPlannedValid = false;
-    // Per iteration (the last slot serves the later ones): what it took last, shared and in place
-    // (seconds, 0: not yet measured), and the passes since the slower way was tried.
-    static constexpr size_t kShareSlots = 4;
-    std::array<double, kShareSlots> mSharedSeconds{};
-    std::array<double, kShareSlots> mInPlaceSeconds{};
-    std::array<uint32_t, kShareSlots> mPassesSinceTried{};
     size_t mRefiled = 0;         // entries filed again since the grid was made
     float mGridX = 0.0f, mGridY = 0.0f, mCellInverse = 0.0f;
     int32_t mGridColumns = 0, mGridRows = 0;
     std::vector<uint32_t> mLoose;
     bool mFiledAll = false; // false: Query gives every entry
-    std::vector<uint32_t> mCandidates;
-    std::vector<uint32_t> mMerged; // a plan with what was added to it
+    // Islands of the frame: by entry, its island's root; the dynamic entries island by island
+    // (each in index order) and where each island starts. By entry: the room it leaves for its
+    // moves, the shared attempt that last saved it, found it out of where it is filed and changed
+    // its bounds, and the bounds it has had since it was saved.
+    bool mIslandsFound = false; // for the iterations to come
+    bool mIslands = false;
+    uint32_t mAttempt = 0; // stamp of the running shared iteration; never 0 in one
+    std::vector<float> mRoomX, mRoomY;
+    std::vector<std::vector<uint32_t>> mNear; // by dynamic entry
+    std::vector<uint32_t> mIslandNumber, mIslandNext; // scratch of GroupIslands
+    std::vector<WalkRecord> mWalked; // by dynamic entry
+    std::vector<ChunkRun> mChunksAll; // scratch of Update
+    std::vector<std::pair<const Lane*, const IslandRun*>> mIslandRunsAll; // scratch of FindCrossings
+    std::vector<uint32_t> mIslandOf;
+    std::vector<uint32_t> mIslandMembers;
+    std::vector<uint32_t> mIslandStart;
+    std::vector<uint32_t> mSavedIn;
+    std::vector<uint32_t> mOutIn;
+    std::vector<uint32_t> mChangedIn;
+    std::vector<Box> mSwept;
+    bool mSharedOwners = false; // an object holds two listed colliders
+    bool mOnlyColliders = false; // the partitioned lists hold no class derived from Collider
+    std::vector<Lane> mLanes = std::vector<Lane>(1); // [0] walks the single-thread iterations
+    std::vector<uint32_t> mCandidates; // scratch of FindCrossings and Commit
     // Of each entry of the last pass: what decided its pairs, and how it was filed.
     struct Facts
     {
@@ -243,9 +334,6 @@ private:
     uint32_t mDynamicCount = 0;
     std::vector<int32_t> mPolicyTable; // by group index pair
     uint32_t mGroupCount = 0;
-    uint32_t mIteration = 0; // stamp of the running iteration; never 0 in a pass
-    CollisionContact mScratch;
-    std::vector<std::vector<Answer>> mAnswers;
     std::vector<std::vector<uint32_t>> mPlanned;
     std::vector<Box> mPlannedAround;
     PairTable mCurrentPairs;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -124,5 +125,50 @@ TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
             threaded = RunWorld(true, row.tasks);
         EXPECT_TRUE(threaded.bits == single.bits) << row.name;
         EXPECT_EQ(threaded.log, single.log) << row.name;
+    }
+}
+
+// Colliders split into islands at the frame's start can meet within one iteration: here a box
+// pushed out of another reaches a third that lay apart from both, moving or static. The threaded
+// pass must still test that pair when and as the single-thread one does.
+TEST(CollisionConcurrentTest, IslandsThatMeetInAnIteration)
+{
+    ASSERT_TRUE(ThreadPool::Instance()->Start(4));
+    auto run = [](bool threaded, float thirdInvMass) {
+        CollisionWorld world;
+        Settings::Instance()->mThreadedCollisions = threaded;
+        CollisionSystem::Instance()->mMinSharedColliders = 0;
+        CollisionWorld::SetPolicy(1, 1, CollisionPolicy::Resolve);
+        // A and B overlap by 30; C stands 5 apart from B, farther than either may move by
+        // itself; three more boxes far off keep the islands worth sharing.
+        std::vector<GameObject*> boxes{
+            world.Add("A", AABB, {0.0f, 0.0f}, {60.0f, 60.0f}, 1.0f),
+            world.Add("B", AABB, {30.0f, 0.0f}, {60.0f, 60.0f}, 1.0f),
+            world.Add("C", AABB, {95.0f, 0.0f}, {60.0f, 60.0f}, thirdInvMass)};
+        for (int i = 0; i < 3; ++i)
+            boxes.push_back(world.Add("Far" + std::to_string(i), AABB, {1000.0f + 200.0f * i, 0.0f}, {60.0f, 60.0f}, 1.0f));
+        world.Start();
+        Outcome out;
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            world.Frame();
+            for (GameObject* box : boxes)
+            {
+                Keep(out.bits, TransformOf(box)->GetWorldPosition().x);
+                Keep(out.bits, BodyOf(box)->Velocity.x);
+            }
+        }
+        out.log = world.TakeLog();
+        CollisionSystem::Instance()->mMinSharedColliders = 1024;
+        return out;
+    };
+    for (const float thirdInvMass : {1.0f, 0.0f})
+    {
+        const Outcome single = run(false, thirdInvMass);
+        const Outcome threaded = run(true, thirdInvMass);
+        // B was pushed into C.
+        EXPECT_NE(std::find(single.log.begin(), single.log.end(), "B.Log Started C"), single.log.end());
+        EXPECT_TRUE(threaded.bits == single.bits) << "third's inverse mass " << thirdInvMass;
+        EXPECT_EQ(threaded.log, single.log) << "third's inverse mass " << thirdInvMass;
     }
 }
