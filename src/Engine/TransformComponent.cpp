@@ -68,9 +68,9 @@ void TransformComponent::NoteMovesInto(std::vector<TransformComponent*>* list)
     tMovesInto = list;
 }
 
-void TransformComponent::NoteMoved()
+void TransformComponent::NoteFirstMove()
 {
-    if (mListedAsMovedIn || !mOwner || !mOwner->GetSpace())
+    if (!mOwner || !mOwner->GetSpace())
         return;
     mListedAsMovedIn = mOwner->GetSpace();
     if (tMovesInto)

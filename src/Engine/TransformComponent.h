@@ -80,6 +80,12 @@ public:
 
 private:
     void RecomputeWorld();
-    // Lists this transform with its object's space, which looks at it in its next update.
-    void NoteMoved();
+    // Lists this transform with its object's space, which looks at it in its next update (once:
+    // most calls find it listed).
+    void NoteMoved()
+    {
+        if (!mListedAsMovedIn)
+            NoteFirstMove();
+    }
+    void NoteFirstMove();
 };

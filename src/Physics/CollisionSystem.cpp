@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <typeinfo>
 #include <limits>
@@ -46,6 +47,9 @@ constexpr float kIslandSpeed = 2.0f;
 // How often one iteration is walked again in islands, joined where they met, before it runs on
 // one thread.
 constexpr int kMostIslandTries = 3;
+// Frames the threaded setting runs the cheaper way, shared or on one thread, before the other is
+// tried again.
+constexpr uint32_t kShareRetry = 30;
 // World records are compared as bytes: they must have no padding.
 static_assert(sizeof(TransformData) == 7 * sizeof(float), "TransformData is padded");
 
@@ -178,6 +182,9 @@ void CollisionSystem::Clear()
     mCurrentContacts.clear();
     mCurrentPairs.Reset(0);
     mGridKeepable = false;
+    // Another level: both ways are measured again.
+    mSharedSeconds = mInPlaceSeconds = 0.0;
+    mFramesSinceTried = 0;
 }
 
 void CollisionSystem::RebuildLists()
@@ -249,12 +256,30 @@ bool CollisionSystem::Shares(uint32_t count) const
     // Without a worker, or on one (it would wait for itself), or for too few (the hand-off costs
     // more than it saves): this thread alone, which gives the same result.
     const ThreadPool* pool = ThreadPool::Instance();
-    return Settings::Instance()->mThreadedCollisions && count > 0 && count >= mMinSharedColliders &&
+    return Settings::Instance()->mThreadedCollisions && mShareFrame && count > 0 && count >= mMinSharedColliders &&
            pool->WorkerCount() > 0 && pool->IsMainThread();
+}
+
+bool CollisionSystem::ShareThisFrame()
+{
+    // Each way measured first, then the cheaper, and the other tried again now and then (the
+    // scene changes). Either gives the same result.
+    if (mMinSharedColliders == 0)
+        return true;
+    if (mSharedSeconds == 0.0 || mInPlaceSeconds == 0.0)
+        return mSharedSeconds == 0.0;
+    const bool shared = mSharedSeconds <= mInPlaceSeconds;
+    if (++mFramesSinceTried < kShareRetry)
+        return shared;
+    mFramesSinceTried = 0;
+    return !shared;
 }
 
 void CollisionSystem::Update()
 {
+    const bool threaded = Settings::Instance()->mThreadedCollisions;
+    mShareFrame = threaded && ShareThisFrame();
+    const auto start = std::chrono::steady_clock::now();
     if (Settings::Instance()->mSpacePartitioning)
     {
         mWasPartitioned = true;
@@ -323,6 +348,9 @@ void CollisionSystem::Update()
                     collider->Update();
     }
     DetectAndResolve();
+    if (threaded)
+        (mShareFrame ? mSharedSeconds : mInPlaceSeconds) =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void CollisionSystem::DetectAndResolve()
@@ -560,6 +588,7 @@ void CollisionSystem::UpdateBounds(uint32_t index)
     box = {x - ex, x + ex, y - ey, y + ey};
 }
 
+template <bool Shared>
 void CollisionSystem::MarkRefreshed(uint32_t index, Lane& lane)
 {
     int32_t i = static_cast<int32_t>(index);
@@ -576,7 +605,7 @@ void CollisionSystem::MarkRefreshed(uint32_t index, Lane& lane)
         UpdateBounds(static_cast<uint32_t>(i));
         const Box& now = mBoxes[i];
         const Box& filed = mFiled[i];
-        if (lane.mShared)
+        if constexpr (Shared)
         {
             // Where it has been in the iteration: nothing of another island may have come there.
             if (mChangedIn[i] != mAttempt)
@@ -592,7 +621,7 @@ void CollisionSystem::MarkRefreshed(uint32_t index, Lane& lane)
         if (!e.mLoose && !(now.mMinX >= filed.mMinX && now.mMaxX <= filed.mMaxX && now.mMinY >= filed.mMinY &&
                            now.mMaxY <= filed.mMaxY))
         {
-            if (!lane.mShared)
+            if constexpr (!Shared)
             {
                 ++mRefiled;
                 File(static_cast<uint32_t>(i));
@@ -802,12 +831,13 @@ bool CollisionSystem::IsCandidate(uint32_t a, uint32_t b, int32_t& policy) const
     return policy != CollisionPolicy::Ignore;
 }
 
+template <bool Shared>
 void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, const std::vector<uint32_t>* planned,
                                 const Box* plannedAround)
 {
     Entry& A = mEntries[a];
     // A shared lane reads nothing of another island's entries: their bounds change under it.
-    const bool shared = lane.mShared;
+    constexpr bool shared = Shared;
     const Lane* sharedLane = shared ? &lane : nullptr;
     const uint32_t island = shared ? mIslandOf[a] : 0;
     auto ours = [&](uint32_t b) { return !shared || mIslandOf[b] == island; };
@@ -901,8 +931,8 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, con
         // The colliders follow their moved owners for the next tests.
         A.mCollider->mTransform.RefreshWorldTransform();
         B.mCollider->mTransform.RefreshWorldTransform();
-        MarkRefreshed(a, lane);
-        MarkRefreshed(b, lane);
+        MarkRefreshed<Shared>(a, lane);
+        MarkRefreshed<Shared>(b, lane);
         if (firstIteration)
             PhysicSystem::ResolveContactVelocity(*A.mBody, *B.mBody, scratch);
         // A moved out of the box its list was found for: the rest is found around where it is now.
@@ -1161,10 +1191,7 @@ bool CollisionSystem::RunIslands(bool firstIteration)
     if (mLanes.size() < lanes)
         mLanes.resize(lanes);
     for (Lane& lane : mLanes)
-    {
         lane.Begin();
-        lane.mShared = true;
-    }
     Share(islands, mTaskCount, kCollidersPerHelper * islands / std::max(1u, mDynamicCount),
           [this, firstIteration](uint32_t begin, uint32_t end, Lane& lane) {
               TransformComponent::NoteMovesInto(&lane.mMoved);
@@ -1179,7 +1206,7 @@ bool CollisionSystem::RunIslands(bool firstIteration)
                       record.mLane = static_cast<uint32_t>(&lane - mLanes.data());
                       record.mMovedBegin = static_cast<uint32_t>(lane.mMoved.size());
                       record.mFoundBegin = static_cast<uint32_t>(lane.mFound.size());
-                      TestPairs(a, firstIteration, lane, &mPlanned[a], &mPlannedAround[a]);
+                      TestPairs<true>(a, firstIteration, lane, &mPlanned[a], &mPlannedAround[a]);
                       record.mMovedEnd = static_cast<uint32_t>(lane.mMoved.size());
                       record.mFoundEnd = static_cast<uint32_t>(lane.mFound.size());
                   }
@@ -1204,8 +1231,6 @@ bool CollisionSystem::RunIslands(bool firstIteration)
         Undo();
     else
         Commit(firstIteration);
-    for (Lane& lane : mLanes)
-        lane.mShared = false;
     return !crossed;
 }
 
@@ -1404,7 +1429,7 @@ void CollisionSystem::RunInPlace(bool firstIteration)
     for (uint32_t a = 0; a < mDynamicCount; ++a)
     {
         PrefetchResponses(a);
-        TestPairs(a, firstIteration, lane, &mPlanned[a], &mPlannedAround[a]);
+        TestPairs<false>(a, firstIteration, lane, &mPlanned[a], &mPlannedAround[a]);
     }
 }
 

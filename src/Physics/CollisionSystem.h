@@ -61,7 +61,8 @@ public:
     // per pool worker. The result does not depend on it.
     uint32_t mTaskCount = 0;
     // Fewer colliders than this in a pass: the threaded setting does its work on the calling
-    // thread (the hand-off to the pool would cost more than it saves). 0: always shared.
+    // thread (the hand-off to the pool would cost more than it saves). Above it, each frame is
+    // shared or not by which took less; 0: always shared.
     uint32_t mMinSharedColliders = 1024;
     std::map<uint32_t, std::vector<IComp*>*> mColliders; // by space uid; the lists are the spaces'
     std::vector<Collider*> mDynamicColliders;
@@ -140,7 +141,6 @@ private:
         CollisionContact mScratch;
         // Shared iterations only. The grid is not changed while they run: what moves out of
         // where it is filed is queried from here and filed when the iteration is kept.
-        bool mShared = false;
         bool mNoIslands = false; // FindRoom: an entry the islands can't hold
         std::vector<std::pair<uint32_t, uint32_t>> mCrossings; // entries of two islands that met
         std::vector<uint32_t> mOutOfPlace;
@@ -188,6 +188,8 @@ private:
     // What KeepGrid compares, from the pass that ends.
     void KeepFacts();
     void UpdateBounds(uint32_t index);
+    // Shared: by a lane of a shared iteration, which notes where the entry has been.
+    template <bool Shared>
     void MarkRefreshed(uint32_t index, Lane& lane);
     // Files every entry in a uniform grid by its bounds widened a little, so that small moves keep
     // it where it is filed; an entry that moves out of them is filed again (new nodes at the head
@@ -215,7 +217,9 @@ private:
     bool MayMeet(const Entry& a, const Entry& b) const;
     // Every listed collider against A (entry index a), in list order, the dynamic list first.
     // planned: A's candidates found for the box plannedAround (what was filed again since is
-    // added), or null to search now. A shared lane leaves out other islands' entries.
+    // added), or null to search now. Shared: walked by a lane of a shared iteration, which leaves
+    // out other islands' entries.
+    template <bool Shared>
     void TestPairs(uint32_t a, bool firstIteration, Lane& lane, const std::vector<uint32_t>* planned,
                    const Box* plannedAround);
     // Before a shared iteration's response moves the entry: what it changes, once an iteration.
@@ -239,6 +243,8 @@ private:
     bool GroupIslands();
     // Whether work on count colliders is shared with the pool.
     bool Shares(uint32_t count) const;
+    // Whether the threaded setting shares the frame's work, by which way took less.
+    bool ShareThisFrame();
     // Runs job(begin, end) over [0, count) in chunks on the pool and this thread.
     // chunks 0: a few per participant; perHelper: the least of count worth a helper's hand-off.
     template <class Job>
@@ -313,6 +319,12 @@ private:
     std::vector<Box> mSwept;
     bool mSharedOwners = false; // an object holds two listed colliders
     bool mOnlyColliders = false; // the partitioned lists hold no class derived from Collider
+    // The threaded setting: whether this frame is shared, what the last shared and the last
+    // unshared frame took (seconds, 0: not measured yet), and the frames since the slower way
+    // was tried.
+    bool mShareFrame = true;
+    double mSharedSeconds = 0.0, mInPlaceSeconds = 0.0;
+    uint32_t mFramesSinceTried = 0;
     std::vector<Lane> mLanes = std::vector<Lane>(1); // [0] walks the single-thread iterations
     std::vector<uint32_t> mCandidates; // scratch of FindCrossings and Commit
     // Of each entry of the last pass: what decided its pairs, and how it was filed.

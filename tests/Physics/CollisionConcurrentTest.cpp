@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/ThreadPool.h"
+#include "Graphics/CameraComponent.h"
 #include "Physics/CollisionPolicy.h"
 #include "Physics/CollisionWorld.h"
 
@@ -29,8 +30,9 @@ void Keep(std::vector<uint32_t>& bits, float value)
 
 // A pseudo-random but fixed layout: a floor of static tiles with walls and a turned ramp, some
 // hundred boxes, circles and turned boxes falling onto it in two groups (one pair of groups only
-// detected), a few ignored, and coins that destroy themselves when touched.
-Outcome RunWorld(bool threaded, uint32_t taskCount)
+// detected), a few ignored, and coins that destroy themselves when touched. partitioned: with the
+// active set, under a view that sees it all.
+Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false)
 {
     CollisionWorld world;
     Settings::Instance()->mThreadedCollisions = threaded;
@@ -76,7 +78,25 @@ Outcome RunWorld(bool threaded, uint32_t taskCount)
                 world.mSpace->DestroyObject(coin);
         };
     }
+    if (partitioned)
+    {
+        GameObject* camera = world.mSpace->CreateObject("Camera");
+        auto* transform = Factory::Instance()->Create<TransformComponent>();
+        camera->AddComponent(transform);
+        transform->SetWorldPosition({750.0f, 300.0f, 20.0f});
+        auto* view = Factory::Instance()->Create<CameraComponent>();
+        view->GetCamera().SetSize({2560.0f, 1440.0f});
+        camera->AddComponent(view);
+        world.mSpace->mSpacePartitioningEnabled = true;
+    }
     world.Start();
+    if (partitioned)
+    {
+        world.mSpace->RebuildGrid(Space::kDefaultGridX, Space::kDefaultGridY);
+        world.mSpace->FillGrid(false);
+        world.mSpace->Update();
+        Settings::Instance()->mSpacePartitioning = true;
+    }
 
     Outcome out;
     for (int frame = 0; frame < 120; ++frame)
@@ -101,28 +121,33 @@ Outcome RunWorld(bool threaded, uint32_t taskCount)
 } // namespace
 
 // The threaded pass gives the single-thread result to the bit, callbacks in the same order, for
-// one chunk of work, one per worker, many more than workers, and with the pass run off the main
-// thread (in place).
+// one chunk of work, one per worker, many more than workers, with the pass run off the main
+// thread (in place), and with the active set.
 TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
 {
     ASSERT_TRUE(ThreadPool::Instance()->Start(4));
-    const Outcome single = RunWorld(false, 0);
-    ASSERT_GT(single.log.size(), 200u); // plenty of touches to compare
+    const Outcome singles[] = {RunWorld(false, 0), RunWorld(false, 0, true)};
+    ASSERT_GT(singles[0].log.size(), 200u); // plenty of touches to compare
     struct Row
     {
         const char* name;
         uint32_t tasks;
         bool offMainThread;
+        bool partitioned;
     };
-    const Row rows[] = {{"one chunk", 1, false}, {"a chunk per worker", 0, false}, {"many chunks", 37, false},
-                        {"off the main thread", 0, true}};
+    const Row rows[] = {{"one chunk", 1, false, false},
+                        {"a chunk per worker", 0, false, false},
+                        {"many chunks", 37, false, false},
+                        {"off the main thread", 0, true, false},
+                        {"active set", 0, false, true}};
     for (const Row& row : rows)
     {
+        const Outcome& single = singles[row.partitioned ? 1 : 0];
         Outcome threaded;
         if (row.offMainThread)
             std::thread([&] { threaded = RunWorld(true, row.tasks); }).join();
         else
-            threaded = RunWorld(true, row.tasks);
+            threaded = RunWorld(true, row.tasks, row.partitioned);
         EXPECT_TRUE(threaded.bits == single.bits) << row.name;
         EXPECT_EQ(threaded.log, single.log) << row.name;
     }
