@@ -48,8 +48,9 @@ constexpr float kIslandSpeed = 2.0f;
 // one thread.
 constexpr int kMostIslandTries = 3;
 // Frames the threaded setting runs the cheaper way, shared or on one thread, before the other is
-// tried again.
+// tried again, at first and at most.
 constexpr uint32_t kShareRetry = 30;
+constexpr uint32_t kMostShareRetry = 240;
 // World records are compared as bytes: they must have no padding.
 static_assert(sizeof(TransformData) == 7 * sizeof(float), "TransformData is padded");
 
@@ -185,6 +186,8 @@ void CollisionSystem::Clear()
     // Another level: both ways are measured again.
     mSharedSeconds = mInPlaceSeconds = 0.0;
     mFramesSinceTried = 0;
+    mRetryAfter = kShareRetry;
+    mTrying = false;
 }
 
 void CollisionSystem::RebuildLists()
@@ -263,15 +266,22 @@ bool CollisionSystem::Shares(uint32_t count) const
 bool CollisionSystem::ShareThisFrame()
 {
     // Each way measured first, then the cheaper, and the other tried again now and then (the
-    // scene changes). Either gives the same result.
+    // scene changes): less often each time it loses again. Either gives the same result.
     if (mMinSharedColliders == 0)
         return true;
     if (mSharedSeconds == 0.0 || mInPlaceSeconds == 0.0)
         return mSharedSeconds == 0.0;
     const bool shared = mSharedSeconds <= mInPlaceSeconds;
-    if (++mFramesSinceTried < kShareRetry)
+    if (mTrying)
+    {
+        mTrying = false;
+        mRetryAfter = shared == mTriedShared ? kShareRetry : std::min(2 * mRetryAfter, kMostShareRetry);
+    }
+    if (++mFramesSinceTried < mRetryAfter)
         return shared;
     mFramesSinceTried = 0;
+    mTrying = true;
+    mTriedShared = !shared;
     return !shared;
 }
 

@@ -320,11 +320,12 @@ private:
     bool mSharedOwners = false; // an object holds two listed colliders
     bool mOnlyColliders = false; // the partitioned lists hold no class derived from Collider
     // The threaded setting: whether this frame is shared, what the last shared and the last
-    // unshared frame took (seconds, 0: not measured yet), and the frames since the slower way
-    // was tried.
+    // unshared frame took (seconds, 0: not measured yet), the frames since the slower way was
+    // tried and till it is tried again, and whether the last frame tried it (shared or not).
     bool mShareFrame = true;
     double mSharedSeconds = 0.0, mInPlaceSeconds = 0.0;
-    uint32_t mFramesSinceTried = 0;
+    uint32_t mFramesSinceTried = 0, mRetryAfter = 30;
+    bool mTrying = false, mTriedShared = false;
     std::vector<Lane> mLanes = std::vector<Lane>(1); // [0] walks the single-thread iterations
     std::vector<uint32_t> mCandidates; // scratch of FindCrossings and Commit
     // Of each entry of the last pass: what decided its pairs, and how it was filed.

@@ -31,13 +31,14 @@ void Keep(std::vector<uint32_t>& bits, float value)
 // A pseudo-random but fixed layout: a floor of static tiles with walls and a turned ramp, some
 // hundred boxes, circles and turned boxes falling onto it in two groups (one pair of groups only
 // detected), a few ignored, and coins that destroy themselves when touched. partitioned: with the
-// active set, under a view that sees it all.
-Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false)
+// active set, under a view that sees it all. minShared: the least colliders shared (0: every frame
+// is shared, above it frames are shared or not by which took less).
+Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false, uint32_t minShared = 0)
 {
     CollisionWorld world;
     Settings::Instance()->mThreadedCollisions = threaded;
     CollisionSystem::Instance()->mTaskCount = taskCount;
-    CollisionSystem::Instance()->mMinSharedColliders = 0; // share even this small pass
+    CollisionSystem::Instance()->mMinSharedColliders = minShared;
     CollisionWorld::SetPolicy(1, 1, CollisionPolicy::Resolve);
     CollisionWorld::SetPolicy(2, 2, CollisionPolicy::Resolve);
     CollisionWorld::SetPolicy(1, 2, CollisionPolicy::DetectButNotResolve);
@@ -122,7 +123,7 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false)
 
 // The threaded pass gives the single-thread result to the bit, callbacks in the same order, for
 // one chunk of work, one per worker, many more than workers, with the pass run off the main
-// thread (in place), and with the active set.
+// thread (in place), with the active set, and with frames shared or not as they come.
 TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
 {
     ASSERT_TRUE(ThreadPool::Instance()->Start(4));
@@ -134,12 +135,14 @@ TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
         uint32_t tasks;
         bool offMainThread;
         bool partitioned;
+        uint32_t minShared;
     };
-    const Row rows[] = {{"one chunk", 1, false, false},
-                        {"a chunk per worker", 0, false, false},
-                        {"many chunks", 37, false, false},
-                        {"off the main thread", 0, true, false},
-                        {"active set", 0, false, true}};
+    const Row rows[] = {{"one chunk", 1, false, false, 0},
+                        {"a chunk per worker", 0, false, false, 0},
+                        {"many chunks", 37, false, false, 0},
+                        {"off the main thread", 0, true, false, 0},
+                        {"active set", 0, false, true, 0},
+                        {"shared or not by time", 0, false, false, 1}};
     for (const Row& row : rows)
     {
         const Outcome& single = singles[row.partitioned ? 1 : 0];
@@ -147,7 +150,7 @@ TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
         if (row.offMainThread)
             std::thread([&] { threaded = RunWorld(true, row.tasks); }).join();
         else
-            threaded = RunWorld(true, row.tasks, row.partitioned);
+            threaded = RunWorld(true, row.tasks, row.partitioned, row.minShared);
         EXPECT_TRUE(threaded.bits == single.bits) << row.name;
         EXPECT_EQ(threaded.log, single.log) << row.name;
     }
