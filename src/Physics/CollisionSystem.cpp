@@ -1267,22 +1267,29 @@ void CollisionSystem::CheckSwept(uint32_t a, Lane& lane) const
         lane.mCrossings.emplace_back(a, kNoNode);
         return;
     }
+    AnyFiledWithin(swept, crosses);
+}
+
+template <class Hit>
+bool CollisionSystem::AnyFiledWithin(const Box& box, const Hit& hit) const
+{
     // The grid as it stood when the iteration began: what did not move lies where it is filed.
-    const int32_t x0 = ColumnOf(swept.mMinX), x1 = ColumnOf(swept.mMaxX);
-    const int32_t y0 = RowOf(swept.mMinY), y1 = RowOf(swept.mMaxY);
+    const int32_t x0 = ColumnOf(box.mMinX), x1 = ColumnOf(box.mMaxX);
+    const int32_t y0 = RowOf(box.mMinY), y1 = RowOf(box.mMaxY);
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x)
             for (uint32_t n = mCellHead[static_cast<size_t>(y) * mGridColumns + x]; n != kNoNode;)
             {
                 const Node& node = mNodes[n];
                 n = node.mNext;
-                if (node.mFiling == mEntries[node.mEntry].mFiling && Meet(box, &mFiled[node.mEntry].mMinX) &&
-                    crosses(node.mEntry))
-                    return;
+                if (node.mFiling == mEntries[node.mEntry].mFiling && Meet(&box.mMinX, &mFiled[node.mEntry].mMinX) &&
+                    hit(node.mEntry))
+                    return true;
             }
     for (uint32_t b : mLoose)
-        if (crosses(b))
-            return;
+        if (hit(b))
+            return true;
+    return false;
 }
 
 bool CollisionSystem::NearOtherIsland(const Box& box, uint32_t island) const
@@ -1296,22 +1303,7 @@ bool CollisionSystem::NearOtherIsland(const Box& box, uint32_t island) const
     if (!std::isfinite(box.mMinX) || !std::isfinite(box.mMaxX) || !std::isfinite(box.mMinY) ||
         !std::isfinite(box.mMaxY) || mGridColumns == 0)
         return true;
-    const int32_t x0 = ColumnOf(box.mMinX), x1 = ColumnOf(box.mMaxX);
-    const int32_t y0 = RowOf(box.mMinY), y1 = RowOf(box.mMaxY);
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x)
-            for (uint32_t n = mCellHead[static_cast<size_t>(y) * mGridColumns + x]; n != kNoNode;)
-            {
-                const Node& node = mNodes[n];
-                n = node.mNext;
-                if (node.mFiling == mEntries[node.mEntry].mFiling && Meet(&box.mMinX, &mFiled[node.mEntry].mMinX) &&
-                    near(node.mEntry))
-                    return true;
-            }
-    for (uint32_t b : mLoose)
-        if (near(b))
-            return true;
-    return false;
+    return AnyFiledWithin(box, near);
 }
 
 bool CollisionSystem::FindCrossings()

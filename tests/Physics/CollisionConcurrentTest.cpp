@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "Engine/ThreadPool.h"
-#include "Graphics/CameraComponent.h"
 #include "Physics/CollisionPolicy.h"
 #include "Physics/CollisionWorld.h"
 
@@ -80,24 +79,10 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false, ui
         };
     }
     if (partitioned)
-    {
-        GameObject* camera = world.mSpace->CreateObject("Camera");
-        auto* transform = Factory::Instance()->Create<TransformComponent>();
-        camera->AddComponent(transform);
-        transform->SetWorldPosition({750.0f, 300.0f, 20.0f});
-        auto* view = Factory::Instance()->Create<CameraComponent>();
-        view->GetCamera().SetSize({2560.0f, 1440.0f});
-        camera->AddComponent(view);
-        world.mSpace->mSpacePartitioningEnabled = true;
-    }
+        CollisionWorld::AddView(world.mSpace, {750.0f, 300.0f}, {2560.0f, 1440.0f});
     world.Start();
     if (partitioned)
-    {
-        world.mSpace->RebuildGrid(Space::kDefaultGridX, Space::kDefaultGridY);
-        world.mSpace->FillGrid(false);
-        world.mSpace->Update();
-        Settings::Instance()->mSpacePartitioning = true;
-    }
+        CollisionWorld::Partition({world.mSpace});
 
     Outcome out;
     for (int frame = 0; frame < 120; ++frame)

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "Engine/ThreadPool.h"
-#include "Graphics/CameraComponent.h"
 #include "Physics/CollisionPolicy.h"
 #include "Physics/CollisionWorld.h"
 #include "Platform/FileSystem.h"
@@ -122,28 +121,11 @@ std::vector<std::string> RunScene(const Mode& mode)
         // A view over the left half: the bodies on the right sleep outside the active set, and
         // bodies cross its edge.
         for (Space* space : {world.mSpace, layer})
-        {
-            GameObject* camera = space->CreateObject("Camera");
-            auto* transform = Factory::Instance()->Create<TransformComponent>();
-            camera->AddComponent(transform);
-            transform->SetWorldPosition({600.0f, 300.0f, 20.0f});
-            auto* view = Factory::Instance()->Create<CameraComponent>();
-            view->GetCamera().SetSize({1280.0f, 720.0f});
-            camera->AddComponent(view);
-            space->mSpacePartitioningEnabled = true;
-        }
+            CollisionWorld::AddView(space, {600.0f, 300.0f}, {1280.0f, 720.0f});
     }
     world.Start();
     if (mode.partitioned)
-    {
-        for (Space* space : {world.mSpace, layer})
-        {
-            space->RebuildGrid(Space::kDefaultGridX, Space::kDefaultGridY);
-            space->FillGrid(false);
-            space->Update();
-        }
-        Settings::Instance()->mSpacePartitioning = true;
-    }
+        CollisionWorld::Partition({world.mSpace, layer});
 
     std::vector<std::string> record;
     GameObject* doomed = bodies[120];

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Engine/FRC.h"
 #include "Engine/Settings.h"
 #include "Engine/TransformComponent.h"
+#include "Graphics/CameraComponent.h"
 #include "Physics/Collider.h"
 #include "Physics/CollisionSystem.h"
 #include "Physics/CollisionTable.h"
@@ -96,6 +98,32 @@ public:
         mSpaces.push_back(space);
         Scene::Instance()->mSpaces.push_back(space);
         return space;
+    }
+
+    // Before Start: a camera over centre seeing size, and the space's active set on.
+    static void AddView(Space* space, glm::vec2 centre, glm::vec2 size)
+    {
+        GameObject* camera = space->CreateObject("Camera");
+        auto* transform = Factory::Instance()->Create<TransformComponent>();
+        camera->AddComponent(transform);
+        transform->SetWorldPosition({centre.x, centre.y, 20.0f});
+        auto* view = Factory::Instance()->Create<CameraComponent>();
+        view->GetCamera().SetSize(size);
+        camera->AddComponent(view);
+        space->mSpacePartitioningEnabled = true;
+    }
+
+    // After Start: the spaces' grids filled and their first active sets found; then the frames
+    // run with the active sets.
+    static void Partition(std::initializer_list<Space*> spaces)
+    {
+        for (Space* space : spaces)
+        {
+            space->RebuildGrid(Space::kDefaultGridX, Space::kDefaultGridY);
+            space->FillGrid(false);
+            space->Update();
+        }
+        Settings::Instance()->mSpacePartitioning = true;
     }
 
     // An object with a transform, a body without gravity, a collider and a callback log.
