@@ -312,13 +312,7 @@ void CollisionSystem::Update()
         // stay on this thread.
         if (Shares(count) && mOnlyColliders && !Settings::Instance()->mDebugDraw)
         {
-            if (mLanes.size() < ThreadPool::Instance()->WorkerCount() + 1)
-                mLanes.resize(ThreadPool::Instance()->WorkerCount() + 1);
-            for (Lane& lane : mLanes)
-            {
-                lane.mMoved.clear();
-                lane.mChunks.clear();
-            }
+            BeginLanes();
             Share(count, 0, kCollidersPerHelper, [this, &refresh](uint32_t begin, uint32_t end, Lane& lane) {
                 TransformComponent::NoteMovesInto(&lane.mMoved);
                 const uint32_t mark = static_cast<uint32_t>(lane.mMoved.size());
@@ -333,13 +327,7 @@ void CollisionSystem::Update()
             std::sort(mChunksAll.begin(), mChunksAll.end(),
                       [](const ChunkRun& x, const ChunkRun& y) { return x.mBegin < y.mBegin; });
             for (const ChunkRun& chunk : mChunksAll)
-            {
-                const Lane& lane = mLanes[chunk.mLane];
-                for (uint32_t i = chunk.mMovedBegin; i < chunk.mMovedEnd; ++i)
-                    lane.mMoved[i]->mListedAsMovedIn->NoteMovedTransform(lane.mMoved[i]);
-            }
-            for (Lane& lane : mLanes)
-                lane.mMoved.clear();
+                mLanes[chunk.mLane].HandOverMoves(chunk.mMovedBegin, chunk.mMovedEnd);
         }
         else
             refresh(0, count);
@@ -827,20 +815,6 @@ bool CollisionSystem::MayMeet(const Entry& a, const Entry& b) const
            mPolicyTable[a.mGroup * mGroupCount + b.mGroup] != CollisionPolicy::Ignore;
 }
 
-bool CollisionSystem::IsCandidate(uint32_t a, uint32_t b, int32_t& policy) const
-{
-    const Entry& A = mEntries[a];
-    const Entry& B = mEntries[b];
-    if (A.mCollider == B.mCollider || A.mSpaceId != B.mSpaceId || !A.mLive || !B.mLive)
-        return false;
-    const Box& p = mBoxes[a];
-    const Box& q = mBoxes[b];
-    if (p.mMaxX < q.mMinX || q.mMaxX < p.mMinX || p.mMaxY < q.mMinY || q.mMaxY < p.mMinY)
-        return false;
-    policy = mPolicyTable[A.mGroup * mGroupCount + B.mGroup];
-    return policy != CollisionPolicy::Ignore;
-}
-
 template <bool Shared>
 void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, const std::vector<uint32_t>* planned,
                                 const Box* plannedAround)
@@ -1001,9 +975,25 @@ void CollisionSystem::Lane::Begin()
     mOutOfPlace.clear();
     mChanged.clear();
     mIslandRuns.clear();
+    mChunks.clear();
     mFound.clear();
     mMoved.clear();
     mSaved.clear();
+}
+
+void CollisionSystem::Lane::HandOverMoves(uint32_t begin, uint32_t end) const
+{
+    for (uint32_t i = begin; i < end; ++i)
+        mMoved[i]->mListedAsMovedIn->NoteMovedTransform(mMoved[i]);
+}
+
+void CollisionSystem::BeginLanes()
+{
+    const size_t lanes = ThreadPool::Instance()->WorkerCount() + 1;
+    if (mLanes.size() < lanes)
+        mLanes.resize(lanes);
+    for (Lane& lane : mLanes)
+        lane.Begin();
 }
 
 void CollisionSystem::Save(uint32_t index, Lane& lane)
@@ -1197,11 +1187,7 @@ bool CollisionSystem::RunIslands(bool firstIteration)
         mAttempt = 1; // 0 is what a fresh entry holds
     const uint32_t islands = static_cast<uint32_t>(mIslandStart.size() - 1);
     mWalked.resize(mDynamicCount);
-    const size_t lanes = ThreadPool::Instance()->WorkerCount() + 1;
-    if (mLanes.size() < lanes)
-        mLanes.resize(lanes);
-    for (Lane& lane : mLanes)
-        lane.Begin();
+    BeginLanes();
     Share(islands, mTaskCount, kCollidersPerHelper * islands / std::max(1u, mDynamicCount),
           [this, firstIteration](uint32_t begin, uint32_t end, Lane& lane) {
               TransformComponent::NoteMovesInto(&lane.mMoved);
@@ -1310,7 +1296,7 @@ bool CollisionSystem::FindCrossings()
 {
     // The islands' runs of changed entries, and the entries that left where they are filed.
     std::vector<std::pair<const Lane*, const IslandRun*>>& runs = mIslandRunsAll;
-    std::vector<uint32_t>& out = mCandidates;
+    std::vector<uint32_t>& out = mOutOfPlaceAll;
     runs.clear();
     out.clear();
     for (Lane& lane : mLanes)
@@ -1399,8 +1385,7 @@ void CollisionSystem::Commit(bool firstIteration)
     {
         const WalkRecord& record = mWalked[a];
         const Lane& lane = mLanes[record.mLane];
-        for (uint32_t i = record.mMovedBegin; i < record.mMovedEnd; ++i)
-            lane.mMoved[i]->mListedAsMovedIn->NoteMovedTransform(lane.mMoved[i]);
+        lane.HandOverMoves(record.mMovedBegin, record.mMovedEnd);
         if (firstIteration)
             for (uint32_t i = record.mFoundBegin; i < record.mFoundEnd; ++i)
             {
@@ -1410,10 +1395,8 @@ void CollisionSystem::Commit(bool firstIteration)
             }
     }
 
-    std::vector<uint32_t>& out = mCandidates;
-    out.clear();
-    for (const Lane& lane : mLanes)
-        out.insert(out.end(), lane.mOutOfPlace.begin(), lane.mOutOfPlace.end());
+    // What FindCrossings gathered, filed again in index order (the same whichever lane found it).
+    std::vector<uint32_t>& out = mOutOfPlaceAll;
     std::sort(out.begin(), out.end());
     for (uint32_t i : out)
     {

@@ -57,8 +57,8 @@ public:
 
     int32_t mIterations = 10;
     std::array<Handler, 7> mHandlers{};
-    // Chunks of dynamic colliders the threaded pass hands to the pool per iteration; 0: one chunk
-    // per pool worker. The result does not depend on it.
+    // Chunks of islands the threaded pass hands to the pool per iteration; 0: a few per pool
+    // thread. The result does not depend on it.
     uint32_t mTaskCount = 0;
     // Fewer colliders than this in a pass: the threaded setting does its work on the calling
     // thread (the hand-off to the pool would cost more than it saves). Above it, each frame is
@@ -139,10 +139,10 @@ private:
         std::vector<uint32_t> mCandidates;
         std::vector<uint32_t> mMerged; // a plan with what was added to it
         CollisionContact mScratch;
-        // Shared iterations only. The grid is not changed while they run: what moves out of
-        // where it is filed is queried from here and filed when the iteration is kept.
         bool mNoIslands = false; // FindRoom: an entry the islands can't hold
         std::vector<std::pair<uint32_t, uint32_t>> mCrossings; // entries of two islands that met
+        // Shared iterations only. The grid is not changed while they run: what moves out of
+        // where it is filed is queried from here and filed when the iteration is kept.
         std::vector<uint32_t> mOutOfPlace;
         std::vector<uint32_t> mChanged; // entries whose bounds the walk changed
         std::vector<IslandRun> mIslandRuns;
@@ -151,6 +151,8 @@ private:
         std::vector<TransformComponent*> mMoved;
         std::vector<Saved> mSaved;
         void Begin();
+        // The moves [begin, end) of mMoved, to their spaces' lists.
+        void HandOverMoves(uint32_t begin, uint32_t end) const;
     };
     using PairKey = std::pair<GameObject*, GameObject*>;
     // Pairs of objects (either order) to a number, open addressing: no allocation per pair, so
@@ -211,9 +213,7 @@ private:
     // change under it) and adds its own that moved out of where they are filed.
     void Query(uint32_t a, uint32_t after, float margin, std::vector<uint32_t>& out, Box& around,
                bool filed, const Lane* lane) const;
-    // The tests that need no shape test: self, space, enabled flags, shapes, bounds and policy.
-    bool IsCandidate(uint32_t a, uint32_t b, int32_t& policy) const;
-    // What of IsCandidate holds for the whole pass: all of it but the bounds.
+    // The tests that hold for the whole pass: self, space, enabled flags and shapes, and policy.
     bool MayMeet(const Entry& a, const Entry& b) const;
     // Every listed collider against A (entry index a), in list order, the dynamic list first.
     // planned: A's candidates found for the box plannedAround (what was filed again since is
@@ -245,6 +245,8 @@ private:
     bool Shares(uint32_t count) const;
     // Whether the threaded setting shares the frame's work, by which way took less.
     bool ShareThisFrame();
+    // A lane for every thread of the pool and this one, each begun afresh.
+    void BeginLanes();
     // Runs job(begin, end) over [0, count) in chunks on the pool and this thread.
     // chunks 0: a few per participant; perHelper: the least of count worth a helper's hand-off.
     template <class Job>
@@ -330,7 +332,7 @@ private:
     uint32_t mFramesSinceTried = 0, mRetryAfter = 30;
     bool mTrying = false, mTriedShared = false;
     std::vector<Lane> mLanes = std::vector<Lane>(1); // [0] walks the single-thread iterations
-    std::vector<uint32_t> mCandidates; // scratch of FindCrossings and Commit
+    std::vector<uint32_t> mOutOfPlaceAll; // of a shared iteration, from FindCrossings for Commit
     // Of each entry of the last pass: what decided its pairs, and how it was filed.
     struct Facts
     {
