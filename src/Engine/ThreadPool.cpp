@@ -62,6 +62,7 @@ void ThreadPool::PostTask(Task task)
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mTasks.push_back(std::move(task));
+        mQueued.fetch_add(1, std::memory_order_release);
     }
     mTaskAvailable.notify_one();
 }

@@ -1,12 +1,36 @@
 #include "Engine/Worker.h"
 
+#include <chrono>
+
 #include "Engine/Console.h"
 #include "Engine/ThreadPool.h"
+
+namespace
+{
+// A frame's shared passes post their tasks a few hundred microseconds apart or less: a worker
+// that looks for the next one this long before it sleeps takes it without a wake-up, which on a
+// loaded machine can cost as much as the pass.
+constexpr auto kLookBeforeSleep = std::chrono::microseconds(200);
+} // namespace
+
+void Worker::WaitBriefly() const
+{
+    const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
+    for (uint32_t spin = 1; mPool->mQueued.load(std::memory_order_acquire) == 0; ++spin)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            return;
+    }
+}
 
 void Worker::Run()
 {
     for (;;)
     {
+        WaitBriefly();
         ThreadPool::Task task;
         {
             std::unique_lock<std::mutex> lock(mPool->mMutex);
@@ -15,6 +39,7 @@ void Worker::Run()
                 return;
             task = std::move(mPool->mTasks.front());
             mPool->mTasks.pop_front();
+            mPool->mQueued.fetch_sub(1, std::memory_order_relaxed);
         }
         RunTask(task);
     }

@@ -15,6 +15,8 @@ public:
 
     // Takes tasks front first and runs them until the pool stops.
     void Run();
+    // Looks for a queued task for a moment before the worker sleeps.
+    void WaitBriefly() const;
     // Runs one task; an error that escapes it is printed and goes no further.
     static void RunTask(const std::function<void()>& task);
 

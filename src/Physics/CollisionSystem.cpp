@@ -193,34 +193,65 @@ void CollisionSystem::Clear()
 void CollisionSystem::RebuildLists()
 {
     ClearLists();
-    // The first component named "Collider" of every active object, in the active set's order.
-    static const std::string kColliderName = "Collider";
     mActiveObjects.clear();
     for (Space* space : Scene::Instance()->GetSpaces())
         for (const auto& [uid, object] : space->GetActiveObjects())
             mActiveObjects.push_back(object);
-    mFound.clear();
-    PhysicSystem::FirstComponentsNamed(mActiveObjects, kColliderName, mFound);
-    mOnlyColliders = true;
-    for (IComp* component : mFound)
+    const uint32_t count = static_cast<uint32_t>(mActiveObjects.size());
+    if (!Shares(count))
     {
+        mOnlyColliders = GatherColliders(0, count, mAllColliders, mDynamicColliders, mStaticColliders);
+        return;
+    }
+    // An object's lookup writes only what the object keeps: chunks of objects on the pool, their
+    // lists joined in order.
+    const uint32_t helpers = static_cast<uint32_t>(ThreadPool::Instance()->WorkerCount());
+    const uint32_t chunks = 4 * (helpers + 1);
+    if (mGatheredChunks.size() < chunks)
+        mGatheredChunks.resize(chunks);
+    ThreadPool::Instance()->ShareChunks(count, chunks, helpers, [this](uint32_t begin, uint32_t end, uint32_t chunk, uint32_t) {
+        GatheredColliders& gathered = mGatheredChunks[chunk];
+        gathered.mAll.clear();
+        gathered.mDynamic.clear();
+        gathered.mStatic.clear();
+        gathered.mOnlyColliders = GatherColliders(begin, end, gathered.mAll, gathered.mDynamic, gathered.mStatic);
+    });
+    mOnlyColliders = true;
+    for (uint32_t chunk = 0; chunk < std::min(chunks, count); ++chunk)
+    {
+        const GatheredColliders& gathered = mGatheredChunks[chunk];
+        mAllColliders.insert(mAllColliders.end(), gathered.mAll.begin(), gathered.mAll.end());
+        mDynamicColliders.insert(mDynamicColliders.end(), gathered.mDynamic.begin(), gathered.mDynamic.end());
+        mStaticColliders.insert(mStaticColliders.end(), gathered.mStatic.begin(), gathered.mStatic.end());
+        mOnlyColliders = mOnlyColliders && gathered.mOnlyColliders;
+    }
+}
+
+bool CollisionSystem::GatherColliders(uint32_t begin, uint32_t end, std::vector<Collider*>& all,
+                                      std::vector<Collider*>& dynamic, std::vector<Collider*>& statics) const
+{
+    // The first component named "Collider" of every active object, in the active set's order.
+    static const std::string kColliderName = "Collider";
+    bool onlyColliders = true;
+    for (uint32_t i = begin; i < end; ++i)
+    {
+        // Objects lie all over memory: a hint a few objects ahead.
+        if (i + 8 < end)
+            mActiveObjects[i + 8]->PrefetchKeptLookups();
+        IComp* component = mActiveObjects[i]->GetComponentByNameKept(kColliderName);
+        if (!component)
+            continue;
         // Nearly always exactly a Collider: that needs no search of the class hierarchy.
         const bool exact = typeid(*component) == typeid(Collider);
-        mOnlyColliders = mOnlyColliders && exact;
+        onlyColliders = onlyColliders && exact;
         auto* collider = exact ? static_cast<Collider*>(component) : dynamic_cast<Collider*>(component);
-        if (collider)
-            mAllColliders.push_back(collider);
+        if (!collider)
+            continue;
+        all.push_back(collider);
+        if (collider->mRigidBody)
+            (collider->mRigidBody->InvMass != 0.0f ? dynamic : statics).push_back(collider);
     }
-    for (size_t i = 0; i < mAllColliders.size(); ++i)
-    {
-        if (i + 8 < mAllColliders.size())
-            __builtin_prefetch(&mAllColliders[i + 8]->mRigidBody);
-        if (i + 4 < mAllColliders.size() && mAllColliders[i + 4]->mRigidBody)
-            __builtin_prefetch(&mAllColliders[i + 4]->mRigidBody->InvMass);
-        Collider* collider = mAllColliders[i];
-        if (collider && collider->mRigidBody)
-            (collider->mRigidBody->InvMass != 0.0f ? mDynamicColliders : mStaticColliders).push_back(collider);
-    }
+    return onlyColliders;
 }
 
 void CollisionSystem::AddCollider(Collider* collider)
@@ -1145,40 +1176,12 @@ void CollisionSystem::Share(uint32_t count, uint32_t chunks, uint32_t perHelper,
 {
     ThreadPool* pool = ThreadPool::Instance();
     const uint32_t workers = static_cast<uint32_t>(pool->WorkerCount());
-    // Chunks are claimed from a counter by the posted tasks and by this thread, which never
-    // waits for a task that has not started: a task that starts late finds nothing left and
-    // touches nothing but the shared counters, which it keeps alive.
-    struct Work
-    {
-        std::atomic<uint32_t> mNext{0};
-        std::atomic<uint32_t> mFinished{0};
-        std::atomic<uint32_t> mLanes{0};
-        uint32_t mChunks = 0;
-    };
-    auto work = std::make_shared<Work>();
     // About one helper a few hundred colliders: the hand-off costs more than small chunks gain.
     const uint32_t helpers = std::max(1u, std::min(workers, count / std::max(1u, perHelper)));
-    work->mChunks = std::max(1u, std::min(count, chunks ? chunks : 4 * (helpers + 1)));
     if (mLanes.size() < helpers + 1)
         mLanes.resize(helpers + 1);
-    auto run = [this, count, &job](Work& w) {
-        Lane* lane = nullptr;
-        for (uint32_t k = w.mNext.fetch_add(1, std::memory_order_acq_rel); k < w.mChunks;
-             k = w.mNext.fetch_add(1, std::memory_order_acq_rel))
-        {
-            if (!lane)
-                lane = &mLanes[w.mLanes.fetch_add(1, std::memory_order_acq_rel)];
-            job(static_cast<uint32_t>(static_cast<uint64_t>(count) * k / w.mChunks),
-                static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / w.mChunks), *lane);
-            w.mFinished.fetch_add(1, std::memory_order_acq_rel);
-        }
-    };
-    for (uint32_t i = 0; i < std::min(helpers, work->mChunks - 1); ++i)
-        pool->PostTask([run, work] { run(*work); });
-    run(*work);
-    // Every chunk is claimed; wait for the ones still being walked.
-    while (work->mFinished.load(std::memory_order_acquire) < work->mChunks)
-        std::this_thread::yield();
+    pool->ShareChunks(count, chunks ? chunks : 4 * (helpers + 1), helpers,
+                      [this, &job](uint32_t begin, uint32_t end, uint32_t, uint32_t slot) { job(begin, end, mLanes[slot]); });
 }
 
 bool CollisionSystem::RunIslands(bool firstIteration)

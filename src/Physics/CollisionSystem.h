@@ -50,8 +50,15 @@ public:
     void ForgetSpace(const Space* space);
     void Clear();
     void ClearLists();
+    // Whether work on count colliders (or bodies) is shared with the pool this frame: the threaded
+    // setting shares a frame's work when that took less.
+    bool Shares(uint32_t count) const;
     // The partitioned list rebuild of Update, without the collider updates.
     void RebuildLists();
+    // The rebuild's lists of the active objects [begin, end), appended; false when one of the
+    // colliders found is of a class derived from Collider.
+    bool GatherColliders(uint32_t begin, uint32_t end, std::vector<Collider*>& all, std::vector<Collider*>& dynamic,
+                         std::vector<Collider*>& statics) const;
     // The handler for the two shapes; null when either is null or a shape is none of 1, 2 and 4.
     Handler GetHandler(const Collider* a, const Collider* b) const;
 
@@ -241,8 +248,6 @@ private:
     void Join(uint32_t a, uint32_t b);
     // The dynamic entries island by island from mIslandOf; false as FindIslands.
     bool GroupIslands();
-    // Whether work on count colliders is shared with the pool.
-    bool Shares(uint32_t count) const;
     // Whether the threaded setting shares the frame's work, by which way took less.
     bool ShareThisFrame();
     // A lane for every thread of the pool and this one, each begun afresh.
@@ -285,7 +290,13 @@ private:
     void DropEndedContacts();
 
     std::vector<GameObject*> mActiveObjects; // scratch of the partitioned rebuild
-    std::vector<IComp*> mFound;             // scratch of the partitioned rebuild
+    // A shared rebuild's lists of one chunk of the active objects (a cache line each, as lanes).
+    struct alignas(64) GatheredColliders
+    {
+        std::vector<Collider*> mAll, mDynamic, mStatic;
+        bool mOnlyColliders = true;
+    };
+    std::vector<GatheredColliders> mGatheredChunks;
     std::vector<Entry> mEntries; // the dynamic colliders, then the static ones
     std::vector<Box> mBoxes;     // by entry: its bounds now
     // By entry: its collider's world values as the shape tests read them, taken with its bounds

@@ -1,6 +1,7 @@
 #include "Space/Space.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -51,6 +52,37 @@ void EraseFirst(std::vector<T*>& list, T* item)
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end())
         list.erase(it);
+}
+
+// Sorts by uid, keeping the order of equal uids: by bytes, lowest first (a byte every uid shares
+// is skipped). The active set's thousands of entries take a few passes where merging the cells'
+// runs took one for every doubling of the run length.
+void StableSortByUid(std::vector<std::pair<uint32_t, GameObject*>>& entries,
+                     std::vector<std::pair<uint32_t, GameObject*>>& scratch)
+{
+    if (entries.empty())
+        return;
+    std::array<std::array<uint32_t, 256>, 4> counts{};
+    for (const auto& entry : entries)
+        for (uint32_t b = 0; b < 4; ++b)
+            ++counts[b][(entry.first >> (8 * b)) & 0xFFu];
+    scratch.resize(entries.size());
+    for (uint32_t b = 0; b < 4; ++b)
+    {
+        std::array<uint32_t, 256>& count = counts[b];
+        if (count[(entries.front().first >> (8 * b)) & 0xFFu] == entries.size())
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t& c : count)
+        {
+            const uint32_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (const auto& entry : entries)
+            scratch[count[(entry.first >> (8 * b)) & 0xFFu]++] = entry;
+        entries.swap(scratch);
+    }
 }
 
 // A float corner of the camera box as a grid coordinate, kept inside the 32-bit range.
@@ -722,41 +754,17 @@ void Space::UpdateActiveObjects()
         PartitionCell::CollectActiveCells(mGridRoot, a, b, mActiveCells);
     }
 
-    // Every cell's map is sorted by uid, and so are the always-active objects: the set is the
-    // merge of these runs, where the first entry gathered for a uid is the one kept.
+    // Every cell's map is sorted by uid, and so are the always-active objects: the set is these
+    // runs sorted by uid, stably, where the first entry gathered for a uid is the one kept.
     mGathered.clear();
-    mRunEnds.clear();
     for (const PartitionCell* cell : mActiveCells)
-    {
         for (const auto& entry : *cell->mObjects)
             mGathered.emplace_back(entry.first, entry.second);
-        mRunEnds.push_back(mGathered.size());
-    }
     for (const auto& entry : mAlwaysActiveObjects)
         mGathered.emplace_back(entry.first, entry.second);
-    mRunEnds.push_back(mGathered.size());
     auto byUid = [](const ActiveEntry& x, const ActiveEntry& y) { return x.first < y.first; };
     if (!std::is_sorted(mGathered.begin(), mGathered.end(), byUid))
-    {
-        // Adjacent runs pairwise, earlier before later (std::merge takes the first range's entry
-        // first among equal uids), until one is left.
-        while (mRunEnds.size() > 1)
-        {
-            mMergeScratch.clear();
-            mMergeEnds.clear();
-            for (size_t r = 0; r < mRunEnds.size(); r += 2)
-            {
-                const size_t begin = r == 0 ? 0 : mRunEnds[r - 1];
-                const size_t middle = mRunEnds[r];
-                const size_t end = r + 1 < mRunEnds.size() ? mRunEnds[r + 1] : middle;
-                std::merge(mGathered.begin() + begin, mGathered.begin() + middle, mGathered.begin() + middle,
-                           mGathered.begin() + end, std::back_inserter(mMergeScratch), byUid);
-                mMergeEnds.push_back(mMergeScratch.size());
-            }
-            mGathered.swap(mMergeScratch);
-            mRunEnds.swap(mMergeEnds);
-        }
-    }
+        StableSortByUid(mGathered, mSortScratch);
     mGathered.erase(std::unique(mGathered.begin(), mGathered.end(),
                                 [](const ActiveEntry& x, const ActiveEntry& y) { return x.first == y.first; }),
                     mGathered.end());

@@ -236,12 +236,10 @@ private:
     PartitionCell* mGridRoot = nullptr;
     std::vector<PartitionCell*> mActiveCells;
     // The rebuild of the active set: the gathered objects, one sorted run per cell (and one of the
-    // always-active objects), merged in gathering order; the nodes the set gave up are reused, so
-    // a rebuild allocates nothing once the set has had its size.
+    // always-active objects), sorted stably by uid; the nodes the set gave up are reused, so a
+    // rebuild allocates nothing once the set has had its size.
     std::vector<ActiveEntry> mGathered;
-    std::vector<ActiveEntry> mMergeScratch;
-    std::vector<size_t> mRunEnds;
-    std::vector<size_t> mMergeEnds;
+    std::vector<ActiveEntry> mSortScratch;
     std::vector<std::map<uint32_t, GameObject*>::node_type> mSpareActiveNodes;
     Mesh* mLineMesh = nullptr; // the render manager's "line.mesh"; not owned
     int32_t mLineVertexCount = 0;

@@ -29,10 +29,17 @@ void Keep(std::vector<uint32_t>& bits, float value)
 
 // A pseudo-random but fixed layout: a floor of static tiles with walls and a turned ramp, some
 // hundred boxes, circles and turned boxes falling onto it in two groups (one pair of groups only
-// detected), a few ignored, and coins that destroy themselves when touched. partitioned: with the
-// active set, under a view that sees it all. minShared: the least colliders shared (0: every frame
-// is shared, above it frames are shared or not by which took less).
-Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false, uint32_t minShared = 0)
+// detected), a few ignored, and coins that destroy themselves when touched. view: with the active
+// set, under a view that sees it all or its right part (bodies that leave it stop). minShared: the
+// least colliders shared (0: every frame is shared, above it frames are shared or not by which
+// took less).
+enum class View
+{
+    None,
+    All,
+    Right
+};
+Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint32_t minShared = 0)
 {
     CollisionWorld world;
     Settings::Instance()->mThreadedCollisions = threaded;
@@ -78,10 +85,26 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false, ui
                 world.mSpace->DestroyObject(coin);
         };
     }
-    if (partitioned)
+    // Bodies with no collider drift out of the right view: only their own step moves them.
+    for (int i = 0; i < 4; ++i)
+    {
+        GameObject* drifter = world.mSpace->CreateObject("Drifter" + std::to_string(i));
+        auto* transform = Factory::Instance()->Create<TransformComponent>();
+        drifter->AddComponent(transform);
+        transform->SetWorldPosition({600.0f + 30.0f * i, 520.0f, 0.0f});
+        transform->SetWorldScale({16.0f, 16.0f});
+        auto* body = Factory::Instance()->Create<RigidBody>();
+        body->gravity = {0.0f, 0.0f};
+        body->Velocity = {-300.0f, 0.0f};
+        drifter->AddComponent(body);
+        movers.push_back(drifter);
+    }
+    if (view == View::All)
         CollisionWorld::AddView(world.mSpace, {750.0f, 300.0f}, {2560.0f, 1440.0f});
+    if (view == View::Right)
+        CollisionWorld::AddView(world.mSpace, {1100.0f, 300.0f}, {1280.0f, 720.0f});
     world.Start();
-    if (partitioned)
+    if (view != View::None)
         CollisionWorld::Partition({world.mSpace});
 
     Outcome out;
@@ -108,34 +131,36 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, bool partitioned = false, ui
 
 // The threaded pass gives the single-thread result to the bit, callbacks in the same order, for
 // one chunk of work, one per worker, many more than workers, with the pass run off the main
-// thread (in place), with the active set, and with frames shared or not as they come.
+// thread (in place), with the active set (whose bodies' step and gather are then shared too),
+// and with frames shared or not as they come.
 TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
 {
     ASSERT_TRUE(ThreadPool::Instance()->Start(4));
-    const Outcome singles[] = {RunWorld(false, 0), RunWorld(false, 0, true)};
+    const Outcome singles[] = {RunWorld(false, 0), RunWorld(false, 0, View::All), RunWorld(false, 0, View::Right)};
     ASSERT_GT(singles[0].log.size(), 200u); // plenty of touches to compare
     struct Row
     {
         const char* name;
         uint32_t tasks;
         bool offMainThread;
-        bool partitioned;
+        View view;
         uint32_t minShared;
     };
-    const Row rows[] = {{"one chunk", 1, false, false, 0},
-                        {"a chunk per worker", 0, false, false, 0},
-                        {"many chunks", 37, false, false, 0},
-                        {"off the main thread", 0, true, false, 0},
-                        {"active set", 0, false, true, 0},
-                        {"shared or not by time", 0, false, false, 1}};
+    const Row rows[] = {{"one chunk", 1, false, View::None, 0},
+                        {"a chunk per worker", 0, false, View::None, 0},
+                        {"many chunks", 37, false, View::None, 0},
+                        {"off the main thread", 0, true, View::None, 0},
+                        {"active set", 0, false, View::All, 0},
+                        {"bodies leaving the active set", 0, false, View::Right, 0},
+                        {"shared or not by time", 0, false, View::None, 1}};
     for (const Row& row : rows)
     {
-        const Outcome& single = singles[row.partitioned ? 1 : 0];
+        const Outcome& single = singles[static_cast<int>(row.view)];
         Outcome threaded;
         if (row.offMainThread)
             std::thread([&] { threaded = RunWorld(true, row.tasks); }).join();
         else
-            threaded = RunWorld(true, row.tasks, row.partitioned, row.minShared);
+            threaded = RunWorld(true, row.tasks, row.view, row.minShared);
         EXPECT_TRUE(threaded.bits == single.bits) << row.name;
         EXPECT_EQ(threaded.log, single.log) << row.name;
     }
