@@ -1241,8 +1241,9 @@ void CollisionSystem::CheckSwept(uint32_t a, Lane& lane) const
     const float* box = &swept.mMinX;
     // Only pairs with a dynamic side are ever tested.
     const uint32_t last = a < mDynamicCount ? static_cast<uint32_t>(mEntries.size()) : mDynamicCount;
+    auto skip = [&](uint32_t b) { return b >= last || mIslandOf[b] == island; };
     auto crosses = [&](uint32_t b) {
-        if (b >= last || mIslandOf[b] == island || !MayMeet(A, mEntries[b]))
+        if (!MayMeet(A, mEntries[b]))
             return false;
         const Box& other = mChangedIn[b] == mAttempt ? mSwept[b] : mBoxes[b];
         if (!Meet(box, &other.mMinX))
@@ -1256,11 +1257,11 @@ void CollisionSystem::CheckSwept(uint32_t a, Lane& lane) const
         lane.mCrossings.emplace_back(a, kNoNode);
         return;
     }
-    AnyFiledWithin(swept, crosses);
+    AnyFiledWithin(swept, skip, crosses);
 }
 
-template <class Hit>
-bool CollisionSystem::AnyFiledWithin(const Box& box, const Hit& hit) const
+template <class Skip, class Hit>
+bool CollisionSystem::AnyFiledWithin(const Box& box, const Skip& skip, const Hit& hit) const
 {
     // The grid as it stood when the iteration began: what did not move lies where it is filed.
     const int32_t x0 = ColumnOf(box.mMinX), x1 = ColumnOf(box.mMaxX);
@@ -1271,28 +1272,28 @@ bool CollisionSystem::AnyFiledWithin(const Box& box, const Hit& hit) const
             {
                 const Node& node = mNodes[n];
                 n = node.mNext;
-                if (node.mFiling == mEntries[node.mEntry].mFiling && Meet(&box.mMinX, &mFiled[node.mEntry].mMinX) &&
-                    hit(node.mEntry))
+                // Cheapest first: the compact arrays, then the entry (for a stale node).
+                if (!skip(node.mEntry) && Meet(&box.mMinX, &mFiled[node.mEntry].mMinX) &&
+                    node.mFiling == mEntries[node.mEntry].mFiling && hit(node.mEntry))
                     return true;
             }
     for (uint32_t b : mLoose)
-        if (hit(b))
+        if (!skip(b) && hit(b))
             return true;
     return false;
 }
 
 bool CollisionSystem::NearOtherIsland(const Box& box, uint32_t island) const
 {
+    auto skip = [&](uint32_t b) { return mIslandOf[b] == island; };
     auto near = [&](uint32_t b) {
-        if (mIslandOf[b] == island)
-            return false;
         const Box& other = mChangedIn[b] == mAttempt ? mSwept[b] : mBoxes[b];
         return Meet(&box.mMinX, &other.mMinX);
     };
     if (!std::isfinite(box.mMinX) || !std::isfinite(box.mMaxX) || !std::isfinite(box.mMinY) ||
         !std::isfinite(box.mMaxY) || mGridColumns == 0)
         return true;
-    return AnyFiledWithin(box, near);
+    return AnyFiledWithin(box, skip, near);
 }
 
 bool CollisionSystem::FindCrossings()

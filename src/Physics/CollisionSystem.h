@@ -265,9 +265,10 @@ private:
     void CheckSwept(uint32_t a, Lane& lane) const;
     // Whether something of another island lies, or has been in the iteration, within box.
     bool NearOtherIsland(const Box& box, uint32_t island) const;
-    // Whether hit(b) holds for an entry b filed where box meets its filed bounds, or loose.
-    template <class Hit>
-    bool AnyFiledWithin(const Box& box, const Hit& hit) const;
+    // Whether hit(b) holds for an entry b filed where box meets its filed bounds, or loose, of
+    // those skip(b) leaves (asked first: it is the cheaper test).
+    template <class Skip, class Hit>
+    bool AnyFiledWithin(const Box& box, const Skip& skip, const Hit& hit) const;
     // Joins the islands that met; false when there is no sharing left.
     bool JoinCrossings();
     // Puts back every entry a failed shared iteration's lanes moved.
