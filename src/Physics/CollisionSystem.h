@@ -50,9 +50,6 @@ public:
     void ForgetSpace(const Space* space);
     void Clear();
     void ClearLists();
-    // Whether work on count colliders (or bodies) is shared with the pool this frame: the threaded
-    // setting shares a frame's work when that took less.
-    bool Shares(uint32_t count) const;
     // The partitioned list rebuild of Update, without the collider updates.
     void RebuildLists();
     // The rebuild's lists of the active objects [begin, end), appended; false when one of the
@@ -248,6 +245,8 @@ private:
     void Join(uint32_t a, uint32_t b);
     // The dynamic entries island by island from mIslandOf; false as FindIslands.
     bool GroupIslands();
+    // Whether work on count colliders is shared with the pool.
+    bool Shares(uint32_t count) const;
     // Whether the threaded setting shares the frame's work, by which way took less.
     bool ShareThisFrame();
     // A lane for every thread of the pool and this one, each begun afresh.

@@ -1,22 +1,18 @@
 #include "Physics/PhysicSystem.h"
 
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "Core/GameObject.h"
 #include "Engine/Settings.h"
-#include "Engine/ThreadPool.h"
 #include "Engine/TransformComponent.h"
 #include "Physics/CollisionContact.h"
-#include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
 
 namespace
 {
-const std::string kBodyName = "RigidBody";
 constexpr float kTipTorque = -3.3333333f;
 
 // The two bodies' shares of a correction, or false when their inverse masses give no share (a
@@ -36,10 +32,10 @@ bool Shares(const RigidBody& a, const RigidBody& b, float& shareA, float& shareB
 
 // Objects lie all over memory: the loop asks for each a few objects ahead (a hint only). The
 // answers are kept by the objects between frames.
-void PhysicSystem::FirstComponentsNamed(GameObject* const* objects, size_t count, const std::string& name,
-                                        std::vector<IComp*>& out)
+void PhysicSystem::FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
 {
     constexpr size_t kObjects = 8;
+    const size_t count = objects.size();
     for (size_t i = 0; i < count; ++i)
     {
         if (i + kObjects < count)
@@ -61,18 +57,19 @@ void PhysicSystem::Update()
 {
     if (Settings::Instance()->mSpacePartitioning)
     {
+        static const std::string kBodyName = "RigidBody";
         mActiveBodies.clear();
         mActiveObjects.clear();
         for (Space* space : Scene::Instance()->GetSpaces())
             for (const auto& [uid, object] : space->GetActiveObjects())
                 mActiveObjects.push_back(object);
-        const uint32_t count = static_cast<uint32_t>(mActiveObjects.size());
-        if (CollisionSystem::Exists() && CollisionSystem::Instance()->Shares(count))
-            StepShared();
-        else
+        FirstComponentsNamed(mActiveObjects, kBodyName, mActiveBodies);
+        for (size_t i = 0; i < mActiveBodies.size(); ++i)
         {
-            FirstComponentsNamed(mActiveObjects.data(), mActiveObjects.size(), kBodyName, mActiveBodies);
-            StepBodies(0, mActiveBodies.size());
+            // A body's step reads its transform too.
+            if (i + 4 < mActiveBodies.size())
+                __builtin_prefetch(mActiveBodies[i + 4]);
+            mActiveBodies[i]->Update();
         }
         return;
     }
@@ -88,63 +85,6 @@ void PhysicSystem::Update()
                 body->Update();
         }
     }
-}
-
-void PhysicSystem::StepBodies(size_t begin, size_t end)
-{
-    for (size_t i = begin; i < end; ++i)
-    {
-        // A body's step reads its transform too.
-        if (i + 4 < end)
-            __builtin_prefetch(mActiveBodies[i + 4]);
-        mActiveBodies[i]->Update();
-    }
-}
-
-void PhysicSystem::StepShared()
-{
-    // An object's lookup writes only what the object keeps: chunks on the pool, joined in order.
-    ThreadPool* pool = ThreadPool::Instance();
-    const uint32_t helpers = static_cast<uint32_t>(pool->WorkerCount());
-    const uint32_t chunks = 4 * (helpers + 1);
-    if (mChunks.size() < chunks)
-        mChunks.resize(chunks);
-    const uint32_t objects = static_cast<uint32_t>(mActiveObjects.size());
-    pool->ShareChunks(objects, chunks, helpers, [this](uint32_t begin, uint32_t end, uint32_t chunk, uint32_t) {
-        Chunk& c = mChunks[chunk];
-        c.mBodies.clear();
-        FirstComponentsNamed(mActiveObjects.data() + begin, end - begin, kBodyName, c.mBodies);
-        // Exactly a RigidBody under no parent: its step writes only the body and its own transform.
-        c.mApart = true;
-        for (IComp* body : c.mBodies)
-        {
-            const auto* rigid = typeid(*body) == typeid(RigidBody) ? static_cast<const RigidBody*>(body) : nullptr;
-            c.mApart = c.mApart && rigid && (!rigid->mTransform || !rigid->mTransform->mParent);
-        }
-    });
-    bool apart = true;
-    for (uint32_t chunk = 0; chunk < std::min(chunks, objects); ++chunk)
-    {
-        mActiveBodies.insert(mActiveBodies.end(), mChunks[chunk].mBodies.begin(), mChunks[chunk].mBodies.end());
-        apart = apart && mChunks[chunk].mApart;
-    }
-    if (!apart)
-    {
-        StepBodies(0, mActiveBodies.size());
-        return;
-    }
-    // The first moves of each chunk are handed to the spaces in the order of the bodies.
-    const uint32_t bodies = static_cast<uint32_t>(mActiveBodies.size());
-    pool->ShareChunks(bodies, chunks, helpers, [this](uint32_t begin, uint32_t end, uint32_t chunk, uint32_t) {
-        std::vector<TransformComponent*>& moved = mChunks[chunk].mMoved;
-        moved.clear();
-        TransformComponent::NoteMovesInto(&moved);
-        StepBodies(begin, end);
-        TransformComponent::NoteMovesInto(nullptr);
-    });
-    for (uint32_t chunk = 0; chunk < std::min(chunks, bodies); ++chunk)
-        for (TransformComponent* transform : mChunks[chunk].mMoved)
-            transform->mListedAsMovedIn->NoteMovedTransform(transform);
 }
 
 void PhysicSystem::ForgetSpace(const Space* space)

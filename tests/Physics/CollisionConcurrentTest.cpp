@@ -85,7 +85,8 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint
                 world.mSpace->DestroyObject(coin);
         };
     }
-    // Bodies with no collider drift out of the right view: only their own step moves them.
+    // Bodies with no collider drift out of the right view: only their own step moves them, and
+    // only the spaces' lists of moved transforms take them out of the active set.
     for (int i = 0; i < 4; ++i)
     {
         GameObject* drifter = world.mSpace->CreateObject("Drifter" + std::to_string(i));
@@ -131,7 +132,7 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint
 
 // The threaded pass gives the single-thread result to the bit, callbacks in the same order, for
 // one chunk of work, one per worker, many more than workers, with the pass run off the main
-// thread (in place), with the active set (whose bodies' step and gather are then shared too),
+// thread (in place), with the active set (whose gather is then shared too) seeing all or part,
 // and with frames shared or not as they come.
 TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
 {
