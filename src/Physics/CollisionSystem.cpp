@@ -414,8 +414,6 @@ void CollisionSystem::DetectAndResolve()
 
 void CollisionSystem::BuildPass()
 {
-    mEntries.clear();
-    mEntries.reserve(mDynamicColliders.size() + mStaticColliders.size());
     // Few groups in a level: a short list beats a map.
     std::vector<int32_t> groups;
     uint32_t lastGroup = 0;
@@ -428,49 +426,51 @@ void CollisionSystem::BuildPass()
         groups.push_back(id);
         return lastGroup = static_cast<uint32_t>(groups.size() - 1);
     };
-    auto add = [&](Collider* collider) {
-        Entry e{};
-        e.mCollider = collider;
-        e.mBody = collider->mRigidBody;
-        e.mOwner = collider->mOwner;
-        e.mSpaceId = e.mOwner ? e.mOwner->GetSpaceId() : 0;
-        e.mShape = IsKnownShape(collider->Shape) ? collider->Shape : 0;
-        e.mLive = e.mOwner && e.mOwner->IsEnabled() && collider->IsEnabled() && e.mShape != 0;
-        e.mIgnored = collider->isignored;
-        e.mGroup = groupOf(collider->TypeOfObject);
-        mEntries.push_back(e);
-    };
-    auto addAll = [&](const std::vector<Collider*>& list) {
-        for (size_t i = 0; i < list.size(); ++i)
+    const uint32_t dynamic = static_cast<uint32_t>(mDynamicColliders.size());
+    const uint32_t entries = dynamic + static_cast<uint32_t>(mStaticColliders.size());
+    mDynamicCount = dynamic;
+    mEntries.resize(entries);
+    mBoxes.resize(entries);
+    mWorlds.resize(entries);
+    mGroupIds.resize(entries);
+    auto colliderAt = [&](uint32_t i) { return i < dynamic ? mDynamicColliders[i] : mStaticColliders[i - dynamic]; };
+    // Every entry and its bounds are its own collider's: chunks of them can be shared. The groups
+    // are numbered afterwards, in entry order.
+    auto fill = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t i = begin; i < end; ++i)
         {
             // What an entry reads lies in the collider, its transform and its owner.
-            if (i + 8 < list.size())
+            if (i + 8 < end)
             {
-                __builtin_prefetch(list[i + 8]);
-                __builtin_prefetch(&list[i + 8]->mTransform.mWorld);
+                const Collider* ahead = colliderAt(i + 8);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->mTransform.mWorld);
             }
-            if (i + 4 < list.size() && list[i + 4]->mOwner)
+            if (i + 4 < end && colliderAt(i + 4)->mOwner)
             {
-                __builtin_prefetch(list[i + 4]->mOwner);
-                __builtin_prefetch(&list[i + 4]->mOwner->GetComponents());
+                __builtin_prefetch(colliderAt(i + 4)->mOwner);
+                __builtin_prefetch(&colliderAt(i + 4)->mOwner->GetComponents());
             }
-            add(list[i]);
+            Collider* collider = colliderAt(i);
+            Entry e{};
+            e.mCollider = collider;
+            e.mBody = collider->mRigidBody;
+            e.mOwner = collider->mOwner;
+            e.mSpaceId = e.mOwner ? e.mOwner->GetSpaceId() : 0;
+            e.mShape = IsKnownShape(collider->Shape) ? collider->Shape : 0;
+            e.mLive = e.mOwner && e.mOwner->IsEnabled() && collider->IsEnabled() && e.mShape != 0;
+            e.mIgnored = collider->isignored;
+            mEntries[i] = e;
+            mGroupIds[i] = collider->TypeOfObject;
+            UpdateBounds(i);
         }
     };
-    addAll(mDynamicColliders);
-    mDynamicCount = static_cast<uint32_t>(mEntries.size());
-    addAll(mStaticColliders);
-    mBoxes.resize(mEntries.size());
-    mWorlds.resize(mEntries.size());
-    const uint32_t entries = static_cast<uint32_t>(mEntries.size());
     if (Shares(entries))
-        Share(entries, 0, kCollidersPerHelper, [this](uint32_t begin, uint32_t end, Lane&) {
-            for (uint32_t i = begin; i < end; ++i)
-                UpdateBounds(i);
-        });
+        Share(entries, 0, kCollidersPerHelper, [&fill](uint32_t begin, uint32_t end, Lane&) { fill(begin, end); });
     else
-        for (uint32_t i = 0; i < entries; ++i)
-            UpdateBounds(i);
+        fill(0, entries);
+    for (uint32_t i = 0; i < entries; ++i)
+        mEntries[i].mGroup = groupOf(mGroupIds[i]);
 
     // The policies of the groups in play; the workers read this table, never the table's map.
     mGroupCount = static_cast<uint32_t>(groups.size());

@@ -298,6 +298,7 @@ private:
     };
     std::vector<GatheredColliders> mGatheredChunks;
     std::vector<Entry> mEntries; // the dynamic colliders, then the static ones
+    std::vector<int32_t> mGroupIds; // scratch of BuildPass: by entry, its collider's group id
     std::vector<Box> mBoxes;     // by entry: its bounds now
     // By entry: its collider's world values as the shape tests read them, taken with its bounds
     // (a collider's world values change in the pass only by the refreshes that renew both).
