@@ -51,6 +51,11 @@ constexpr int kMostIslandTries = 3;
 // tried again, at first and at most.
 constexpr uint32_t kShareRetry = 30;
 constexpr uint32_t kMostShareRetry = 240;
+// Frames a way is tried for.
+constexpr uint32_t kTrialFrames = 3;
+// A shared pass leaves the frame's objects in the workers' caches, and the frame's work after it
+// pays for that: sharing is chosen when the pass takes at most this share of its one-thread time.
+constexpr double kSharedAtMost = 0.9;
 // World records are compared as bytes: they must have no padding.
 static_assert(sizeof(TransformData) == 7 * sizeof(float), "TransformData is padded");
 
@@ -184,9 +189,10 @@ void CollisionSystem::Clear()
     mCurrentPairs.Reset(0);
     mGridKeepable = false;
     // Another level: both ways are measured again.
-    mSharedSeconds = mInPlaceSeconds = 0.0;
+    mSharedTimes = mInPlaceTimes = FrameTimes{};
     mFramesSinceTried = 0;
     mRetryAfter = kShareRetry;
+    mTrialLeft = 0;
     mTrying = false;
 }
 
@@ -297,23 +303,54 @@ bool CollisionSystem::Shares(uint32_t count) const
 bool CollisionSystem::ShareThisFrame()
 {
     // Each way measured first, then the cheaper, and the other tried again now and then (the
-    // scene changes): less often each time it loses again. Either gives the same result.
+    // scene changes): less often each time it loses again. Either gives the same result. A way
+    // is tried for a few frames and judged by the least of its last few: a frame that the
+    // machine slowed says little.
     if (mMinSharedColliders == 0)
         return true;
-    if (mSharedSeconds == 0.0 || mInPlaceSeconds == 0.0)
-        return mSharedSeconds == 0.0;
-    const bool shared = mSharedSeconds <= mInPlaceSeconds;
+    if (mTrialLeft > 0)
+    {
+        --mTrialLeft;
+        return mTriedShared;
+    }
+    const double shared = mSharedTimes.Least(), inPlace = mInPlaceTimes.Least();
+    if (shared == 0.0 || inPlace == 0.0)
+        return StartTrial(shared == 0.0);
+    const bool share = shared <= kSharedAtMost * inPlace;
     if (mTrying)
     {
         mTrying = false;
-        mRetryAfter = shared == mTriedShared ? kShareRetry : std::min(2 * mRetryAfter, kMostShareRetry);
+        mRetryAfter = share == mTriedShared ? kShareRetry : std::min(2 * mRetryAfter, kMostShareRetry);
     }
     if (++mFramesSinceTried < mRetryAfter)
-        return shared;
+        return share;
     mFramesSinceTried = 0;
     mTrying = true;
-    mTriedShared = !shared;
-    return !shared;
+    return StartTrial(!share);
+}
+
+bool CollisionSystem::StartTrial(bool shared)
+{
+    mTriedShared = shared;
+    mTrialLeft = kTrialFrames - 1;
+    // Its times are this trial's alone.
+    (shared ? mSharedTimes : mInPlaceTimes) = FrameTimes{};
+    return shared;
+}
+
+double CollisionSystem::FrameTimes::Least() const
+{
+    double least = 0.0;
+    for (double seconds : mSeconds)
+        if (seconds > 0.0 && (least == 0.0 || seconds < least))
+            least = seconds;
+    return least;
+}
+
+void CollisionSystem::FrameTimes::Add(double seconds)
+{
+    mSeconds[mNext] = seconds;
+    mNext = (mNext + 1) % mSeconds.size();
 }
 
 void CollisionSystem::Update()
@@ -378,8 +415,8 @@ void CollisionSystem::Update()
     }
     DetectAndResolve();
     if (threaded)
-        (mShareFrame ? mSharedSeconds : mInPlaceSeconds) =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        (mShareFrame ? mSharedTimes : mInPlaceTimes)
+            .Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 void CollisionSystem::DetectAndResolve()

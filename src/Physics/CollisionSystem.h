@@ -249,6 +249,8 @@ private:
     bool Shares(uint32_t count) const;
     // Whether the threaded setting shares the frame's work, by which way took less.
     bool ShareThisFrame();
+    // Begins a few frames of one way, shared or not; returns it.
+    bool StartTrial(bool shared);
     // A lane for every thread of the pool and this one, each begun afresh.
     void BeginLanes();
     // Runs job(begin, end) over [0, count) in chunks on the pool and this thread.
@@ -336,12 +338,20 @@ private:
     std::vector<Box> mSwept;
     bool mSharedOwners = false; // an object holds two listed colliders
     bool mOnlyColliders = false; // the partitioned lists hold no class derived from Collider
-    // The threaded setting: whether this frame is shared, what the last shared and the last
-    // unshared frame took (seconds, 0: not measured yet), the frames since the slower way was
-    // tried and till it is tried again, and whether the last frame tried it (shared or not).
+    // What the last few frames one way took (seconds, 0: not measured).
+    struct FrameTimes
+    {
+        std::array<double, 3> mSeconds{};
+        uint32_t mNext = 0;
+        double Least() const; // 0 when none was measured
+        void Add(double seconds);
+    };
+    // The threaded setting: whether this frame is shared, what the last shared and unshared
+    // frames took, the frames since the slower way was tried and till it is tried again, the
+    // frames left of a trial, and whether one just ended and which way it tried.
     bool mShareFrame = true;
-    double mSharedSeconds = 0.0, mInPlaceSeconds = 0.0;
-    uint32_t mFramesSinceTried = 0, mRetryAfter = 30;
+    FrameTimes mSharedTimes, mInPlaceTimes;
+    uint32_t mFramesSinceTried = 0, mRetryAfter = 30, mTrialLeft = 0;
     bool mTrying = false, mTriedShared = false;
     std::vector<Lane> mLanes = std::vector<Lane>(1); // [0] walks the single-thread iterations
     std::vector<uint32_t> mOutOfPlaceAll; // of a shared iteration, from FindCrossings for Commit
