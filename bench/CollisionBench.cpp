@@ -204,8 +204,9 @@ VorluneRun RunVorlune(const Layout& layout, bool threaded)
 // One run of each on the same layout: Box2D with sleeping on and off, ours on one thread and
 // threaded on four workers. The ratios (ours / Box2D, one thread / threaded) are the figures that
 // matter; within one run they share the machine's load, and the medians of five runs are reported
-// (a shared machine slows memory-bound runs by up to twice, seconds at a time). The _cpu ratios compare the single-thread
-// runs by the calling thread's processor time, which a loaded machine disturbs less. Goals:
+// (a shared machine slows memory-bound runs by up to twice, seconds at a time). The _cpu ratios
+// compare the single-thread runs by the calling thread's processor time, which a loaded machine
+// disturbs less. Goals:
 // ratio_nosleep at most 1.5 for 2,000 and 8,000 bodies; threaded_speedup at least 1.5 at 8,000.
 static void BM_CollisionAgainstBox2D(benchmark::State& state)
 {

@@ -44,8 +44,9 @@ public:
 
     // Runs job(begin, end, chunk, slot) over [0, count) cut into even chunks (at most `chunks`,
     // numbered in order), claimed from a counter by this thread and up to `helpers` workers; slot
-    // numbers the threads that took a chunk, from 0 to helpers. Returns when every chunk has run. This thread never waits
-    // for a task that has not started: one that starts late finds nothing left.
+    // numbers the threads that took a chunk, from 0 to helpers. Returns when every chunk has run.
+    // This thread never waits for a task that has not started: one that starts late finds nothing
+    // left.
     template <class Job>
     void ShareChunks(uint32_t count, uint32_t chunks, uint32_t helpers, const Job& job);
 

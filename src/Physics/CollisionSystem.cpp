@@ -215,13 +215,14 @@ void CollisionSystem::RebuildLists()
     const uint32_t chunks = 4 * (helpers + 1);
     if (mGatheredChunks.size() < chunks)
         mGatheredChunks.resize(chunks);
-    ThreadPool::Instance()->ShareChunks(count, chunks, helpers, [this](uint32_t begin, uint32_t end, uint32_t chunk, uint32_t) {
+    auto gather = [this](uint32_t begin, uint32_t end, uint32_t chunk, uint32_t) {
         GatheredColliders& gathered = mGatheredChunks[chunk];
         gathered.mAll.clear();
         gathered.mDynamic.clear();
         gathered.mStatic.clear();
         gathered.mOnlyColliders = GatherColliders(begin, end, gathered.mAll, gathered.mDynamic, gathered.mStatic);
-    });
+    };
+    ThreadPool::Instance()->ShareChunks(count, chunks, helpers, gather);
     mOnlyColliders = true;
     for (uint32_t chunk = 0; chunk < std::min(chunks, count); ++chunk)
     {
@@ -1217,8 +1218,10 @@ void CollisionSystem::Share(uint32_t count, uint32_t chunks, uint32_t perHelper,
     const uint32_t helpers = std::max(1u, std::min(workers, count / std::max(1u, perHelper)));
     if (mLanes.size() < helpers + 1)
         mLanes.resize(helpers + 1);
-    pool->ShareChunks(count, chunks ? chunks : 4 * (helpers + 1), helpers,
-                      [this, &job](uint32_t begin, uint32_t end, uint32_t, uint32_t slot) { job(begin, end, mLanes[slot]); });
+    auto inLane = [this, &job](uint32_t begin, uint32_t end, uint32_t, uint32_t slot) {
+        job(begin, end, mLanes[slot]);
+    };
+    pool->ShareChunks(count, chunks ? chunks : 4 * (helpers + 1), helpers, inLane);
 }
 
 bool CollisionSystem::RunIslands(bool firstIteration)
