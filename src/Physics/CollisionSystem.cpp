@@ -5,12 +5,9 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <atomic>
 #include <chrono>
-#include <thread>
 #include <typeinfo>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "Core/GameObject.h"
@@ -484,11 +481,12 @@ void CollisionSystem::BuildPass()
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(&ahead->mTransform.mWorld);
             }
-            if (i + 4 < end && colliderAt(i + 4)->mOwner)
-            {
-                __builtin_prefetch(colliderAt(i + 4)->mOwner);
-                __builtin_prefetch(&colliderAt(i + 4)->mOwner->GetComponents());
-            }
+            if (i + 4 < end)
+                if (const GameObject* owner = colliderAt(i + 4)->mOwner)
+                {
+                    __builtin_prefetch(owner);
+                    __builtin_prefetch(&owner->GetComponents());
+                }
             Collider* collider = colliderAt(i);
             Entry e{};
             e.mCollider = collider;
