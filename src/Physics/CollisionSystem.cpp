@@ -97,13 +97,18 @@ void CollisionSystem::PairTable::Reset(size_t expected)
 }
 
 // Asked for every pair a pass finds and every contact it announces: inline, and growing kept apart.
-inline size_t CollisionSystem::PairTable::SlotOf(GameObject* a, GameObject* b) const
+inline size_t CollisionSystem::PairTable::HomeOf(GameObject* a, GameObject* b) const
 {
     const uint64_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
     uint64_t h = x * 0x9E3779B97F4A7C15ull ^ (y + 0x7F4A7C159E3779B9ull + (x << 6) + (x >> 2));
     h ^= h >> 29;
+    return static_cast<size_t>(h) & (mSlots.size() - 1);
+}
+
+inline size_t CollisionSystem::PairTable::SlotOf(GameObject* a, GameObject* b) const
+{
     const size_t mask = mSlots.size() - 1;
-    size_t i = static_cast<size_t>(h) & mask;
+    size_t i = HomeOf(a, b);
     while (mSlots[i].mA && !(mSlots[i].mA == a && mSlots[i].mB == b))
         i = (i + 1) & mask;
     return i;
@@ -130,6 +135,14 @@ bool CollisionSystem::PairTable::Insert(GameObject* a, GameObject* b, uint32_t v
     slot = {first, second, value};
     ++mUsed;
     return true;
+}
+
+inline void CollisionSystem::PairTable::Prefetch(GameObject* a, GameObject* b) const
+{
+    if (mSlots.empty())
+        return;
+    const auto [first, second] = KeyOf(a, b);
+    __builtin_prefetch(&mSlots[HomeOf(first, second)]);
 }
 
 const uint32_t* CollisionSystem::PairTable::Find(GameObject* a, GameObject* b) const
@@ -184,6 +197,7 @@ void CollisionSystem::Clear()
     mPreviousContacts.clear();
     mCurrentContacts.clear();
     mCurrentPairs.Reset(0);
+    mCurrentPairsIndexed = false;
     mGridKeepable = false;
     // Another level: both ways are measured again.
     mSharedTimes = mInPlaceTimes = FrameTimes{};
@@ -421,7 +435,10 @@ void CollisionSystem::DetectAndResolve()
 {
     mPreviousContacts.swap(mCurrentContacts);
     mCurrentContacts.clear();
+    std::swap(mPreviousPairs, mCurrentPairs);
+    mPreviousPairsIndexed = mCurrentPairsIndexed && mPreviousPairs.Size() == mPreviousContacts.size();
     mCurrentPairs.Reset(mPreviousContacts.size());
+    mCurrentPairsIndexed = true;
     BuildPass();
 
     const bool threaded = Settings::Instance()->mThreadedCollisions;
@@ -959,6 +976,9 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, con
             continue;
         Entry& B = mEntries[b];
         const int32_t policy = policies[B.mGroup];
+        // The pair's slot is fetched while the shapes are tested.
+        if (!shared && firstIteration)
+            mCurrentPairs.Prefetch(A.mOwner, B.mOwner);
         if (!ShapesContact(A.mShape, mWorlds[a], B.mShape, mWorlds[b], scratch))
             continue;
 
@@ -968,7 +988,7 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, con
             scratch.b = B.mOwner;
             if (shared)
                 lane.mFound.push_back(scratch);
-            else if (mCurrentPairs.Insert(A.mOwner, B.mOwner, 0))
+            else if (mCurrentPairs.Insert(A.mOwner, B.mOwner, static_cast<uint32_t>(mCurrentContacts.size())))
                 mCurrentContacts.push_back(scratch);
         }
         if (A.mIgnored || B.mIgnored || policy == CollisionPolicy::DetectButNotResolve || !A.mBody || !B.mBody)
@@ -1423,18 +1443,27 @@ void CollisionSystem::Commit(bool firstIteration)
 {
     // Each dynamic entry was walked by one lane: by entry, their records are the single-thread
     // walk's, in its order.
+    constexpr uint32_t kAhead = 4; // records whose pairs' slots are asked for ahead
     for (uint32_t a = 0; a < mDynamicCount; ++a)
     {
         const WalkRecord& record = mWalked[a];
         const Lane& lane = mLanes[record.mLane];
         lane.HandOverMoves(record.mMovedBegin, record.mMovedEnd);
-        if (firstIteration)
-            for (uint32_t i = record.mFoundBegin; i < record.mFoundEnd; ++i)
-            {
-                const CollisionContact& contact = lane.mFound[i];
-                if (mCurrentPairs.Insert(contact.a, contact.b, 0))
-                    mCurrentContacts.push_back(contact);
-            }
+        if (!firstIteration)
+            continue;
+        if (a + kAhead < mDynamicCount)
+        {
+            const WalkRecord& ahead = mWalked[a + kAhead];
+            const Lane& aheadLane = mLanes[ahead.mLane];
+            for (uint32_t i = ahead.mFoundBegin; i < ahead.mFoundEnd; ++i)
+                mCurrentPairs.Prefetch(aheadLane.mFound[i].a, aheadLane.mFound[i].b);
+        }
+        for (uint32_t i = record.mFoundBegin; i < record.mFoundEnd; ++i)
+        {
+            const CollisionContact& contact = lane.mFound[i];
+            if (mCurrentPairs.Insert(contact.a, contact.b, static_cast<uint32_t>(mCurrentContacts.size())))
+                mCurrentContacts.push_back(contact);
+        }
     }
 
     // What FindCrossings gathered, filed again in index order (the same whichever lane found it).
@@ -1603,15 +1632,23 @@ void PrefetchCallees(const std::vector<CollisionContact>& list, size_t i)
 void CollisionSystem::DispatchContactEvents()
 {
     mDispatching = true;
-    mPreviousPairs.Reset(mPreviousContacts.size());
-    for (size_t k = 0; k < mPreviousContacts.size(); ++k)
-        if (!Ended(mPreviousContacts[k]))
-            mPreviousPairs.Insert(mPreviousContacts[k].a, mPreviousContacts[k].b, static_cast<uint32_t>(k));
+    // Last pass's table names every previous contact by its index unless the list changed since;
+    // the ended ones it still names are told apart below.
+    if (!mPreviousPairsIndexed)
+    {
+        mPreviousPairs.Reset(mPreviousContacts.size());
+        for (size_t k = 0; k < mPreviousContacts.size(); ++k)
+            if (!Ended(mPreviousContacts[k]))
+                mPreviousPairs.Insert(mPreviousContacts[k].a, mPreviousContacts[k].b, static_cast<uint32_t>(k));
+    }
 
+    constexpr size_t kPairsAhead = 8;
     for (size_t i = 0; i < mCurrentContacts.size(); ++i)
     {
         mDispatchIndex = i;
         PrefetchCallees(mCurrentContacts, i);
+        if (i + kPairsAhead < mCurrentContacts.size() && !Ended(mCurrentContacts[i + kPairsAhead]))
+            mPreviousPairs.Prefetch(mCurrentContacts[i + kPairsAhead].a, mCurrentContacts[i + kPairsAhead].b);
         if (Ended(mCurrentContacts[i]))
             continue;
         GameObject* a = mCurrentContacts[i].a;
@@ -1703,6 +1740,10 @@ void CollisionSystem::ForgetSpace(const Space* space)
 
 void CollisionSystem::DropEndedContacts()
 {
-    mCurrentContacts.erase(std::remove_if(mCurrentContacts.begin(), mCurrentContacts.end(), Ended),
-                           mCurrentContacts.end());
+    const auto kept = std::remove_if(mCurrentContacts.begin(), mCurrentContacts.end(), Ended);
+    if (kept == mCurrentContacts.end())
+        return;
+    // The pass's table names the contacts by where they were.
+    mCurrentContacts.erase(kept, mCurrentContacts.end());
+    mCurrentPairsIndexed = false;
 }

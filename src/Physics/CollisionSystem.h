@@ -173,8 +173,13 @@ private:
         // False, changing nothing, when the pair is held.
         bool Insert(GameObject* a, GameObject* b, uint32_t value);
         const uint32_t* Find(GameObject* a, GameObject* b) const;
+        // Asks for the pair's first slot ahead of an Insert or Find (a hint only).
+        void Prefetch(GameObject* a, GameObject* b) const;
+        size_t Size() const { return mUsed; }
 
     private:
+        // Where the search for the ordered pair (a, b) starts.
+        size_t HomeOf(GameObject* a, GameObject* b) const;
         size_t SlotOf(GameObject* a, GameObject* b) const;
         // Twice the room, the pairs held kept.
         void Grow();
@@ -376,8 +381,13 @@ private:
     uint32_t mGroupCount = 0;
     std::vector<std::vector<uint32_t>> mPlanned;
     std::vector<Box> mPlannedAround;
+    // The pass's pairs, each to its contact's index in mCurrentContacts, and last frame's: they
+    // serve the next frame's dispatch as its previous pairs while the indices hold (no contact
+    // was dropped from the list since, nor added past the table).
     PairTable mCurrentPairs;
     PairTable mPreviousPairs;
+    bool mCurrentPairsIndexed = false;
+    bool mPreviousPairsIndexed = false;
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // While the callbacks run: the current contact being announced and the previous one being ended.
     bool mDispatching = false;

@@ -165,7 +165,7 @@ TEST(CollisionSystemTest, RestingOnAStaticFloor)
 
 // An object destroyed while it touches another: the other hears the end while the destroyed one
 // still exists, and no callback of a later frame reaches or names it (the sanitizer build checks
-// the freed object is never touched).
+// the freed object is never touched). A touch listed after the one that went persists.
 TEST(CollisionSystemTest, DestroyedObjectsEndTheirContacts)
 {
     struct Row
@@ -179,6 +179,7 @@ TEST(CollisionSystemTest, DestroyedObjectsEndTheirContacts)
         CollisionWorld world;
         world.Add("Hero", AABB, {0, 0}, {10, 10});
         GameObject* coin = world.Add("Coin", CIRCLE, {6, 0}, {2, 2});
+        world.Add("Wall", AABB, {-6, 0}, {2, 2});
         CollisionWorld::SetPolicy(1, 1, CollisionPolicy::DetectButNotResolve);
         world.Start();
         if (row.destroyInCallback)
@@ -186,19 +187,24 @@ TEST(CollisionSystemTest, DestroyedObjectsEndTheirContacts)
                 world.mSpace->DestroyObject(coin);
             };
         world.Frame();
+        Log log = world.TakeLog();
+        EXPECT_EQ(Between(log, "Hero", "Wall"), (Log{"Hero.Log Started Wall", "Wall.Log Started Hero"}));
         if (!row.destroyInCallback)
         {
-            EXPECT_EQ(world.TakeLog(), (Log{"Hero.Log Started Coin", "Coin.Log Started Hero"}));
+            EXPECT_EQ(Between(log, "Hero", "Coin"), (Log{"Hero.Log Started Coin", "Coin.Log Started Hero"}));
             world.mSpace->DestroyObject(coin);
             world.mSpace->Update();
+            log = world.TakeLog();
         }
-        EXPECT_EQ(world.TakeLog(),
+        EXPECT_EQ(Between(log, "Hero", "Coin"),
                   row.destroyInCallback ? (Log{"Hero.Log Started Coin", "Coin.Log Started Hero", "Hero.Log Ended Coin"})
                                         : (Log{"Hero.Log Ended Coin"}));
-        EXPECT_TRUE(CollisionSystem::Instance()->mCurrentContacts.empty());
-        world.Frame();
-        world.Frame();
-        EXPECT_TRUE(world.TakeLog().empty());
+        ASSERT_EQ(CollisionSystem::Instance()->mCurrentContacts.size(), 1u);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            world.Frame();
+            EXPECT_EQ(world.TakeLog(), (Log{"Hero.Log Persisted Wall", "Wall.Log Persisted Hero"})) << "frame " << frame;
+        }
     }
 }
 
