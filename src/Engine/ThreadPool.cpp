@@ -42,7 +42,7 @@ bool ThreadPool::Start(unsigned workerCount)
     const unsigned n = workerCount ? workerCount : WorkerCountFor(std::thread::hardware_concurrency());
     for (unsigned i = 0; i < n; ++i)
     {
-        Worker* worker = new Worker(this);
+        Worker* worker = new Worker(this, i + 1);
         mWorkers.push_back(worker);
         try
         {

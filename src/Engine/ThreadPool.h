@@ -43,10 +43,13 @@ public:
     void PostTask(Task task);
 
     // Runs job(begin, end, chunk, slot) over [0, count) cut into even chunks (at most `chunks`,
-    // numbered in order), claimed from a counter by this thread and up to `helpers` workers; slot
-    // numbers the threads that took a chunk, from 0 to helpers. Returns when every chunk has run.
-    // This thread never waits for a task that has not started: one that starts late finds nothing
-    // left.
+    // numbered in order), claimed by this thread and up to `helpers` workers; slot numbers the
+    // threads that took a chunk, from 0 to helpers. Returns when every chunk has run. This thread
+    // never waits for a task that has not started: one that starts late finds nothing left.
+    // When every worker helps with at most 64 chunks, each thread takes its own share of them
+    // first (this thread the first share, worker i the share i + 1), then what is left, and its
+    // slot is its share's number: a pass run again over the same data finds most of it in the
+    // cache of the thread that last had it.
     template <class Job>
     void ShareChunks(uint32_t count, uint32_t chunks, uint32_t helpers, const Job& job);
 
@@ -78,6 +81,8 @@ private:
     std::condition_variable mTaskAvailable;
     std::mutex mMutex;
     std::thread::id mMainThreadId;
+    // 0 on any thread but a worker, whose number is its place in mWorkers + 1.
+    static inline thread_local uint32_t tThreadNumber = 0;
     bool mStop = false;
     ProgressDrawer mProgressDrawer;
 };
@@ -89,13 +94,39 @@ void ThreadPool::ShareChunks(uint32_t count, uint32_t chunks, uint32_t helpers, 
     struct Work
     {
         std::atomic<uint32_t> mNext{0};
+        std::atomic<uint64_t> mTaken{0}; // by own shares: a bit a chunk
         std::atomic<uint32_t> mFinished{0};
         std::atomic<uint32_t> mSlots{0};
         uint32_t mChunks = 0;
+        uint32_t mShare = 0; // chunks a thread's own share; 0: all claimed from mNext
     };
     auto work = std::make_shared<Work>();
     work->mChunks = std::max(1u, std::min(count, chunks));
+    helpers = std::min(helpers, work->mChunks - 1);
+    if (helpers > 0 && helpers == WorkerCount() && work->mChunks <= 64)
+        work->mShare = (work->mChunks + helpers) / (helpers + 1);
     auto run = [count, &job](Work& w) {
+        auto runChunk = [&](uint32_t k, uint32_t slot) {
+            job(static_cast<uint32_t>(static_cast<uint64_t>(count) * k / w.mChunks),
+                static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / w.mChunks), k, slot);
+            w.mFinished.fetch_add(1, std::memory_order_acq_rel);
+        };
+        if (w.mShare > 0)
+        {
+            auto claim = [&w](uint32_t k) {
+                const uint64_t bit = uint64_t(1) << k;
+                return (w.mTaken.fetch_or(bit, std::memory_order_acq_rel) & bit) == 0;
+            };
+            const uint32_t self = tThreadNumber;
+            const uint32_t first = std::min(w.mChunks, self * w.mShare);
+            for (uint32_t k = first; k < std::min(w.mChunks, first + w.mShare); ++k)
+                if (claim(k))
+                    runChunk(k, self);
+            for (uint32_t k = 0; k < w.mChunks; ++k)
+                if (claim(k))
+                    runChunk(k, self);
+            return;
+        }
         uint32_t slot = 0;
         bool slotTaken = false;
         for (uint32_t k = w.mNext.fetch_add(1, std::memory_order_acq_rel); k < w.mChunks;
@@ -106,12 +137,10 @@ void ThreadPool::ShareChunks(uint32_t count, uint32_t chunks, uint32_t helpers, 
                 slot = w.mSlots.fetch_add(1, std::memory_order_acq_rel);
                 slotTaken = true;
             }
-            job(static_cast<uint32_t>(static_cast<uint64_t>(count) * k / w.mChunks),
-                static_cast<uint32_t>(static_cast<uint64_t>(count) * (k + 1) / w.mChunks), k, slot);
-            w.mFinished.fetch_add(1, std::memory_order_acq_rel);
+            runChunk(k, slot);
         }
     };
-    for (uint32_t i = 0; i < std::min(helpers, work->mChunks - 1); ++i)
+    for (uint32_t i = 0; i < helpers; ++i)
         PostTask([run, work] { run(*work); });
     run(*work);
     // Every chunk is claimed; wait for the ones still running.

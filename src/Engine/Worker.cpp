@@ -28,6 +28,7 @@ void Worker::WaitBriefly() const
 
 void Worker::Run()
 {
+    ThreadPool::tThreadNumber = mNumber;
     for (;;)
     {
         WaitBriefly();

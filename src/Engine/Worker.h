@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "Core/IBase.h"
@@ -11,7 +12,7 @@ class Worker : public IBase
     VORLUNE_TYPE(Worker, "IBase")
 
 public:
-    explicit Worker(ThreadPool* pool = nullptr) : mPool(pool) {}
+    explicit Worker(ThreadPool* pool = nullptr, uint32_t number = 0) : mPool(pool), mNumber(number) {}
 
     // Takes tasks front first and runs them until the pool stops.
     void Run();
@@ -21,4 +22,5 @@ public:
     static void RunTask(const std::function<void()>& task);
 
     ThreadPool* mPool = nullptr;
+    uint32_t mNumber = 0; // its place in the pool + 1: the main thread is 0
 };

@@ -2,8 +2,10 @@
 #include <chrono>
 #include <future>
 #include <latch>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -206,4 +208,66 @@ TEST_F(ThreadPoolConcurrent, ProgressWaitDrawsOnlyOnTheMainThread)
     other.join();
     EXPECT_FALSE(drewOffMain);
     EXPECT_EQ(pool->mLoadedCount, 1);
+}
+
+// Whichever way the chunks are handed out (own shares when every worker helps with few chunks, a
+// counter otherwise), every chunk runs once over its even part, and a slot belongs to one thread
+// in a call: the callers keep per-slot scratch that two threads must never share. With own shares,
+// the calling thread's slot is 0 and a thread keeps its slot from call to call.
+TEST_F(ThreadPoolConcurrent, SharedChunksRunOnceEachWithASlotPerThread)
+{
+    ThreadPool* pool = ThreadPool::Instance();
+    ASSERT_TRUE(pool->Start(4));
+    struct Row
+    {
+        const char* label;
+        uint32_t count, chunks, helpers;
+        bool ownShares;
+    };
+    const Row rows[] = {
+        {"own shares", 1000, 20, 4, true},
+        {"more chunks than own shares hold", 1000, 100, 4, false},
+        {"not every worker", 1000, 20, 2, false},
+        {"fewer items than chunks", 3, 20, 4, false},
+        {"nothing", 0, 5, 4, false},
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        std::mutex lock;
+        std::map<std::thread::id, uint32_t> slotOfThread; // over both calls
+        for (int call = 0; call < 2; ++call)
+        {
+            std::vector<std::atomic<int>> covered(row.count);
+            std::vector<std::atomic<int>> chunkRuns(std::max(1u, std::min(row.count, row.chunks)));
+            std::map<uint32_t, std::thread::id> threadOfSlot;
+            bool sane = true;
+            pool->ShareChunks(row.count, row.chunks, row.helpers,
+                              [&](uint32_t begin, uint32_t end, uint32_t chunk, uint32_t slot) {
+                                  const uint64_t n = chunkRuns.size();
+                                  for (uint32_t i = begin; i < end; ++i)
+                                      ++covered[i];
+                                  ++chunkRuns[chunk];
+                                  // Long enough for the workers to take their part.
+                                  std::this_thread::sleep_for(std::chrono::microseconds(500));
+                                  std::lock_guard<std::mutex> g(lock);
+                                  const std::thread::id self = std::this_thread::get_id();
+                                  sane = sane && begin == row.count * chunk / n && end == row.count * (chunk + 1) / n &&
+                                         slot <= row.helpers;
+                                  auto [it, fresh] = threadOfSlot.emplace(slot, self);
+                                  sane = sane && it->second == self;
+                                  if (row.ownShares)
+                                  {
+                                      auto [was, first] = slotOfThread.emplace(self, slot);
+                                      sane = sane && was->second == slot && (self != caller || slot == 0);
+                                  }
+                              });
+            EXPECT_TRUE(sane) << "call " << call;
+            for (uint32_t i = 0; i < row.count; ++i)
+                ASSERT_EQ(covered[i].load(), 1) << "item " << i << ", call " << call;
+            for (auto& runs : chunkRuns)
+                ASSERT_EQ(runs.load(), 1) << "call " << call;
+        }
+    }
 }
