@@ -197,7 +197,6 @@ void CollisionSystem::Clear()
     mPreviousContacts.clear();
     mCurrentContacts.clear();
     mCurrentPairs.Reset(0);
-    mCurrentPairsIndexed = false;
     mGridKeepable = false;
     // Another level: both ways are measured again.
     mSharedTimes = mInPlaceTimes = FrameTimes{};
@@ -436,9 +435,7 @@ void CollisionSystem::DetectAndResolve()
     mPreviousContacts.swap(mCurrentContacts);
     mCurrentContacts.clear();
     std::swap(mPreviousPairs, mCurrentPairs);
-    mPreviousPairsIndexed = mCurrentPairsIndexed && mPreviousPairs.Size() == mPreviousContacts.size();
     mCurrentPairs.Reset(mPreviousContacts.size());
-    mCurrentPairsIndexed = true;
     BuildPass();
 
     const bool threaded = Settings::Instance()->mThreadedCollisions;
@@ -1632,9 +1629,10 @@ void PrefetchCallees(const std::vector<CollisionContact>& list, size_t i)
 void CollisionSystem::DispatchContactEvents()
 {
     mDispatching = true;
-    // Last pass's table names every previous contact by its index unless the list changed since;
-    // the ended ones it still names are told apart below.
-    if (!mPreviousPairsIndexed)
+    // Last pass's table names every previous contact by its index. The list only loses contacts
+    // after the pass (or is emptied with the table): while its size is the table's, none went.
+    // The ended ones it still names are told apart below.
+    if (mPreviousPairs.Size() != mPreviousContacts.size())
     {
         mPreviousPairs.Reset(mPreviousContacts.size());
         for (size_t k = 0; k < mPreviousContacts.size(); ++k)
@@ -1740,10 +1738,6 @@ void CollisionSystem::ForgetSpace(const Space* space)
 
 void CollisionSystem::DropEndedContacts()
 {
-    const auto kept = std::remove_if(mCurrentContacts.begin(), mCurrentContacts.end(), Ended);
-    if (kept == mCurrentContacts.end())
-        return;
-    // The pass's table names the contacts by where they were.
-    mCurrentContacts.erase(kept, mCurrentContacts.end());
-    mCurrentPairsIndexed = false;
+    mCurrentContacts.erase(std::remove_if(mCurrentContacts.begin(), mCurrentContacts.end(), Ended),
+                           mCurrentContacts.end());
 }

@@ -383,11 +383,9 @@ private:
     std::vector<Box> mPlannedAround;
     // The pass's pairs, each to its contact's index in mCurrentContacts, and last frame's: they
     // serve the next frame's dispatch as its previous pairs while the indices hold (no contact
-    // was dropped from the list since, nor added past the table).
+    // was dropped from the list since).
     PairTable mCurrentPairs;
     PairTable mPreviousPairs;
-    bool mCurrentPairsIndexed = false;
-    bool mPreviousPairsIndexed = false;
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // While the callbacks run: the current contact being announced and the previous one being ended.
     bool mDispatching = false;
