@@ -4,6 +4,7 @@
 set -u
 dir=$(mktemp -d)
 server=
+holder=
 watch=
 
 # True while the process runs (a zombie, ended but not yet collected, does not count).
@@ -14,6 +15,7 @@ alive() {
 
 # The server gets 10 s to end on SIGTERM, then is killed: its end never holds up the test's.
 cleanup() {
+  [ -n "$holder" ] && kill "$holder" 2>/dev/null
   if [ -n "$server" ]; then
     kill "$server" 2>/dev/null
     for _ in $(seq 100); do alive "$server" || break; sleep 0.1; done
@@ -50,17 +52,35 @@ report() {
 }
 VORLUNE_TEST_REPORT_AFTER=${VORLUNE_TEST_REPORT_AFTER:-500}
 
+# Whether the holder has connected: it prints the root window's properties once it has.
+holding() {
+  for _ in $(seq 300); do
+    [ -s "$dir/holder.log" ] && return 0
+    alive "$holder" || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # On a busy machine a server can lose the race for a display number or die starting: try again
-# until one answers, so a test never falls back to SDL's offscreen driver.
+# until one answers, so a test never falls back to SDL's offscreen driver. The server resets when
+# its last client leaves, and a client that connects during the reset can wait for its answer for
+# ever: a holder connects first and stays connected until the test has ended, so the test's own
+# clients coming and going never reset it.
 for attempt in 1 2 3 4 5; do
-  rm -f "$dir/display"
+  rm -f "$dir/display" "$dir/holder.log"
   mkfifo "$dir/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   server=$!
   number=
   read -r number < "$dir/display"
-  if [ -n "$number" ] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
-    break
+  if [ -n "$number" ]; then
+    DISPLAY=":$number" xprop -root -spy </dev/null >"$dir/holder.log" 2>&1 &
+    holder=$!
+    holding && break
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+    holder=
   fi
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
