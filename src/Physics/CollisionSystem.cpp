@@ -35,6 +35,7 @@ constexpr float kFilingMargin = 0.4f;
 // The grid cell as a share of the mean filed size of a collider: most lie in one to four cells.
 constexpr double kCellShare = 1.0;
 constexpr uint32_t kNoNode = std::numeric_limits<uint32_t>::max();
+constexpr uint32_t kNoEntry = std::numeric_limits<uint32_t>::max();
 // The islands give each collider room for what it may move in the frame along each axis: this
 // share of its size, and its last step's move this many times over. Any split of the colliders
 // gives the single-thread result (a shared iteration in which two islands came within reach of
@@ -996,11 +997,17 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, con
             Save(b, lane);
         }
         PhysicSystem::ResolveContactPenetration(*A.mBody, *B.mBody, scratch);
-        // The colliders follow their moved owners for the next tests.
-        A.mCollider->mTransform.RefreshWorldTransform();
-        B.mCollider->mTransform.RefreshWorldTransform();
-        MarkRefreshed<Shared>(a, lane);
-        MarkRefreshed<Shared>(b, lane);
+        // The colliders follow their moved owners for the next tests. A body without mass to move
+        // (a static one) stays where it is, and so does its collider.
+        const bool movesA = A.mBody->InvMass != 0.0f, movesB = B.mBody->InvMass != 0.0f;
+        if (movesA)
+            A.mCollider->mTransform.RefreshWorldTransform();
+        if (movesB)
+            B.mCollider->mTransform.RefreshWorldTransform();
+        if (movesA)
+            MarkRefreshed<Shared>(a, lane);
+        if (movesB)
+            MarkRefreshed<Shared>(b, lane);
         if (firstIteration)
             PhysicSystem::ResolveContactVelocity(*A.mBody, *B.mBody, scratch);
         // A moved out of the box its list was found for: the rest is found around where it is now.
@@ -1027,17 +1034,27 @@ void CollisionSystem::QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint3
     out.resize(kept);
 }
 
-void CollisionSystem::PrefetchResponses(uint32_t a) const
+void CollisionSystem::PrefetchResponses(uint32_t far, uint32_t near) const
 {
-    // The responses of A's pairs move its body's transform and refresh its own: asked for a few
-    // colliders ahead.
-    if (a + 4 < mDynamicCount)
+    // The responses of an entry's pairs read its body, move the body's transform and refresh the
+    // collider's own: asked for a few entries ahead, the body's transform once the body is in.
+    if (far != kNoEntry)
     {
-        __builtin_prefetch(mEntries[a + 4].mBody);
-        __builtin_prefetch(&mEntries[a + 4].mCollider->mTransform.mWorld);
+        const Entry& e = mEntries[far];
+        if (e.mBody)
+        {
+            __builtin_prefetch(&e.mBody->mTransform);
+            __builtin_prefetch(&e.mBody->mTorque);
+        }
+        __builtin_prefetch(&e.mCollider->mTransform.mLocal);
+        __builtin_prefetch(&e.mCollider->mTransform.mWorld);
     }
-    if (a + 2 < mDynamicCount && mEntries[a + 2].mBody && mEntries[a + 2].mBody->mTransform)
-        __builtin_prefetch(&mEntries[a + 2].mBody->mTransform->mWorld);
+    if (near != kNoEntry)
+        if (const RigidBody* body = mEntries[near].mBody; body && body->mTransform)
+        {
+            __builtin_prefetch(&body->mTransform->mLocal);
+            __builtin_prefetch(&body->mTransform->mWorld);
+        }
 }
 
 void CollisionSystem::Plan()
@@ -1249,13 +1266,16 @@ bool CollisionSystem::RunIslands(bool firstIteration)
     Share(islands, mTaskCount, kCollidersPerHelper * islands / std::max(1u, mDynamicCount),
           [this, firstIteration](uint32_t begin, uint32_t end, Lane& lane) {
               TransformComponent::NoteMovesInto(&lane.mMoved);
+              // The members of these islands are walked one after another, on this thread.
+              const uint32_t last = mIslandStart[end];
               for (uint32_t island = begin; island < end; ++island)
               {
                   const uint32_t changed = static_cast<uint32_t>(lane.mChanged.size());
                   for (uint32_t m = mIslandStart[island]; m < mIslandStart[island + 1]; ++m)
                   {
                       const uint32_t a = mIslandMembers[m];
-                      PrefetchResponses(a);
+                      PrefetchResponses(m + 4 < last ? mIslandMembers[m + 4] : kNoEntry,
+                                        m + 2 < last ? mIslandMembers[m + 2] : kNoEntry);
                       WalkRecord& record = mWalked[a];
                       record.mLane = static_cast<uint32_t>(&lane - mLanes.data());
                       record.mMovedBegin = static_cast<uint32_t>(lane.mMoved.size());
@@ -1481,7 +1501,7 @@ void CollisionSystem::RunInPlace(bool firstIteration)
     Lane& lane = mLanes[0];
     for (uint32_t a = 0; a < mDynamicCount; ++a)
     {
-        PrefetchResponses(a);
+        PrefetchResponses(a + 4 < mDynamicCount ? a + 4 : kNoEntry, a + 2 < mDynamicCount ? a + 2 : kNoEntry);
         TestPairs<false>(a, firstIteration, lane, &mPlanned[a], &mPlannedAround[a]);
     }
 }

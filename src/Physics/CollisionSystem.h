@@ -56,6 +56,9 @@ public:
     // colliders found is of a class derived from Collider.
     bool GatherColliders(uint32_t begin, uint32_t end, std::vector<Collider*>& all, std::vector<Collider*>& dynamic,
                          std::vector<Collider*>& statics) const;
+    // Whether work on count colliders is shared with the pool this frame. The bodies' step, which
+    // runs before the pass, asks it too: it follows the choice of the pass before.
+    bool Shares(uint32_t count) const;
     // The handler for the two shapes; null when either is null or a shape is none of 1, 2 and 4.
     Handler GetHandler(const Collider* a, const Collider* b) const;
 
@@ -233,7 +236,7 @@ private:
                    const Box* plannedAround);
     // Before a shared iteration's response moves the entry: what it changes, once an iteration.
     void Save(uint32_t index, Lane& lane);
-    void PrefetchResponses(uint32_t a) const;
+    void PrefetchResponses(uint32_t far, uint32_t near) const;
     // Query with A's own bounds widened by the walk's margin, and only the entries that may meet A.
     void QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint32_t>& out, Box& around,
                       bool filed = false, const Lane* lane = nullptr) const;
@@ -250,8 +253,6 @@ private:
     void Join(uint32_t a, uint32_t b);
     // The dynamic entries island by island from mIslandOf; false as FindIslands.
     bool GroupIslands();
-    // Whether work on count colliders is shared with the pool.
-    bool Shares(uint32_t count) const;
     // Whether the threaded setting shares the frame's work, by which way took less.
     bool ShareThisFrame();
     // Begins a few frames of one way, shared or not; returns it.

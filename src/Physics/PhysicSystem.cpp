@@ -1,12 +1,16 @@
 #include "Physics/PhysicSystem.h"
 
+#include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Core/GameObject.h"
 #include "Engine/Settings.h"
+#include "Engine/ThreadPool.h"
 #include "Engine/TransformComponent.h"
 #include "Physics/CollisionContact.h"
+#include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody.h"
 #include "Space/Scene.h"
 #include "Space/Space.h"
@@ -14,6 +18,8 @@
 namespace
 {
 constexpr float kTipTorque = -3.3333333f;
+// Outlives every object: the objects keep their answers under its address.
+const std::string kBodyName = "RigidBody";
 
 // The two bodies' shares of a correction, or false when their inverse masses give no share (a
 // pair of static bodies, or values below 0 from a file or the inspector): such a pair is not moved.
@@ -32,10 +38,10 @@ bool Shares(const RigidBody& a, const RigidBody& b, float& shareA, float& shareB
 
 // Objects lie all over memory: the loop asks for each a few objects ahead (a hint only). The
 // answers are kept by the objects between frames.
-void PhysicSystem::FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name, std::vector<IComp*>& out)
+void PhysicSystem::FirstComponentsNamed(GameObject* const* objects, size_t count, const std::string& name,
+                                        std::vector<IComp*>& out)
 {
     constexpr size_t kObjects = 8;
-    const size_t count = objects.size();
     for (size_t i = 0; i < count; ++i)
     {
         if (i + kObjects < count)
@@ -57,19 +63,15 @@ void PhysicSystem::Update()
 {
     if (Settings::Instance()->mSpacePartitioning)
     {
-        static const std::string kBodyName = "RigidBody";
         mActiveBodies.clear();
         mActiveObjects.clear();
         for (Space* space : Scene::Instance()->GetSpaces())
             for (const auto& [uid, object] : space->GetActiveObjects())
                 mActiveObjects.push_back(object);
-        FirstComponentsNamed(mActiveObjects, kBodyName, mActiveBodies);
-        for (size_t i = 0; i < mActiveBodies.size(); ++i)
+        if (!StepShared())
         {
-            // A body's step reads its transform too.
-            if (i + 4 < mActiveBodies.size())
-                __builtin_prefetch(mActiveBodies[i + 4]);
-            mActiveBodies[i]->Update();
+            FirstComponentsNamed(mActiveObjects.data(), mActiveObjects.size(), kBodyName, mActiveBodies);
+            StepBodies(0, mActiveBodies.size());
         }
         return;
     }
@@ -85,6 +87,77 @@ void PhysicSystem::Update()
                 body->Update();
         }
     }
+}
+
+void PhysicSystem::StepBodies(size_t begin, size_t end)
+{
+    for (size_t i = begin; i < end; ++i)
+    {
+        // A body's step reads its transform too.
+        if (i + 4 < end)
+            __builtin_prefetch(mActiveBodies[i + 4]);
+        mActiveBodies[i]->Update();
+    }
+}
+
+bool PhysicSystem::StepShared()
+{
+    // Shared when the collision pass shares its work: it has found that the pool pays for this scene.
+    const uint32_t objects = static_cast<uint32_t>(mActiveObjects.size());
+    if (!CollisionSystem::Exists() || !CollisionSystem::Instance()->Shares(objects))
+        return false;
+    ThreadPool* pool = ThreadPool::Instance();
+    const uint32_t helpers = static_cast<uint32_t>(pool->WorkerCount());
+    // One share a thread, the same in both runs: each thread steps the bodies it gathered, from its
+    // own cache. An object's lookup writes only what the object keeps. Exactly a RigidBody on a
+    // transform under no parent steps apart from all others: it reads and writes only itself and
+    // its own transform.
+    const uint32_t chunks = helpers + 1;
+    if (mChunks.size() < chunks)
+        mChunks.resize(chunks);
+    pool->ShareChunks(objects, chunks, helpers, [this](uint32_t begin, uint32_t end, uint32_t chunk, uint32_t) {
+        Chunk& c = mChunks[chunk];
+        c.mBodies.clear();
+        FirstComponentsNamed(mActiveObjects.data() + begin, end - begin, kBodyName, c.mBodies);
+        c.mApart = true;
+        for (size_t i = 0; i < c.mBodies.size() && c.mApart; ++i)
+        {
+            if (i + 4 < c.mBodies.size())
+                __builtin_prefetch(c.mBodies[i + 4]);
+            IComp* body = c.mBodies[i];
+            const auto* rigid = typeid(*body) == typeid(RigidBody) ? static_cast<const RigidBody*>(body) : nullptr;
+            c.mApart = rigid && (!rigid->mTransform || !rigid->mTransform->mParent);
+        }
+    });
+    const uint32_t used = std::min(chunks, objects);
+    bool apart = true;
+    for (uint32_t chunk = 0; chunk < used; ++chunk)
+    {
+        Chunk& c = mChunks[chunk];
+        c.mFirst = mActiveBodies.size();
+        mActiveBodies.insert(mActiveBodies.end(), c.mBodies.begin(), c.mBodies.end());
+        apart = apart && c.mApart;
+    }
+    if (!apart)
+    {
+        StepBodies(0, mActiveBodies.size());
+        return true;
+    }
+    pool->ShareChunks(used, used, helpers, [this](uint32_t begin, uint32_t end, uint32_t, uint32_t) {
+        for (uint32_t chunk = begin; chunk < end; ++chunk)
+        {
+            Chunk& c = mChunks[chunk];
+            c.mMoved.clear();
+            TransformComponent::NoteMovesInto(&c.mMoved);
+            StepBodies(c.mFirst, c.mFirst + c.mBodies.size());
+            TransformComponent::NoteMovesInto(nullptr);
+        }
+    });
+    // The first moves are handed to the spaces in the order of the bodies.
+    for (uint32_t chunk = 0; chunk < used; ++chunk)
+        for (TransformComponent* transform : mChunks[chunk].mMoved)
+            transform->mListedAsMovedIn->NoteMovedTransform(transform);
+    return true;
 }
 
 void PhysicSystem::ForgetSpace(const Space* space)
@@ -104,8 +177,11 @@ void PhysicSystem::ResolveContactPenetration(RigidBody& a, RigidBody& b, const C
     float shareA = 0.0f, shareB = 0.0f;
     if (!Shares(a, b, shareA, shareB))
         return;
-    a.mTransform->SetWorldPosition(a.mTransform->GetWorldPosition() - c.depth * c.normal * shareA);
-    b.mTransform->SetWorldPosition(b.mTransform->GetWorldPosition() + c.depth * c.normal * shareB);
+    // A body without mass to move (a static one) is left as it is, bit for bit.
+    if (a.InvMass != 0.0f)
+        a.mTransform->SetWorldPosition(a.mTransform->GetWorldPosition() - c.depth * c.normal * shareA);
+    if (b.InvMass != 0.0f)
+        b.mTransform->SetWorldPosition(b.mTransform->GetWorldPosition() + c.depth * c.normal * shareB);
 }
 
 void PhysicSystem::ResolveContactVelocity(RigidBody& a, RigidBody& b, const CollisionContact& c)

@@ -11,6 +11,7 @@ class GameObject;
 class Space;
 class IComp;
 class RigidBody;
+class TransformComponent;
 struct CollisionContact;
 
 // Steps every rigid body once per game frame, and offers the two contact responses the collision
@@ -37,10 +38,10 @@ public:
     // Takes the closing speed out of the two velocities (squared shares) and sets the tipping
     // torque of boxes that overhang an edge. Separating pairs are left alone.
     static void ResolveContactVelocity(RigidBody& a, RigidBody& b, const CollisionContact& c);
-    // The first component of each of the objects whose name is name, in order, the objects without
-    // one left out (the partitioned step's gather of bodies). name must be a string that outlives
-    // the objects: their answers are kept under its address.
-    static void FirstComponentsNamed(const std::vector<GameObject*>& objects, const std::string& name,
+    // The first component of each of the count objects whose name is name, in order, the objects
+    // without one left out (the partitioned step's gather of bodies). name must be a string that
+    // outlives the objects: their answers are kept under its address.
+    static void FirstComponentsNamed(GameObject* const* objects, size_t count, const std::string& name,
                                      std::vector<IComp*>& out);
 
     std::map<uint32_t, std::vector<IComp*>*> mBodies; // by space uid; the lists are the spaces'
@@ -50,4 +51,22 @@ public:
 
 private:
     PhysicSystem() = default;
+    // The partitioned step of the bodies [begin, end) of mActiveBodies, in order.
+    void StepBodies(size_t begin, size_t end);
+    // The partitioned gather and step shared with the pool, with the same result; false (nothing
+    // gathered) when the pool is not used for this frame. Bodies of which one may read or write
+    // past itself and its own transform are stepped in order on this thread.
+    bool StepShared();
+
+    // A chunk of a shared step: its objects' bodies, where they start in mActiveBodies, whether
+    // they step apart from all others, and the transforms their steps moved first. A cache line
+    // each: chunks side by side are written by different threads.
+    struct alignas(64) Chunk
+    {
+        std::vector<IComp*> mBodies;
+        std::vector<TransformComponent*> mMoved;
+        size_t mFirst = 0;
+        bool mApart = true;
+    };
+    std::vector<Chunk> mChunks;
 };

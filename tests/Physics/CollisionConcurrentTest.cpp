@@ -16,7 +16,7 @@ namespace
 // Everything a run produced, floats kept as their bits.
 struct Outcome
 {
-    std::vector<uint32_t> bits; // per frame and object: position x, y, velocity x, y, angle
+    std::vector<uint32_t> bits; // per frame and object: position x, y, velocity x, y, angle, local x, y
     std::vector<std::string> log;
 };
 
@@ -32,14 +32,14 @@ void Keep(std::vector<uint32_t>& bits, float value)
 // detected), a few ignored, and coins that destroy themselves when touched. view: with the active
 // set, under a view that sees it all or its right part (bodies that leave it stop). minShared: the
 // least colliders shared (0: every frame is shared, above it frames are shared or not by which
-// took less).
+// took less). family: one body hangs under another, which then steps before it.
 enum class View
 {
     None,
     All,
     Right
 };
-Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint32_t minShared = 0)
+Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint32_t minShared = 0, bool family = false)
 {
     CollisionWorld world;
     Settings::Instance()->mThreadedCollisions = threaded;
@@ -100,6 +100,8 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint
         drifter->AddComponent(body);
         movers.push_back(drifter);
     }
+    if (family)
+        movers[0]->AddChild(movers[5]);
     if (view == View::All)
         CollisionWorld::AddView(world.mSpace, {750.0f, 300.0f}, {2560.0f, 1440.0f});
     if (view == View::Right)
@@ -121,6 +123,9 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint
             Keep(out.bits, body->Velocity.x);
             Keep(out.bits, body->Velocity.y);
             Keep(out.bits, TransformOf(object)->GetWorldAngle());
+            // What a body under a parent keeps of its place is its local position.
+            Keep(out.bits, TransformOf(object)->GetLocal().mPosition.x);
+            Keep(out.bits, TransformOf(object)->GetLocal().mPosition.y);
         }
     }
     out.log = world.TakeLog();
@@ -132,12 +137,14 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint
 
 // The threaded pass gives the single-thread result to the bit, callbacks in the same order, for
 // one chunk of work, one per worker, many more than workers, with the pass run off the main
-// thread (in place), with the active set (whose gather is then shared too) seeing all or part,
-// and with frames shared or not as they come.
+// thread (in place), with the active set (whose gather and bodies' step are then shared too)
+// seeing all or part, with a body under another's (whose step reads its parent: the bodies then
+// step in order), and with frames shared or not as they come.
 TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
 {
     ASSERT_TRUE(ThreadPool::Instance()->Start(4));
     const Outcome singles[] = {RunWorld(false, 0), RunWorld(false, 0, View::All), RunWorld(false, 0, View::Right)};
+    const Outcome familySingle = RunWorld(false, 0, View::All, 0, true);
     ASSERT_GT(singles[0].log.size(), 200u); // plenty of touches to compare
     struct Row
     {
@@ -146,22 +153,24 @@ TEST(CollisionConcurrentTest, ThreadedEqualsSingleThread)
         bool offMainThread;
         View view;
         uint32_t minShared;
+        bool family;
     };
-    const Row rows[] = {{"one chunk", 1, false, View::None, 0},
-                        {"a chunk per worker", 0, false, View::None, 0},
-                        {"many chunks", 37, false, View::None, 0},
-                        {"off the main thread", 0, true, View::None, 0},
-                        {"active set", 0, false, View::All, 0},
-                        {"bodies leaving the active set", 0, false, View::Right, 0},
-                        {"shared or not by time", 0, false, View::None, 1}};
+    const Row rows[] = {{"one chunk", 1, false, View::None, 0, false},
+                        {"a chunk per worker", 0, false, View::None, 0, false},
+                        {"many chunks", 37, false, View::None, 0, false},
+                        {"off the main thread", 0, true, View::None, 0, false},
+                        {"active set", 0, false, View::All, 0, false},
+                        {"bodies leaving the active set", 0, false, View::Right, 0, false},
+                        {"a body under another's", 0, false, View::All, 0, true},
+                        {"shared or not by time", 0, false, View::None, 1, false}};
     for (const Row& row : rows)
     {
-        const Outcome& single = singles[static_cast<int>(row.view)];
+        const Outcome& single = row.family ? familySingle : singles[static_cast<int>(row.view)];
         Outcome threaded;
         if (row.offMainThread)
             std::thread([&] { threaded = RunWorld(true, row.tasks); }).join();
         else
-            threaded = RunWorld(true, row.tasks, row.view, row.minShared);
+            threaded = RunWorld(true, row.tasks, row.view, row.minShared, row.family);
         EXPECT_TRUE(threaded.bits == single.bits) << row.name;
         EXPECT_EQ(threaded.log, single.log) << row.name;
     }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,41 @@ void StartPartitioned(CollisionWorld& world)
     space->Update();
 }
 } // namespace
+
+// A static body that others rest on is left as it stands, bit for bit: under a turned, scaled
+// parent its local values are not worked out again from its world ones, and it is not listed
+// to be placed in the grid again.
+TEST(CollisionSystemTest, AStaticBodyUnderRestingOnesStaysAsItIs)
+{
+    CollisionWorld world;
+    GameObject* box = world.Add("Box", AABB, {100, 109}, {10, 10}, 1.0f);
+    GameObject* floor = world.Add("Floor", AABB, {0, 0}, {1, 1}, 0.0f);
+    GameObject* base = world.mSpace->CreateObject("Base");
+    auto* baseTransform = Factory::Instance()->Create<TransformComponent>();
+    base->AddComponent(baseTransform);
+    baseTransform->SetWorldPosition({37.3f, -11.7f, 0.0f});
+    baseTransform->SetWorldScale({0.7f, 1.3f});
+    baseTransform->SetWorldAngle(0.3f);
+    base->AddChild(floor);
+    TransformComponent* floorTransform = TransformOf(floor);
+    floorTransform->SetWorldPosition({100.0f, 100.0f, 0.0f});
+    floorTransform->SetWorldScale({100.0f, 10.0f});
+    floorTransform->SetWorldAngle(0.0f);
+    BodyOf(box)->Velocity = {0, -60};
+    StartPartitioned(world);
+    const TransformData local = floorTransform->GetLocal(), worldValues = floorTransform->GetWorld();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        PhysicSystem::Instance()->Update();
+        CollisionSystem::Instance()->Update();
+        EXPECT_EQ(floorTransform->mListedAsMovedIn, nullptr) << "frame " << frame;
+        world.mSpace->Update();
+        EXPECT_EQ(std::memcmp(&floorTransform->GetLocal(), &local, sizeof(TransformData)), 0) << "frame " << frame;
+        EXPECT_EQ(std::memcmp(&floorTransform->GetWorld(), &worldValues, sizeof(TransformData)), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(world.TakeLog().front(), "Box.Log Started Floor");
+    EXPECT_NEAR(TransformOf(box)->GetWorldPosition().y, 110.0f, 1e-3f);
+}
 
 // With partitioning on, only the active objects' colliders take part; switching it off again in
 // play brings back every space's colliders, as a game start files them.
