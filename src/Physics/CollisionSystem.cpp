@@ -1036,25 +1036,16 @@ void CollisionSystem::QueryMayMeet(uint32_t a, uint32_t after, std::vector<uint3
 
 void CollisionSystem::PrefetchResponses(uint32_t far, uint32_t near) const
 {
-    // The responses of an entry's pairs read its body, move the body's transform and refresh the
-    // collider's own: asked for a few entries ahead, the body's transform once the body is in.
+    // The responses of an entry's pairs move its body's transform and refresh the collider's own:
+    // asked for a few entries ahead, the body's transform once the body is in.
     if (far != kNoEntry)
     {
-        const Entry& e = mEntries[far];
-        if (e.mBody)
-        {
-            __builtin_prefetch(&e.mBody->mTransform);
-            __builtin_prefetch(&e.mBody->mTorque);
-        }
-        __builtin_prefetch(&e.mCollider->mTransform.mLocal);
-        __builtin_prefetch(&e.mCollider->mTransform.mWorld);
+        __builtin_prefetch(mEntries[far].mBody);
+        __builtin_prefetch(&mEntries[far].mCollider->mTransform.mWorld);
     }
     if (near != kNoEntry)
         if (const RigidBody* body = mEntries[near].mBody; body && body->mTransform)
-        {
-            __builtin_prefetch(&body->mTransform->mLocal);
             __builtin_prefetch(&body->mTransform->mWorld);
-        }
 }
 
 void CollisionSystem::Plan()

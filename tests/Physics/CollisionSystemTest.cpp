@@ -435,7 +435,9 @@ TEST(CollisionSystemTest, AStaticBodyUnderRestingOnesStaysAsItIs)
         EXPECT_EQ(std::memcmp(&floorTransform->GetLocal(), &local, sizeof(TransformData)), 0) << "frame " << frame;
         EXPECT_EQ(std::memcmp(&floorTransform->GetWorld(), &worldValues, sizeof(TransformData)), 0) << "frame " << frame;
     }
-    EXPECT_EQ(world.TakeLog().front(), "Box.Log Started Floor");
+    const Log log = world.TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Box.Log Started Floor");
     EXPECT_NEAR(TransformOf(box)->GetWorldPosition().y, 110.0f, 1e-3f);
 }
 
