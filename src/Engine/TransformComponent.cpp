@@ -68,6 +68,12 @@ void TransformComponent::NoteMovesInto(std::vector<TransformComponent*>* list)
     tMovesInto = list;
 }
 
+void TransformComponent::HandOverMoves(const std::vector<TransformComponent*>& moved, size_t begin, size_t end)
+{
+    for (size_t i = begin; i < end; ++i)
+        moved[i]->mListedAsMovedIn->NoteMovedTransform(moved[i]);
+}
+
 void TransformComponent::NoteFirstMove()
 {
     if (!mOwner || !mOwner->GetSpace())

@@ -77,6 +77,8 @@ public:
     // listed with their space but go to this list, for the caller to hand to the space (or unmark)
     // itself: a shared collision iteration knows only at its end whether its moves stand.
     static void NoteMovesInto(std::vector<TransformComponent*>* list);
+    // The moves [begin, end) of such a list, to their spaces' lists, in the list's order.
+    static void HandOverMoves(const std::vector<TransformComponent*>& moved, size_t begin, size_t end);
 
 private:
     void RecomputeWorld();

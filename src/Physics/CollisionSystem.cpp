@@ -407,7 +407,7 @@ void CollisionSystem::Update()
             std::sort(mChunksAll.begin(), mChunksAll.end(),
                       [](const ChunkRun& x, const ChunkRun& y) { return x.mBegin < y.mBegin; });
             for (const ChunkRun& chunk : mChunksAll)
-                mLanes[chunk.mLane].HandOverMoves(chunk.mMovedBegin, chunk.mMovedEnd);
+                TransformComponent::HandOverMoves(mLanes[chunk.mLane].mMoved, chunk.mMovedBegin, chunk.mMovedEnd);
         }
         else
             refresh(0, count);
@@ -1073,12 +1073,6 @@ void CollisionSystem::Lane::Begin()
     mSaved.clear();
 }
 
-void CollisionSystem::Lane::HandOverMoves(uint32_t begin, uint32_t end) const
-{
-    for (uint32_t i = begin; i < end; ++i)
-        mMoved[i]->mListedAsMovedIn->NoteMovedTransform(mMoved[i]);
-}
-
 void CollisionSystem::BeginLanes()
 {
     const size_t lanes = ThreadPool::Instance()->WorkerCount() + 1;
@@ -1456,7 +1450,7 @@ void CollisionSystem::Commit(bool firstIteration)
     {
         const WalkRecord& record = mWalked[a];
         const Lane& lane = mLanes[record.mLane];
-        lane.HandOverMoves(record.mMovedBegin, record.mMovedEnd);
+        TransformComponent::HandOverMoves(lane.mMoved, record.mMovedBegin, record.mMovedEnd);
         if (!firstIteration)
             continue;
         if (a + kAhead < mDynamicCount)

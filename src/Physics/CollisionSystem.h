@@ -158,8 +158,6 @@ private:
         std::vector<TransformComponent*> mMoved;
         std::vector<Saved> mSaved;
         void Begin();
-        // The moves [begin, end) of mMoved, to their spaces' lists.
-        void HandOverMoves(uint32_t begin, uint32_t end) const;
     };
     using PairKey = std::pair<GameObject*, GameObject*>;
     // Pairs of objects (either order) to a number, open addressing: no allocation per pair, so

@@ -155,8 +155,7 @@ bool PhysicSystem::StepShared()
     });
     // The first moves are handed to the spaces in the order of the bodies.
     for (uint32_t chunk = 0; chunk < used; ++chunk)
-        for (TransformComponent* transform : mChunks[chunk].mMoved)
-            transform->mListedAsMovedIn->NoteMovedTransform(transform);
+        TransformComponent::HandOverMoves(mChunks[chunk].mMoved, 0, mChunks[chunk].mMoved.size());
     return true;
 }
 

@@ -33,7 +33,7 @@ public:
     void ForgetSpace(const Space* space);
 
     // Pushes the two bodies apart along the contact normal by the contact depth, each by its share
-    // of the inverse masses. a is the dynamic body.
+    // of the inverse masses; a body whose InvMass is 0 is not written. a is the dynamic body.
     static void ResolveContactPenetration(RigidBody& a, RigidBody& b, const CollisionContact& c);
     // Takes the closing speed out of the two velocities (squared shares) and sets the tipping
     // torque of boxes that overhang an edge. Separating pairs are left alone.
