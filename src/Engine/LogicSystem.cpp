@@ -67,7 +67,7 @@ void LogicSystem::UpdateActiveSets()
 {
     mPartitionList.clear();
     for (Space* space : Scene::Instance()->GetSpaces())
-        for (auto& [uid, object] : space->GetActiveObjects())
+        for (const auto& [uid, object] : space->GetActiveEntries())
             for (IComp* component : object->GetComponents())
                 if (auto* logic = dynamic_cast<LogicComponent*>(component))
                     mPartitionList.push_back(logic);

@@ -212,7 +212,7 @@ void CollisionSystem::RebuildLists()
     ClearLists();
     mActiveObjects.clear();
     for (Space* space : Scene::Instance()->GetSpaces())
-        for (const auto& [uid, object] : space->GetActiveObjects())
+        for (const auto& [uid, object] : space->GetActiveEntries())
             mActiveObjects.push_back(object);
     const uint32_t count = static_cast<uint32_t>(mActiveObjects.size());
     if (!Shares(count))

@@ -66,7 +66,7 @@ void PhysicSystem::Update()
         mActiveBodies.clear();
         mActiveObjects.clear();
         for (Space* space : Scene::Instance()->GetSpaces())
-            for (const auto& [uid, object] : space->GetActiveObjects())
+            for (const auto& [uid, object] : space->GetActiveEntries())
                 mActiveObjects.push_back(object);
         if (!StepShared())
         {

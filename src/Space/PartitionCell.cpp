@@ -262,6 +262,8 @@ void PartitionCell::RecordObject(PartitionCell* cell, GameObject* object)
     cell->EnsureMap();
     (*cell->mObjects)[object->mUID] = object;
     object->mPartitionCells.push_back(cell);
+    if (cell->mRoot)
+        ++cell->mRoot->mEdits;
 }
 
 void PartitionCell::RemoveObject(PartitionCell* cell, GameObject* object)
@@ -271,7 +273,11 @@ void PartitionCell::RemoveObject(PartitionCell* cell, GameObject* object)
     // Only this object's own entry: another object of the same uid that replaced it stays listed.
     auto it = cell->mObjects->find(object->mUID);
     if (it != cell->mObjects->end() && it->second == object)
+    {
         cell->mObjects->erase(it);
+        if (cell->mRoot)
+            ++cell->mRoot->mEdits;
+    }
 }
 
 void PartitionCell::CollectActiveCells(PartitionCell* root, const glm::ivec2& a, const glm::ivec2& b,

@@ -65,6 +65,9 @@ public:
     glm::ivec2 mMin;
     PartitionCell* mRoot = nullptr;
     std::unique_ptr<ObjectMap> mObjects;
+    // Kept by the root: a count of the records and removals in any of the grid's cells, so a
+    // rebuild of the active set can tell that none of them changed.
+    uint64_t mEdits = 0;
     PartitionCell* mUp = nullptr;
     PartitionCell* mDown = nullptr;
     PartitionCell* mLeft = nullptr;

@@ -124,7 +124,9 @@ Space::~Space()
     objects.swap(mObjects);
     mRootObjects.clear();
     mActiveObjects.clear();
+    mActiveEdited = true;
     mAlwaysActiveObjects.clear();
+    mGatherStale = true;
     ReleaseMovedTransforms();
     for (GameObject* object : objects)
     {
@@ -163,7 +165,9 @@ void Space::Shutdown()
     objects.swap(mObjects);
     mRootObjects.clear();
     mActiveObjects.clear();
+    mActiveEdited = true;
     mAlwaysActiveObjects.clear();
+    mGatherStale = true;
     mPendingDestroys.clear();
     mQueuedForDestroy.clear();
     // Every list goes below: the objects' shutdowns need not take themselves out one by one, which
@@ -296,6 +300,8 @@ void Space::EraseObject(GameObject* object)
 
 void Space::LeaveActiveSets(GameObject* object)
 {
+    mActiveEdited = true;
+    mGatherStale = true;
     for (auto* set : {&mActiveObjects, &mAlwaysActiveObjects})
     {
         auto it = set->find(object->mUID);
@@ -614,6 +620,7 @@ void Space::RebuildGrid(int32_t width, int32_t height)
     DeleteGrid();
     mGridRoot = new PartitionCell(GridPoint(0, 0), GridPoint(width, height));
     mGridRoot->mRoot = mGridRoot;
+    mGatherStale = true;
 }
 
 void Space::DeleteGrid()
@@ -626,6 +633,7 @@ void Space::DeleteGrid()
     mActiveCells.clear();
     PartitionCell::DeleteGrid(mGridRoot);
     mGridRoot = nullptr;
+    mGatherStale = true;
 }
 
 bool Space::FitsGrid(const GameObject* object) const
@@ -654,6 +662,7 @@ void Space::FillGrid(bool growOnly)
         if (object->mHalfWidth > kMaxHalfWidth || object->mHalfHeight > kMaxHalfHeight)
         {
             mAlwaysActiveObjects[object->mUID] = object;
+            mGatherStale = true;
             continue;
         }
         if (!FitsGrid(object))
@@ -662,6 +671,7 @@ void Space::FillGrid(bool growOnly)
                 Console::Instance()->Print("Space \"%s\": object \"%s\" lies beyond the grid; it is always active\n",
                                            name.c_str(), object->GetName().c_str());
             mAlwaysActiveObjects[object->mUID] = object;
+            mGatherStale = true;
             continue;
         }
         PartitionCell::InsertObject(mGridRoot, object, growOnly, false);
@@ -677,6 +687,7 @@ void Space::InsertIntoGrid(GameObject* object)
     if (!FitsGrid(object))
     {
         mAlwaysActiveObjects[object->mUID] = object;
+        mGatherStale = true;
         return;
     }
     PartitionCell::InsertObject(mGridRoot, object, false, false);
@@ -754,6 +765,14 @@ void Space::UpdateActiveObjects()
         PartitionCell::CollectActiveCells(mGridRoot, a, b, mActiveCells);
     }
 
+    // Nothing the set is gathered from has changed: it stays as it is.
+    const uint64_t edits = mGridRoot ? mGridRoot->mEdits : 0;
+    if (!mGatherStale && !mActiveEdited && edits == mGatheredEdits && mActiveCells == mGatheredCells)
+        return;
+    mGatherStale = false;
+    mGatheredEdits = edits;
+    mGatheredCells = mActiveCells;
+
     // Every cell's map is sorted by uid, and so are the always-active objects: the set is these
     // runs sorted by uid, stably, where the first entry gathered for a uid is the one kept.
     mGathered.clear();
@@ -768,7 +787,25 @@ void Space::UpdateActiveObjects()
     mGathered.erase(std::unique(mGathered.begin(), mGathered.end(),
                                 [](const ActiveEntry& x, const ActiveEntry& y) { return x.first == y.first; }),
                     mGathered.end());
-    SetActiveObjects(mGathered);
+    // Most frames the set is what it was: the map is then left as it stands.
+    if (mActiveEdited || mGathered != mActiveEntries)
+    {
+        SetActiveObjects(mGathered);
+        mActiveEntries.swap(mGathered);
+        mActiveEdited = false;
+    }
+}
+
+const std::vector<Space::ActiveEntry>& Space::GetActiveEntries()
+{
+    if (mActiveEdited)
+    {
+        // The map was given out to be changed: the next rebuild gathers again and sets it right.
+        mActiveEntries.assign(mActiveObjects.begin(), mActiveObjects.end());
+        mActiveEdited = false;
+        mGatherStale = true;
+    }
+    return mActiveEntries;
 }
 
 void Space::SetActiveObjects(const std::vector<ActiveEntry>& sorted)
@@ -807,7 +844,7 @@ void Space::SetActiveObjects(const std::vector<ActiveEntry>& sorted)
 namespace
 {
 template <class T>
-void CollectFromActiveSet(const std::map<uint32_t, GameObject*>& active, std::vector<T*>& out)
+void CollectFromActiveSet(const std::vector<Space::ActiveEntry>& active, std::vector<T*>& out)
 {
     const std::string componentName = TypeName<T>();
     for (const auto& [uid, object] : active)
@@ -818,32 +855,32 @@ void CollectFromActiveSet(const std::map<uint32_t, GameObject*>& active, std::ve
 
 void Space::CollectActiveRenderables(std::vector<Renderable*>& out)
 {
-    CollectFromActiveSet(GetActiveObjects(), out);
+    CollectFromActiveSet(GetActiveEntries(), out);
 }
 
 void Space::CollectActiveMaskRenderables(std::vector<MaskRenderable*>& out)
 {
-    CollectFromActiveSet(GetActiveObjects(), out);
+    CollectFromActiveSet(GetActiveEntries(), out);
 }
 
 void Space::CollectActiveParticleEmitters(std::vector<ParticleEmitter*>& out)
 {
-    CollectFromActiveSet(GetActiveObjects(), out);
+    CollectFromActiveSet(GetActiveEntries(), out);
 }
 
 void Space::CollectActiveParticleClusters(std::vector<ParticleClustersOwner*>& out)
 {
-    CollectFromActiveSet(GetActiveObjects(), out);
+    CollectFromActiveSet(GetActiveEntries(), out);
 }
 
 void Space::CollectActiveSkeletons(std::vector<SkeletonRenderable*>& out)
 {
-    CollectFromActiveSet(GetActiveObjects(), out);
+    CollectFromActiveSet(GetActiveEntries(), out);
 }
 
 void Space::CollectActiveColliders(std::vector<Collider*>& out)
 {
-    CollectFromActiveSet(GetActiveObjects(), out);
+    CollectFromActiveSet(GetActiveEntries(), out);
 }
 
 void Space::DrawGrid()

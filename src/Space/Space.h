@@ -88,8 +88,17 @@ public:
     // The objects holding an AudioListener, in the order of all objects.
     std::vector<GameObject*> GetObjectsWithAudioListener() const;
     const std::vector<GameObject*>& GetRootObjects() const { return mRootObjects; }
-    // The objects near a camera this frame, by uid.
-    std::map<uint32_t, GameObject*>& GetActiveObjects() { return mActiveObjects; }
+    using ActiveEntry = std::pair<uint32_t, GameObject*>;
+    // The objects near a camera this frame, by uid. What is changed through the map is seen by
+    // the next GetActiveEntries.
+    std::map<uint32_t, GameObject*>& GetActiveObjects()
+    {
+        mActiveEdited = true;
+        return mActiveObjects;
+    }
+    const std::map<uint32_t, GameObject*>& GetActiveObjects() const { return mActiveObjects; }
+    // The same set as a list in uid order, for the walks of every frame.
+    const std::vector<ActiveEntry>& GetActiveEntries();
     const std::map<uint32_t, GameObject*>& GetAlwaysActiveObjects() const { return mAlwaysActiveObjects; }
     // Highest uid among the objects and their components, 4294967295 not counted; 0 when empty.
     uint32_t GetHighestId() const;
@@ -201,8 +210,6 @@ public:
     bool mCustomGridSize = false;
     int32_t mGridX = kDefaultGridX;
     int32_t mGridY = kDefaultGridY;
-    std::map<uint32_t, GameObject*> mActiveObjects;
-    std::map<uint32_t, GameObject*> mAlwaysActiveObjects;
 
     std::vector<GameObject*> mObjects;
     std::vector<GameObject*> mRootObjects;
@@ -211,8 +218,6 @@ public:
     std::map<std::string, std::vector<GameObject*>> mTaggedObjects;
 
 private:
-    using ActiveEntry = std::pair<uint32_t, GameObject*>;
-
     struct PendingReference
     {
         GameObject** mSlot;
@@ -239,6 +244,16 @@ private:
     // always-active objects), sorted stably by uid; the nodes the set gave up are reused, so a
     // rebuild allocates nothing once the set has had its size.
     std::vector<ActiveEntry> mGathered;
+    std::map<uint32_t, GameObject*> mActiveObjects;
+    // The active set as a list; stale while mActiveEdited, when the map may have been changed.
+    std::vector<ActiveEntry> mActiveEntries;
+    bool mActiveEdited = false;
+    std::map<uint32_t, GameObject*> mAlwaysActiveObjects;
+    // What the last gather read: its cells and the grid's count of edits then. Stale once the
+    // always-active set or the grid itself has changed.
+    std::vector<PartitionCell*> mGatheredCells;
+    uint64_t mGatheredEdits = 0;
+    bool mGatherStale = true;
     std::vector<ActiveEntry> mSortScratch;
     std::vector<std::map<uint32_t, GameObject*>::node_type> mSpareActiveNodes;
     Mesh* mLineMesh = nullptr; // the render manager's "line.mesh"; not owned

@@ -193,13 +193,13 @@ TEST_F(EditorDrawingTest, InPartitionedPlayOnlyTheActiveCollidersGoToTheFirstSpa
     Space* second = MakeSpace("Second", 1);
     Collider* near = AddCollider(second, {10, 10}, {20.9f, 30.9f}, true);
     AddCollider(second, {400, 400}, {20, 20}, true);
-    second->mActiveObjects[near->GetOwner()->GetUID()] = near->GetOwner();
+    second->GetActiveObjects()[near->GetOwner()->GetUID()] = near->GetOwner();
     Editor::Instance()->DrawColliders();
     EXPECT_EQ(second->GetLineVertexCount(), 0);
     ASSERT_EQ(main->GetLineVertexCount(), 8) << "one box";
     EXPECT_FLOAT_EQ(main->GetLineVertices()[0].mPosition.z, 19.6f);
     EXPECT_FLOAT_EQ(main->GetLineVertices()[0].mPosition.y, 25.0f) << "the height cut to 30";
-    second->mActiveObjects.clear();
+    second->GetActiveObjects().clear();
 }
 
 TEST_F(EditorDrawingTest, TheEditorFrameDrawsGridOnlyInEditorModeAndOutlinesInAnyMode)

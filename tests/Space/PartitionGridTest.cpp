@@ -430,7 +430,8 @@ TEST_F(PartitionGridTest, GridOutlineAndCrossesGoIntoTheSpacesLines)
 
 // Rebuilt in place every frame, the set holds what a fresh gather into an empty set holds (the
 // first object gathered for a uid, cell by cell, then the always-active ones), while objects move
-// between the cells two cameras see, leave them and come back, and two objects share a uid.
+// between the cells two cameras see, leave them and come back, and two objects share a uid; on the
+// frames where nothing moves, when the map is edited by hand, and when an always-active object goes.
 TEST_F(PartitionGridTest, ActiveSetRebuiltInPlaceMatchesAFreshGather)
 {
     Settings::Instance()->mSpacePartitioning = true;
@@ -449,21 +450,33 @@ TEST_F(PartitionGridTest, ActiveSetRebuiltInPlaceMatchesAFreshGather)
     for (int i = 0; i < 16; ++i)
         movers.push_back(MakeObjectAt(*mSpace, "M" + std::to_string(i), {300.0f * i, 400, 0})
                              ->GetComponent<TransformComponent>());
-    Place(*mSpace, "Grow", 9700, 400);
-    Place(*mSpace, "Huge", 5000, 400, 2000, 10); // always active
+    GameObject* unseen = Place(*mSpace, "Grow", 9700, 400);
+    GameObject* huge = Place(*mSpace, "Huge", 5000, 400, 2000, 10); // always active
+    const uint32_t hugeUid = huge->mUID;
     // A uid held twice (a hand-edited file).
     movers[9]->GetOwner()->mUID = movers[3]->GetOwner()->mUID;
     mSpace->FillGrid(true);
     mSpace->FillGrid(false);
     ASSERT_EQ(mSpace->GetAlwaysActiveObjects().size(), 1u);
-    for (int frame = 0; frame < 10; ++frame)
+    const Space& seen = *mSpace; // read without giving the map out to be changed
+    for (int frame = 0; frame < 16; ++frame)
     {
-        for (size_t i = 0; i < movers.size(); ++i)
+        if (frame % 2 == 0)
+            for (size_t i = 0; i < movers.size(); ++i)
+            {
+                const int step = static_cast<int>(i) + frame / 2;
+                const float x = static_cast<float>((300 * static_cast<int>(i) + 1100 * (frame / 2)) % 9000 - 1000);
+                movers[i]->SetWorldPosition({x, static_cast<float>(500 * (step % 3) - 100), 0});
+            }
+        if (frame == 7)
         {
-            const int step = static_cast<int>(i) + frame;
-            const float x = static_cast<float>((300 * static_cast<int>(i) + 1100 * frame) % 9000 - 1000);
-            movers[i]->SetWorldPosition({x, static_cast<float>(500 * (step % 3) - 100), 0});
+            // Edited through the map and read as a list before the next rebuild undoes it.
+            mSpace->GetActiveObjects()[unseen->mUID] = unseen;
+            const auto& edited = mSpace->GetActiveEntries();
+            EXPECT_NE(std::find(edited.begin(), edited.end(), std::make_pair(unseen->mUID, unseen)), edited.end());
         }
+        if (frame == 11)
+            mSpace->DestroyObject(huge);
         mSpace->Update();
         std::vector<PartitionCell*> cells;
         for (const View& view : views)
@@ -473,9 +486,12 @@ TEST_F(PartitionGridTest, ActiveSetRebuiltInPlaceMatchesAFreshGather)
         for (const PartitionCell* cell : cells)
             for (const auto& [uid, object] : *cell->mObjects)
                 fresh.emplace(uid, object);
-        for (const auto& [uid, object] : mSpace->GetAlwaysActiveObjects())
+        for (const auto& [uid, object] : seen.GetAlwaysActiveObjects())
             fresh.emplace(uid, object);
         EXPECT_GT(fresh.size(), 2u) << "frame " << frame;
-        EXPECT_EQ(mSpace->GetActiveObjects(), fresh) << "frame " << frame;
+        EXPECT_EQ(seen.GetActiveObjects(), fresh) << "frame " << frame;
+        const std::vector<Space::ActiveEntry> listed(fresh.begin(), fresh.end());
+        EXPECT_EQ(mSpace->GetActiveEntries(), listed) << "frame " << frame;
+        EXPECT_EQ(fresh.count(hugeUid), frame < 11 ? 1u : 0u) << "frame " << frame;
     }
 }
