@@ -28,6 +28,8 @@ constexpr const char* kNotValidArchetype = "NotValidArchetype";
 constexpr const char* kHierarchyPayload = "DND_DEMO_CELL";
 } // namespace
 
+std::atomic<uint64_t> GameObject::sListChanges{0};
+
 GameObject::GameObject()
 {
     EventDispatcher::Instance()->Subscribe(this, ArchetypeUpdated());
@@ -76,7 +78,7 @@ IComp* GameObject::AddComponent(IComp* component)
     BeforeComponentsChange();
     mComponents.push_back(component);
     SortComponents();
-    ++mListStamp;
+    ListChanged();
     return component;
 }
 
@@ -119,7 +121,7 @@ void GameObject::RemoveComponent(IComp* component)
         return;
     BeforeComponentsChange();
     mComponents.erase(it);
-    ++mListStamp;
+    ListChanged();
     component->Shutdown();
     DisposeComponent(component);
 }
@@ -189,7 +191,7 @@ void GameObject::ShutdownComponents()
     std::vector<IComp*> components;
     BeforeComponentsChange();
     components.swap(mComponents);
-    ++mListStamp;
+    ListChanged();
     for (IComp* component : components)
     {
         component->Shutdown();
@@ -424,7 +426,7 @@ void GameObject::ReadComponents(const nlohmann::json& list)
             continue; // same name as one already held: destroyed with made
         made.release();
         component->FromJson(entry);
-        ++mListStamp; // the entry's "name" may have renamed it
+        ListChanged(); // the entry's "name" may have renamed it
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -103,6 +104,9 @@ public:
     // For hints, which neither look at the list nor write: false only when the kept bits are
     // current and none is set.
     bool MayHearCollisions() const { return mHeard != 0 || mHeardStamp != mListStamp || !mHeardKnown; }
+    // Counts the changes of every object's component list: what was found of objects' lists
+    // holds while it stays the same.
+    static uint64_t ListChanges() { return sListChanges.load(std::memory_order_relaxed); }
 
     // Adopts the child (its transform keeps its world values); null for a null child.
     GameObject* AddChild(GameObject* child);
@@ -174,6 +178,12 @@ private:
     };
     mutable std::array<KeptLookup, 2> mKept{};
     uint32_t mListStamp = 0; // changes with every change of the component list
+    static std::atomic<uint64_t> sListChanges;
+    void ListChanged()
+    {
+        ++mListStamp;
+        sListChanges.fetch_add(1, std::memory_order_relaxed);
+    }
     mutable uint32_t mHeardStamp = 0; // the list's stamp when mHeard was found
     mutable uint8_t mHeard = 0;
     mutable bool mHeardKnown = false;

@@ -453,7 +453,6 @@ void CollisionSystem::DetectAndResolve()
             RunInPlace(first);
     }
     KeepFacts();
-    mEntries.clear();
 
     DispatchContactEvents();
     EndPreviousContacts();
@@ -1609,21 +1608,24 @@ namespace
 // over memory: each step is asked for a few contacts ahead (a hint only; nothing is read early
 // that could change, and nothing is read for a contact that has ended). Most objects hear no
 // contact: their lists are never read, so they are not fetched either.
-void PrefetchCallees(const std::vector<CollisionContact>& list, size_t i)
+void PrefetchCallees(const std::vector<CollisionContact>& list, size_t i, const uint8_t* quiet = nullptr,
+                     size_t looked = 0)
 {
     constexpr size_t kHeard = 16, kObjects = 12, kLists = 8, kComponents = 4;
-    if (i + kHeard < list.size() && !Ended(list[i + kHeard]))
+    // Nothing is asked for a contact whose objects were found to hear none.
+    auto wanted = [&](size_t j) { return j < list.size() && !Ended(list[j]) && !(j < looked && quiet[j]); };
+    if (wanted(i + kHeard))
         for (GameObject* object : {list[i + kHeard].a, list[i + kHeard].b})
             object->PrefetchCollisionCallbacksHeard();
-    if (i + kObjects < list.size() && !Ended(list[i + kObjects]))
+    if (wanted(i + kObjects))
         for (GameObject* object : {list[i + kObjects].a, list[i + kObjects].b})
             if (object->MayHearCollisions())
                 __builtin_prefetch(&object->GetComponents());
-    if (i + kLists < list.size() && !Ended(list[i + kLists]))
+    if (wanted(i + kLists))
         for (GameObject* object : {list[i + kLists].a, list[i + kLists].b})
             if (object->MayHearCollisions())
                 __builtin_prefetch(object->GetComponents().data());
-    if (i + kComponents < list.size() && !Ended(list[i + kComponents]))
+    if (wanted(i + kComponents))
         for (GameObject* object : {list[i + kComponents].a, list[i + kComponents].b})
             if (object->MayHearCollisions())
                 for (IComp* component : object->GetComponents())
@@ -1645,31 +1647,71 @@ void CollisionSystem::DispatchContactEvents()
                 mPreviousPairs.Insert(mPreviousContacts[k].a, mPreviousContacts[k].b, static_cast<uint32_t>(k));
     }
 
+    // Nothing writes the table until the next pass, and the contacts only end meanwhile: what was
+    // looked up ahead stays what a lookup here would give.
+    const size_t looked = LookUpHeld();
+    // Whether the objects hear holds until some list of components changes.
+    const uint64_t lists = GameObject::ListChanges();
     constexpr size_t kPairsAhead = 8;
     for (size_t i = 0; i < mCurrentContacts.size(); ++i)
     {
         mDispatchIndex = i;
-        PrefetchCallees(mCurrentContacts, i);
-        if (i + kPairsAhead < mCurrentContacts.size() && !Ended(mCurrentContacts[i + kPairsAhead]))
+        PrefetchCallees(mCurrentContacts, i, mQuiet.data(), looked);
+        if (i + kPairsAhead >= looked && i + kPairsAhead < mCurrentContacts.size() &&
+            !Ended(mCurrentContacts[i + kPairsAhead]))
             mPreviousPairs.Prefetch(mCurrentContacts[i + kPairsAhead].a, mCurrentContacts[i + kPairsAhead].b);
         if (Ended(mCurrentContacts[i]))
             continue;
         GameObject* a = mCurrentContacts[i].a;
         GameObject* b = mCurrentContacts[i].b;
-        const uint32_t* held = mPreviousPairs.Find(a, b);
+        const uint32_t* held = i >= looked ? mPreviousPairs.Find(a, b) : mHeld[i] != kNotHeld ? &mHeld[i] : nullptr;
+        const bool quiet = i < looked && mQuiet[i] && GameObject::ListChanges() == lists;
         if (held && *held < mPreviousContacts.size() && !Ended(mPreviousContacts[*held]))
         {
             End(mPreviousContacts[*held]); // persisting: it does not end
+            if (quiet)
+                continue;
             Notify(a, b, &IComp::OnCollisionPersisted, &mCurrentContacts, i);
             Notify(b, a, &IComp::OnCollisionPersisted, &mCurrentContacts, i);
         }
-        else
+        else if (!quiet)
         {
             Notify(a, b, &IComp::OnCollisionStarted, &mCurrentContacts, i);
             Notify(b, a, &IComp::OnCollisionStarted, &mCurrentContacts, i);
         }
     }
     mDispatchIndex = mCurrentContacts.size();
+}
+
+size_t CollisionSystem::LookUpHeld()
+{
+    const uint32_t count = static_cast<uint32_t>(mCurrentContacts.size());
+    if (!Shares(count))
+        return 0;
+    mHeld.resize(count);
+    mQuiet.resize(count);
+    // Reads only: the table, and what each object keeps of what it hears (not found again here).
+    auto lookUp = [this](uint32_t begin, uint32_t end, uint32_t, uint32_t) {
+        constexpr uint32_t kAhead = 8;
+        for (uint32_t i = begin; i < end; ++i)
+        {
+            if (i + kAhead < end && !Ended(mCurrentContacts[i + kAhead]))
+            {
+                const CollisionContact& ahead = mCurrentContacts[i + kAhead];
+                mPreviousPairs.Prefetch(ahead.a, ahead.b);
+                ahead.a->PrefetchCollisionCallbacksHeard();
+                ahead.b->PrefetchCollisionCallbacksHeard();
+            }
+            const CollisionContact& c = mCurrentContacts[i];
+            const bool ended = Ended(c);
+            const uint32_t* held = ended ? nullptr : mPreviousPairs.Find(c.a, c.b);
+            mHeld[i] = held ? *held : kNotHeld;
+            mQuiet[i] = !ended && !c.a->MayHearCollisions() && !c.b->MayHearCollisions();
+        }
+    };
+    const uint32_t helpers = static_cast<uint32_t>(ThreadPool::Instance()->WorkerCount());
+    ThreadPool::Instance()->ShareChunks(count, 4 * (helpers + 1), helpers, lookUp);
+    return count;
 }
 
 void CollisionSystem::EndPreviousContacts()

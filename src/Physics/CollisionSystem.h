@@ -283,6 +283,10 @@ private:
     void RunThreadedIteration(bool firstIteration);
     void RunInPlace(bool firstIteration);
     void DispatchContactEvents();
+    // On the pool, when the frame shares its work: each current contact's index in the previous
+    // table (kNotHeld: none) into mHeld, and into mQuiet whether neither object hears a contact
+    // (as their lists stand now). The number looked up; 0 when not shared.
+    size_t LookUpHeld();
     void EndPreviousContacts();
     // Calls every component of target still held by it whose class overrides callback, stopping
     // once the contact at index of the list has ended.
@@ -385,6 +389,9 @@ private:
     // was dropped from the list since).
     PairTable mCurrentPairs;
     PairTable mPreviousPairs;
+    static constexpr uint32_t kNotHeld = UINT32_MAX;
+    std::vector<uint32_t> mHeld;
+    std::vector<uint8_t> mQuiet;
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // While the callbacks run: the current contact being announced and the previous one being ended.
     bool mDispatching = false;

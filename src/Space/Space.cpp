@@ -724,7 +724,9 @@ void Space::UpdateMovedTransforms()
     // Nothing moves between cells while the space's own partitioning is off; the list waits.
     if (!mSpacePartitioningEnabled || mMovedTransforms.empty())
         return;
-    std::vector<TransformComponent*> moved;
+    // Swapped with a list kept for it, so neither is grown again every frame.
+    std::vector<TransformComponent*>& moved = mMovedScratch;
+    moved.clear();
     moved.swap(mMovedTransforms);
     for (TransformComponent* transform : moved)
         transform->mListedAsMovedIn = nullptr;

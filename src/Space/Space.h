@@ -263,6 +263,7 @@ private:
     bool mListedAsAwaiting = false; // entered in the scene's list of spaces awaiting their batch
     bool mTearingDown = false;      // inside Shutdown, which empties every list at its end
     std::vector<TransformComponent*> mMovedTransforms; // in the order they moved
+    std::vector<TransformComponent*> mMovedScratch;
     // The list each component was entered in, so a component renamed afterwards (a file's "name")
     // is still found and removed.
     // (The lists are map nodes, which never move; both maps are emptied together.)

@@ -220,3 +220,48 @@ TEST(CollisionConcurrentTest, IslandsThatMeetInAnIteration)
         EXPECT_EQ(threaded.log, single.log) << "third's inverse mass " << thirdInvMass;
     }
 }
+
+// Most objects hear no contact, which the threaded frame finds out ahead on the pool. A callback
+// that gives them something that hears makes their later contacts of the same frame heard, as on
+// one thread.
+TEST(CollisionConcurrentTest, ObjectsThatBeginToHearMidFrame)
+{
+    ASSERT_TRUE(ThreadPool::Instance()->Start(4));
+    auto run = [](bool threaded) {
+        CollisionWorld world;
+        Settings::Instance()->mThreadedCollisions = threaded;
+        CollisionSystem::Instance()->mMinSharedColliders = 0;
+        // The first body, so that its contacts are announced first; rows of boxes on a floor.
+        GameObject* trigger = world.Add("Trigger", AABB, {-40.0f, 31.0f}, {32.0f, 32.0f});
+        std::vector<GameObject*> quiet;
+        for (int i = -2; i < 20; ++i)
+            quiet.push_back(world.Add("Tile" + std::to_string(i), AABB, {i * 32.0f, 0.0f}, {32.0f, 32.0f}, 0.0f));
+        for (int i = 0; i < 60; ++i)
+            quiet.push_back(world.Add("Box" + std::to_string(i), AABB, {(i % 20) * 32.0f, 31.0f + (i / 20) * 31.0f},
+                                      {32.0f, 32.0f}));
+        for (GameObject* object : quiet)
+            object->RemoveComponent(object->GetComponentByName("Log"));
+        int frame = 0;
+        bool told = false;
+        auto* log = static_cast<CallbackLog*>(trigger->GetComponentByName("Log"));
+        log->mAction = [&](const char*, GameObject*) {
+            if (frame != 3 || told)
+                return;
+            told = true;
+            for (GameObject* object : quiet)
+                object->AddComponent(new CallbackLog(&world.mLog, "Late"));
+        };
+        world.Start();
+        for (; frame < 6; ++frame)
+            world.Frame();
+        CollisionSystem::Instance()->mMinSharedColliders = 1024;
+        return world.TakeLog();
+    };
+    const std::vector<std::string> single = run(false);
+    const std::vector<std::string> threaded = run(true);
+    // In the frame the others began to hear, some of their contacts were still to be announced.
+    const auto late = std::find_if(single.begin(), single.end(),
+                                   [](const std::string& line) { return line.find(".Late ") != std::string::npos; });
+    ASSERT_NE(late, single.end());
+    EXPECT_EQ(threaded, single);
+}
