@@ -728,16 +728,25 @@ void Space::UpdateMovedTransforms()
     std::vector<TransformComponent*>& moved = mMovedScratch;
     moved.clear();
     moved.swap(mMovedTransforms);
-    for (TransformComponent* transform : moved)
+    // One walk: placing a transform moves no other, so none is listed again before its turn. What
+    // a placement reads, the transform and then its object, is asked for a few ahead.
+    const size_t count = moved.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + 8 < count)
+            __builtin_prefetch(moved[i + 8]);
+        if (i + 4 < count)
+            if (const GameObject* owner = moved[i + 4]->GetOwner())
+                __builtin_prefetch(owner);
+        TransformComponent* transform = moved[i];
         transform->mListedAsMovedIn = nullptr;
-    for (TransformComponent* transform : moved)
-        if (!transform->UpdateGridPlace() && transform->GetOwner() && transform->GetOwner()->GetSpace() &&
-            !transform->mListedAsMovedIn)
+        if (!transform->UpdateGridPlace() && transform->GetOwner() && transform->GetOwner()->GetSpace())
         {
             // Not placed yet (no cells, deleted): looked at again in the next update.
             transform->mListedAsMovedIn = transform->GetOwner()->GetSpace();
             transform->mListedAsMovedIn->NoteMovedTransform(transform);
         }
+    }
 }
 
 void Space::UpdateActiveObjects()
