@@ -331,11 +331,11 @@ void GameObject::LeavePartitionCells()
     mPartitionCells.clear();
 }
 
-bool GameObject::IsOutsideItsCells() const
+bool GameObject::IsOutsideItsCells(int32_t x, int32_t y) const
 {
     // Edges count as inside, so an object standing on its cell's max edge stays put.
     for (const PartitionCell* cell : mPartitionCells)
-        if (mGridX >= cell->mMin.x && mGridX <= cell->mMax.x && mGridY >= cell->mMin.y && mGridY <= cell->mMax.y)
+        if (x >= cell->mMin.x && x <= cell->mMax.x && y >= cell->mMin.y && y <= cell->mMax.y)
             return false;
     return true;
 }

@@ -131,7 +131,9 @@ public:
     void NotifyCollisionEnded(GameObject* other);
 
     void LeavePartitionCells();
-    bool IsOutsideItsCells() const;
+    bool IsOutsideItsCells() const { return IsOutsideItsCells(mGridX, mGridY); }
+    // As if its grid position were (x, y).
+    bool IsOutsideItsCells(int32_t x, int32_t y) const;
 
     // Draws this object's hierarchy node (drag source and drop target) and its children, and
     // appends the moves dropped on it to requests. Needs an ImGui frame.
@@ -158,6 +160,7 @@ public:
     int32_t mColliderCenterX = 0, mColliderCenterY = 0;
     int32_t mHalfWidth = 0, mHalfHeight = 0;
     bool mColliderOffset = false;
+    uint32_t mPlacedAgainIn = 0; // the last shared walk of moved transforms that filed it anew
     int32_t mSpaceId = 0;
     bool mDeleted = false;
     Space* mSpace = nullptr;

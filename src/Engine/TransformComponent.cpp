@@ -214,18 +214,36 @@ void TransformComponent::Update()
 
 bool TransformComponent::UpdateGridPlace()
 {
+    return TakeGridPlace(FindGridPlace());
+}
+
+TransformComponent::GridPlace TransformComponent::FindGridPlace() const
+{
     // With partitioning on in its space, an object that left its grid cells is put in again.
+    GridPlace place;
+    place.mOwner = mOwner;
     if (!mOwner || mOwner->IsDeleted() || mOwner->mPartitionCells.empty())
-        return false;
-    Space* space = mOwner->GetSpace();
+        return place;
+    const Space* space = mOwner->GetSpace();
     if (!space || !space->mSpacePartitioningEnabled)
+        return place;
+    place.mPlaced = true;
+    place.mX = static_cast<int32_t>(mWorld.mPosition.x);
+    place.mY = static_cast<int32_t>(mWorld.mPosition.y);
+    place.mOutside = mOwner->IsOutsideItsCells(place.mX, place.mY);
+    return place;
+}
+
+bool TransformComponent::TakeGridPlace(const GridPlace& place)
+{
+    if (!place.mPlaced)
         return false;
-    mOwner->mGridX = static_cast<int32_t>(mWorld.mPosition.x);
-    mOwner->mGridY = static_cast<int32_t>(mWorld.mPosition.y);
-    if (mOwner->IsOutsideItsCells())
+    mOwner->mGridX = place.mX;
+    mOwner->mGridY = place.mY;
+    if (place.mOutside)
     {
         mOwner->LeavePartitionCells();
-        space->InsertIntoGrid(mOwner);
+        mOwner->GetSpace()->InsertIntoGrid(mOwner);
     }
     return true;
 }

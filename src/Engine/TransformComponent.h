@@ -57,6 +57,16 @@ public:
     // The grid part of Update; false when it could not run yet (no space with partitioning on, no
     // cells, deleted), so the transform stays listed as moved.
     bool UpdateGridPlace();
+    // UpdateGridPlace in two steps: what it would do, found by reading only, then done.
+    struct GridPlace
+    {
+        GameObject* mOwner = nullptr;
+        int32_t mX = 0, mY = 0;
+        bool mPlaced = false;  // false: UpdateGridPlace would do nothing and give false
+        bool mOutside = false; // out of its cells: filed anew
+    };
+    GridPlace FindGridPlace() const;
+    bool TakeGridPlace(const GridPlace& place);
 
     // The editor's gizmo on this transform (the right button in the editor view): the rectangle
     // and its handles; the grab on a press (none while the button is up); the drag while held,

@@ -15,6 +15,7 @@
 #include "Editor/Menus.h"
 #include "Engine/Console.h"
 #include "Engine/Settings.h"
+#include "Engine/ThreadPool.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/GLThread.h"
@@ -728,9 +729,14 @@ void Space::UpdateMovedTransforms()
     std::vector<TransformComponent*>& moved = mMovedScratch;
     moved.clear();
     moved.swap(mMovedTransforms);
+    const size_t count = moved.size();
+    if (CollisionSystem::Exists() && CollisionSystem::Instance()->Shares(static_cast<uint32_t>(count)))
+    {
+        PlaceMovedShared(moved);
+        return;
+    }
     // One walk: placing a transform moves no other, so none is listed again before its turn. What
     // a placement reads, the transform and then its object, is asked for a few ahead.
-    const size_t count = moved.size();
     for (size_t i = 0; i < count; ++i)
     {
         if (i + 8 < count)
@@ -744,6 +750,54 @@ void Space::UpdateMovedTransforms()
         {
             // Not placed yet (no cells, deleted): looked at again in the next update.
             transform->mListedAsMovedIn = transform->GetOwner()->GetSpace();
+            transform->mListedAsMovedIn->NoteMovedTransform(transform);
+        }
+    }
+}
+
+void Space::PlaceMovedShared(const std::vector<TransformComponent*>& moved)
+{
+    // Where each transform would go is found on the pool, reading only (each transform is listed
+    // once: its own flag is the one write). The placements are then taken here in list order.
+    // Filing an object anew changes only its own cells: a later transform of the same object
+    // (rare) is placed here from the start.
+    const uint32_t count = static_cast<uint32_t>(moved.size());
+    mPlacements.resize(count);
+    auto find = [this, &moved](uint32_t begin, uint32_t end, uint32_t, uint32_t) {
+        for (uint32_t i = begin; i < end; ++i)
+        {
+            if (i + 8 < end)
+                __builtin_prefetch(moved[i + 8]);
+            if (i + 4 < end)
+                if (const GameObject* owner = moved[i + 4]->GetOwner())
+                    __builtin_prefetch(owner);
+            moved[i]->mListedAsMovedIn = nullptr;
+            mPlacements[i] = moved[i]->FindGridPlace();
+        }
+    };
+    const uint32_t helpers = static_cast<uint32_t>(ThreadPool::Instance()->WorkerCount());
+    ThreadPool::Instance()->ShareChunks(count, 4 * (helpers + 1), helpers, find);
+    static uint32_t walks = 0;
+    const uint32_t walk = ++walks == 0 ? ++walks : walks;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (i + 8 < count && mPlacements[i + 8].mOwner)
+            __builtin_prefetch(mPlacements[i + 8].mOwner);
+        TransformComponent* transform = moved[i];
+        const TransformComponent::GridPlace& place = mPlacements[i];
+        GameObject* owner = place.mOwner;
+        bool placed;
+        if (owner && owner->mPlacedAgainIn == walk)
+            placed = transform->UpdateGridPlace();
+        else
+        {
+            placed = transform->TakeGridPlace(place);
+            if (place.mOutside)
+                owner->mPlacedAgainIn = walk;
+        }
+        if (!placed && owner && owner->GetSpace())
+        {
+            transform->mListedAsMovedIn = owner->GetSpace();
             transform->mListedAsMovedIn->NoteMovedTransform(transform);
         }
     }

@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Core/GameObject.h"
+#include "Engine/TransformComponent.h"
 
 class Collider;
 class IComp;
@@ -264,6 +265,9 @@ private:
     bool mTearingDown = false;      // inside Shutdown, which empties every list at its end
     std::vector<TransformComponent*> mMovedTransforms; // in the order they moved
     std::vector<TransformComponent*> mMovedScratch;
+    // The moved transforms placed with the pool's help; what each would do is mPlacements'.
+    void PlaceMovedShared(const std::vector<TransformComponent*>& moved);
+    std::vector<TransformComponent::GridPlace> mPlacements;
     // The list each component was entered in, so a component renamed afterwards (a file's "name")
     // is still found and removed.
     // (The lists are map nodes, which never move; both maps are emptied together.)

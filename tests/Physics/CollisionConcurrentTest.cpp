@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "Engine/ThreadPool.h"
 #include "Physics/CollisionPolicy.h"
 #include "Physics/CollisionWorld.h"
+#include "Space/PartitionCell.h"
 
 namespace
 {
@@ -264,4 +266,41 @@ TEST(CollisionConcurrentTest, ObjectsThatBeginToHearMidFrame)
                                    [](const std::string& line) { return line.find(".Late ") != std::string::npos; });
     ASSERT_NE(late, single.end());
     EXPECT_EQ(threaded, single);
+}
+
+// An object with two transforms, both moved in one frame: the first takes it out of its cell,
+// the second back to where it was. Placed with the pool's help or not, it ends where the second
+// put it.
+TEST(CollisionConcurrentTest, AnObjectMovedByTwoOfItsTransformsInOneFrame)
+{
+    ASSERT_TRUE(ThreadPool::Instance()->Start(4));
+    auto run = [](bool threaded) {
+        CollisionWorld world;
+        Settings::Instance()->mThreadedCollisions = threaded;
+        CollisionSystem::Instance()->mMinSharedColliders = 0;
+        for (int i = 0; i < 8; ++i)
+            world.Add("Box" + std::to_string(i), AABB, {i * 100.0f, 100.0f}, {32.0f, 32.0f});
+        GameObject* twin = world.mSpace->CreateObject("Twin");
+        auto* first = Factory::Instance()->Create<TransformComponent>();
+        twin->AddComponent(first);
+        first->SetWorldPosition({200.0f, 300.0f, 0.0f});
+        auto* second = Factory::Instance()->Create<TransformComponent>();
+        second->SetName("SecondTransform");
+        twin->AddComponent(second);
+        second->SetWorldPosition({200.0f, 300.0f, 0.0f});
+        CollisionWorld::AddView(world.mSpace, {750.0f, 420.0f}, {1500.0f, 840.0f});
+        world.Start();
+        CollisionWorld::Partition({world.mSpace});
+        first->SetWorldPosition({4000.0f, 300.0f, 0.0f}); // another cell, out of view
+        second->SetWorldPosition({210.0f, 300.0f, 0.0f});
+        world.Frame();
+        std::vector<std::pair<int32_t, int32_t>> cells;
+        for (const PartitionCell* cell : twin->mPartitionCells)
+            cells.emplace_back(cell->mMin.x, cell->mMin.y);
+        CollisionSystem::Instance()->mMinSharedColliders = 1024;
+        return std::make_pair(cells, world.mSpace->GetActiveObjects().count(twin->GetUID()));
+    };
+    const auto single = run(false);
+    EXPECT_EQ(single.second, 1u);
+    EXPECT_EQ(run(true), single);
 }
