@@ -135,6 +135,19 @@ Outcome RunWorld(bool threaded, uint32_t taskCount, View view = View::None, uint
     CollisionSystem::Instance()->mMinSharedColliders = 1024;
     return out;
 }
+// Threaded: every frame shared, whatever the times say; the threshold put back afterwards. Made
+// after the world, which puts back the threaded setting.
+struct EveryFrameShared
+{
+    explicit EveryFrameShared(bool threaded)
+    {
+        Settings::Instance()->mThreadedCollisions = threaded;
+        CollisionSystem::Instance()->mMinSharedColliders = 0;
+    }
+    ~EveryFrameShared() { CollisionSystem::Instance()->mMinSharedColliders = 1024; }
+    EveryFrameShared(const EveryFrameShared&) = delete;
+    EveryFrameShared& operator=(const EveryFrameShared&) = delete;
+};
 } // namespace
 
 // The threaded pass gives the single-thread result to the bit, callbacks in the same order, for
@@ -186,8 +199,7 @@ TEST(CollisionConcurrentTest, IslandsThatMeetInAnIteration)
     ASSERT_TRUE(ThreadPool::Instance()->Start(4));
     auto run = [](bool threaded, float thirdInvMass) {
         CollisionWorld world;
-        Settings::Instance()->mThreadedCollisions = threaded;
-        CollisionSystem::Instance()->mMinSharedColliders = 0;
+        const EveryFrameShared shared(threaded);
         CollisionWorld::SetPolicy(1, 1, CollisionPolicy::Resolve);
         // A and B overlap by 30; C stands 5 apart from B, farther than either may move by
         // itself; three more boxes far off keep the islands worth sharing.
@@ -209,7 +221,6 @@ TEST(CollisionConcurrentTest, IslandsThatMeetInAnIteration)
             }
         }
         out.log = world.TakeLog();
-        CollisionSystem::Instance()->mMinSharedColliders = 1024;
         return out;
     };
     for (const float thirdInvMass : {1.0f, 0.0f})
@@ -231,8 +242,7 @@ TEST(CollisionConcurrentTest, ObjectsThatBeginToHearMidFrame)
     ASSERT_TRUE(ThreadPool::Instance()->Start(4));
     auto run = [](bool threaded) {
         CollisionWorld world;
-        Settings::Instance()->mThreadedCollisions = threaded;
-        CollisionSystem::Instance()->mMinSharedColliders = 0;
+        const EveryFrameShared shared(threaded);
         // The first body, so that its contacts are announced first; rows of boxes on a floor.
         GameObject* trigger = world.Add("Trigger", AABB, {-40.0f, 31.0f}, {32.0f, 32.0f});
         std::vector<GameObject*> quiet;
@@ -256,7 +266,6 @@ TEST(CollisionConcurrentTest, ObjectsThatBeginToHearMidFrame)
         world.Start();
         for (; frame < 6; ++frame)
             world.Frame();
-        CollisionSystem::Instance()->mMinSharedColliders = 1024;
         return world.TakeLog();
     };
     const std::vector<std::string> single = run(false);
@@ -276,8 +285,7 @@ TEST(CollisionConcurrentTest, AnObjectMovedByTwoOfItsTransformsInOneFrame)
     ASSERT_TRUE(ThreadPool::Instance()->Start(4));
     auto run = [](bool threaded) {
         CollisionWorld world;
-        Settings::Instance()->mThreadedCollisions = threaded;
-        CollisionSystem::Instance()->mMinSharedColliders = 0;
+        const EveryFrameShared shared(threaded);
         for (int i = 0; i < 8; ++i)
             world.Add("Box" + std::to_string(i), AABB, {i * 100.0f, 100.0f}, {32.0f, 32.0f});
         GameObject* twin = world.mSpace->CreateObject("Twin");
@@ -297,7 +305,6 @@ TEST(CollisionConcurrentTest, AnObjectMovedByTwoOfItsTransformsInOneFrame)
         std::vector<std::pair<int32_t, int32_t>> cells;
         for (const PartitionCell* cell : twin->mPartitionCells)
             cells.emplace_back(cell->mMin.x, cell->mMin.y);
-        CollisionSystem::Instance()->mMinSharedColliders = 1024;
         return std::make_pair(cells, world.mSpace->GetActiveObjects().count(twin->GetUID()));
     };
     const auto single = run(false);
