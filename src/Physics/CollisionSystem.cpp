@@ -46,9 +46,11 @@ constexpr float kIslandSpeed = 2.0f;
 // one thread.
 constexpr int kMostIslandTries = 3;
 // Frames the threaded setting runs the cheaper way, shared or on one thread, before the other is
-// tried again, at first and at most.
+// tried again: at first and at most when the chosen way's time has moved this far from what it
+// was when chosen (the scene or the machine changed), and in any case.
 constexpr uint32_t kShareRetry = 30;
 constexpr uint32_t kMostShareRetry = 240;
+constexpr double kShareDrift = 1.25;
 // Frames a way is tried for.
 constexpr uint32_t kTrialFrames = 3;
 // A shared pass leaves the frame's objects in the workers' caches, and the frame's work after it
@@ -138,6 +140,37 @@ bool CollisionSystem::PairTable::Insert(GameObject* a, GameObject* b, uint32_t v
     return true;
 }
 
+void CollisionSystem::PairTable::Reserve(size_t more)
+{
+    if ((mUsed + more) * 2 <= mSlots.size())
+        return;
+    std::vector<Slot> old;
+    old.swap(mSlots);
+    Reset(mUsed + more);
+    for (const Slot& slot : old)
+        if (slot.mA)
+            Insert(slot.mA, slot.mB, slot.mValue);
+}
+
+void CollisionSystem::PairTable::InsertNew(GameObject* a, GameObject* b, uint32_t value)
+{
+    // A slot is taken by whoever first sets its first object; only the taker writes the rest.
+    const auto [first, second] = KeyOf(a, b);
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = HomeOf(first, second);; i = (i + 1) & mask)
+    {
+        Slot& slot = mSlots[i];
+        GameObject* none = nullptr;
+        if (!__atomic_load_n(&slot.mA, __ATOMIC_RELAXED) &&
+            __atomic_compare_exchange_n(&slot.mA, &none, first, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+        {
+            slot.mB = second;
+            slot.mValue = value;
+            return;
+        }
+    }
+}
+
 inline void CollisionSystem::PairTable::Prefetch(GameObject* a, GameObject* b) const
 {
     if (mSlots.empty())
@@ -201,6 +234,7 @@ void CollisionSystem::Clear()
     mGridKeepable = false;
     // Another level: both ways are measured again.
     mSharedTimes = mInPlaceTimes = FrameTimes{};
+    mChosenSeconds = 0.0;
     mFramesSinceTried = 0;
     mRetryAfter = kShareRetry;
     mTrialLeft = 0;
@@ -314,10 +348,10 @@ bool CollisionSystem::Shares(uint32_t count) const
 
 bool CollisionSystem::ShareThisFrame()
 {
-    // Each way measured first, then the cheaper, and the other tried again now and then (the
-    // scene changes): less often each time it loses again. Either gives the same result. A way
-    // is tried for a few frames and judged by the least of its last few: a frame that the
-    // machine slowed says little.
+    // Each way measured first, then the cheaper, and the other tried again when the chosen way's
+    // time has moved (the scene changes), and now and then: less often each time it loses again.
+    // Either gives the same result. A way is tried for a few frames and judged by the least of
+    // its last few: a frame that the machine slowed says little.
     if (mMinSharedColliders == 0)
         return true;
     if (mTrialLeft > 0)
@@ -329,12 +363,20 @@ bool CollisionSystem::ShareThisFrame()
     if (shared == 0.0 || inPlace == 0.0)
         return StartTrial(shared == 0.0);
     const bool share = shared <= kSharedAtMost * inPlace;
+    const double chosen = share ? shared : inPlace;
     if (mTrying)
     {
         mTrying = false;
         mRetryAfter = share == mTriedShared ? kShareRetry : std::min(2 * mRetryAfter, kMostShareRetry);
+        mChosenSeconds = chosen;
     }
-    if (++mFramesSinceTried < mRetryAfter)
+    else if (mChosenSeconds == 0.0)
+        mChosenSeconds = chosen; // the first choice, after both ways were measured
+    // A trial runs the slower way for a few frames: while the chosen way's time holds, it waits
+    // for the longest spell.
+    const bool drifted = chosen > kShareDrift * mChosenSeconds || chosen * kShareDrift < mChosenSeconds;
+    ++mFramesSinceTried;
+    if (mFramesSinceTried < kMostShareRetry && (mFramesSinceTried < mRetryAfter || !drifted))
         return share;
     mFramesSinceTried = 0;
     mTrying = true;
@@ -984,7 +1026,10 @@ void CollisionSystem::TestPairs(uint32_t a, bool firstIteration, Lane& lane, con
             scratch.a = A.mOwner;
             scratch.b = B.mOwner;
             if (shared)
+            {
                 lane.mFound.push_back(scratch);
+                lane.mFoundWith.push_back(b);
+            }
             else if (mCurrentPairs.Insert(A.mOwner, B.mOwner, static_cast<uint32_t>(mCurrentContacts.size())))
                 mCurrentContacts.push_back(scratch);
         }
@@ -1068,6 +1113,7 @@ void CollisionSystem::Lane::Begin()
     mIslandRuns.clear();
     mChunks.clear();
     mFound.clear();
+    mFoundWith.clear();
     mMoved.clear();
     mSaved.clear();
 }
@@ -1440,17 +1486,75 @@ void CollisionSystem::Undo()
     }
 }
 
+bool CollisionSystem::CommitFoundShared()
+{
+    // With one entry an object, a pair of objects is a pair of entries. A walk meets an entry at
+    // most once (its candidates in index order), so a pair is found again only by the walk of its
+    // other entry, when that one is dynamic too: the later walk's finding is the one dropped.
+    if (mSharedOwners || mLastDuplicates || !mCurrentContacts.empty())
+        return false;
+    const uint32_t count = mDynamicCount;
+    auto first = [this](uint32_t a, uint32_t b) {
+        if (b >= a)
+            return true;
+        const WalkRecord& earlier = mWalked[b];
+        const std::vector<uint32_t>& with = mLanes[earlier.mLane].mFoundWith;
+        for (uint32_t i = earlier.mFoundBegin; i < earlier.mFoundEnd; ++i)
+            if (with[i] == a)
+                return false;
+        return true;
+    };
+    mKeptBefore.resize(count + 1);
+    Share(count, 0, kCollidersPerHelper, [this, &first](uint32_t begin, uint32_t end, Lane&) {
+        for (uint32_t a = begin; a < end; ++a)
+        {
+            const WalkRecord& record = mWalked[a];
+            const std::vector<uint32_t>& with = mLanes[record.mLane].mFoundWith;
+            uint32_t kept = 0;
+            for (uint32_t i = record.mFoundBegin; i < record.mFoundEnd; ++i)
+                kept += first(a, with[i]) ? 1 : 0;
+            mKeptBefore[a + 1] = kept;
+        }
+    });
+    mKeptBefore[0] = 0;
+    for (uint32_t a = 0; a < count; ++a)
+        mKeptBefore[a + 1] += mKeptBefore[a];
+    const uint32_t kept = mKeptBefore[count];
+    mCurrentContacts.resize(kept);
+    mCurrentPairs.Reserve(kept);
+    // Each kept contact has its own place in the list, and a pair no other one holds.
+    Share(count, 0, kCollidersPerHelper, [this, &first](uint32_t begin, uint32_t end, Lane&) {
+        for (uint32_t a = begin; a < end; ++a)
+        {
+            const WalkRecord& record = mWalked[a];
+            const Lane& lane = mLanes[record.mLane];
+            uint32_t at = mKeptBefore[a];
+            for (uint32_t i = record.mFoundBegin; i < record.mFoundEnd; ++i)
+                if (first(a, lane.mFoundWith[i]))
+                {
+                    const CollisionContact& contact = lane.mFound[i];
+                    mCurrentContacts[at] = contact;
+                    mCurrentPairs.InsertNew(contact.a, contact.b, at);
+                    ++at;
+                }
+        }
+    });
+    mCurrentPairs.AddUsed(kept);
+    return true;
+}
+
 void CollisionSystem::Commit(bool firstIteration)
 {
     // Each dynamic entry was walked by one lane: by entry, their records are the single-thread
     // walk's, in its order.
+    const bool found = firstIteration && CommitFoundShared();
     constexpr uint32_t kAhead = 4; // records whose pairs' slots are asked for ahead
     for (uint32_t a = 0; a < mDynamicCount; ++a)
     {
         const WalkRecord& record = mWalked[a];
         const Lane& lane = mLanes[record.mLane];
         TransformComponent::HandOverMoves(lane.mMoved, record.mMovedBegin, record.mMovedEnd);
-        if (!firstIteration)
+        if (!firstIteration || found)
             continue;
         if (a + kAhead < mDynamicCount)
         {

@@ -155,6 +155,7 @@ private:
         std::vector<IslandRun> mIslandRuns;
         std::vector<ChunkRun> mChunks;
         std::vector<CollisionContact> mFound; // first iteration: in walk order
+        std::vector<uint32_t> mFoundWith;     // the other entry of each of mFound
         std::vector<TransformComponent*> mMoved;
         std::vector<Saved> mSaved;
         void Begin();
@@ -177,6 +178,12 @@ private:
         // Asks for the pair's first slot ahead of an Insert or Find (a hint only).
         void Prefetch(GameObject* a, GameObject* b) const;
         size_t Size() const { return mUsed; }
+        // Room for more pairs without growing.
+        void Reserve(size_t more);
+        // A pair not held, from any thread while others do the same and nothing else touches the
+        // table; room reserved first, and the count added after.
+        void InsertNew(GameObject* a, GameObject* b, uint32_t value);
+        void AddUsed(size_t count) { mUsed += count; }
 
     private:
         // Where the search for the ordered pair (a, b) starts.
@@ -280,6 +287,9 @@ private:
     void Undo();
     // The lanes' contacts, moves and refilings, in the single-thread order.
     void Commit(bool firstIteration);
+    // The first iteration's contacts listed and keyed on the pool; false (nothing done) when an
+    // object holds more than one entry, which leaves it to Commit's walk.
+    bool CommitFoundShared();
     void RunThreadedIteration(bool firstIteration);
     void RunInPlace(bool firstIteration);
     void DispatchContactEvents();
@@ -356,13 +366,16 @@ private:
     };
     // The threaded setting: whether this frame is shared, what the last shared and unshared
     // frames took, the frames since the slower way was tried and till it is tried again, the
-    // frames left of a trial, and whether one just ended and which way it tried.
+    // frames left of a trial, whether one just ended and which way it tried, and what the chosen
+    // way took when it was chosen.
     bool mShareFrame = true;
     FrameTimes mSharedTimes, mInPlaceTimes;
+    double mChosenSeconds = 0.0;
     uint32_t mFramesSinceTried = 0, mRetryAfter = 30, mTrialLeft = 0;
     bool mTrying = false, mTriedShared = false;
     std::vector<Lane> mLanes = std::vector<Lane>(1); // [0] walks the single-thread iterations
     std::vector<uint32_t> mOutOfPlaceAll; // of a shared iteration, from FindCrossings for Commit
+    std::vector<uint32_t> mKeptBefore;    // CommitFoundShared: contacts kept by the walks before each
     // Of each entry of the last pass: what decided its pairs, and how it was filed.
     struct Facts
     {
