@@ -70,8 +70,14 @@ void TransformComponent::NoteMovesInto(std::vector<TransformComponent*>* list)
 
 void TransformComponent::HandOverMoves(const std::vector<TransformComponent*>& moved, size_t begin, size_t end)
 {
+    // Each transform's space is read from the transform: asked for a few ahead.
+    constexpr size_t kAhead = 8;
     for (size_t i = begin; i < end; ++i)
+    {
+        if (i + kAhead < end)
+            __builtin_prefetch(&moved[i + kAhead]->mListedAsMovedIn);
         moved[i]->mListedAsMovedIn->NoteMovedTransform(moved[i]);
+    }
 }
 
 void TransformComponent::NoteFirstMove()
@@ -236,14 +242,16 @@ TransformComponent::GridPlace TransformComponent::FindGridPlace() const
 
 bool TransformComponent::TakeGridPlace(const GridPlace& place)
 {
+    // The owner as found: a shared walk takes places without reading the transforms again.
     if (!place.mPlaced)
         return false;
-    mOwner->mGridX = place.mX;
-    mOwner->mGridY = place.mY;
+    GameObject* owner = place.mOwner;
+    owner->mGridX = place.mX;
+    owner->mGridY = place.mY;
     if (place.mOutside)
     {
-        mOwner->LeavePartitionCells();
-        mOwner->GetSpace()->InsertIntoGrid(mOwner);
+        owner->LeavePartitionCells();
+        owner->GetSpace()->InsertIntoGrid(owner);
     }
     return true;
 }
