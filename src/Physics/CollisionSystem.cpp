@@ -51,8 +51,10 @@ constexpr int kMostIslandTries = 3;
 constexpr uint32_t kShareRetry = 30;
 constexpr uint32_t kMostShareRetry = 240;
 constexpr double kShareDrift = 1.25;
-// Frames a way is tried for.
+// Frames a way is tried for, and how far the way not chosen loses in its first frame for its
+// trial to end there.
 constexpr uint32_t kTrialFrames = 3;
+constexpr double kLostByFar = 1.2;
 // A shared pass leaves the frame's objects in the workers' caches, and the frame's work after it
 // pays for that: sharing is chosen when the pass takes at most this share of its one-thread time.
 constexpr double kSharedAtMost = 0.9;
@@ -354,12 +356,18 @@ bool CollisionSystem::ShareThisFrame()
     // its last few: a frame that the machine slowed says little.
     if (mMinSharedColliders == 0)
         return true;
-    if (mTrialLeft > 0)
+    const double shared = mSharedTimes.Least(), inPlace = mInPlaceTimes.Least();
+    // A trial of the way not chosen ends at its first frame when that lost by far: a frame slowed
+    // by the machine only brings the next trial sooner.
+    const bool lostByFar = mTrying && shared > 0.0 && inPlace > 0.0 &&
+                           (mTriedShared ? shared > kSharedAtMost * kLostByFar * inPlace
+                                         : kLostByFar * shared < kSharedAtMost * inPlace);
+    if (mTrialLeft > 0 && !lostByFar)
     {
         --mTrialLeft;
         return mTriedShared;
     }
-    const double shared = mSharedTimes.Least(), inPlace = mInPlaceTimes.Least();
+    mTrialLeft = 0;
     if (shared == 0.0 || inPlace == 0.0)
         return StartTrial(shared == 0.0);
     const bool share = shared <= kSharedAtMost * inPlace;
