@@ -97,8 +97,15 @@ void CollisionSystem::PairTable::Reset(size_t expected)
     size_t capacity = 64;
     while (capacity < expected * 2)
         capacity <<= 1;
-    mSlots.assign(capacity, Slot());
     mUsed = 0;
+    // The same room again (the usual frame): the slots of older stamps are free.
+    if (mSlots.size() == capacity && mStamp < std::numeric_limits<uint32_t>::max())
+    {
+        ++mStamp;
+        return;
+    }
+    mSlots.assign(capacity, Slot());
+    mStamp = 1;
 }
 
 // Asked for every pair a pass finds and every contact it announces: inline, and growing kept apart.
@@ -114,58 +121,54 @@ inline size_t CollisionSystem::PairTable::SlotOf(GameObject* a, GameObject* b) c
 {
     const size_t mask = mSlots.size() - 1;
     size_t i = HomeOf(a, b);
-    while (mSlots[i].mA && !(mSlots[i].mA == a && mSlots[i].mB == b))
+    while (mSlots[i].mStamp == mStamp && !(mSlots[i].mA == a && mSlots[i].mB == b))
         i = (i + 1) & mask;
     return i;
 }
 
-[[gnu::noinline]] void CollisionSystem::PairTable::Grow()
+[[gnu::noinline]] void CollisionSystem::PairTable::Rehash(size_t expected)
 {
     std::vector<Slot> old;
     old.swap(mSlots);
-    Reset(std::max<size_t>(mUsed + 1, old.size()));
+    const uint32_t stamp = mStamp;
+    Reset(expected);
     for (const Slot& slot : old)
-        if (slot.mA)
+        if (slot.mStamp == stamp)
             Insert(slot.mA, slot.mB, slot.mValue);
 }
 
 bool CollisionSystem::PairTable::Insert(GameObject* a, GameObject* b, uint32_t value)
 {
     if (mSlots.empty() || (mUsed + 1) * 2 > mSlots.size())
-        Grow();
+        Rehash(std::max<size_t>(mUsed + 1, mSlots.size()));
     const auto [first, second] = KeyOf(a, b);
     Slot& slot = mSlots[SlotOf(first, second)];
-    if (slot.mA)
+    if (slot.mStamp == mStamp)
         return false;
-    slot = {first, second, value};
+    slot = {first, second, value, mStamp};
     ++mUsed;
     return true;
 }
 
 void CollisionSystem::PairTable::Reserve(size_t more)
 {
-    if ((mUsed + more) * 2 <= mSlots.size())
-        return;
-    std::vector<Slot> old;
-    old.swap(mSlots);
-    Reset(mUsed + more);
-    for (const Slot& slot : old)
-        if (slot.mA)
-            Insert(slot.mA, slot.mB, slot.mValue);
+    if ((mUsed + more) * 2 > mSlots.size())
+        Rehash(mUsed + more);
 }
 
 void CollisionSystem::PairTable::InsertNew(GameObject* a, GameObject* b, uint32_t value)
 {
-    // A slot is taken by whoever first sets its first object; only the taker writes the rest.
+    // A slot is taken by whoever first gives it this table's stamp; only the taker writes the rest.
     const auto [first, second] = KeyOf(a, b);
     const size_t mask = mSlots.size() - 1;
     for (size_t i = HomeOf(first, second);; i = (i + 1) & mask)
     {
         Slot& slot = mSlots[i];
-        GameObject* none = nullptr;
-        if (!__atomic_load_n(&slot.mA, __ATOMIC_RELAXED) &&
-            __atomic_compare_exchange_n(&slot.mA, &none, first, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+        uint32_t seen = __atomic_load_n(&slot.mStamp, __ATOMIC_RELAXED);
+        if (seen != mStamp &&
+            __atomic_compare_exchange_n(&slot.mStamp, &seen, mStamp, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
         {
+            slot.mA = first;
             slot.mB = second;
             slot.mValue = value;
             return;
@@ -187,7 +190,7 @@ const uint32_t* CollisionSystem::PairTable::Find(GameObject* a, GameObject* b) c
         return nullptr;
     const auto [first, second] = KeyOf(a, b);
     const Slot& slot = mSlots[SlotOf(first, second)];
-    return slot.mA ? &slot.mValue : nullptr;
+    return slot.mStamp == mStamp ? &slot.mValue : nullptr;
 }
 
 // --- lists -----------------------------------------------------------------------------------------
@@ -513,20 +516,13 @@ void CollisionSystem::DetectAndResolve()
 
 void CollisionSystem::BuildPass()
 {
-    // Few groups in a level: a short list beats a map.
-    std::vector<int32_t> groups;
-    uint32_t lastGroup = 0;
-    auto groupOf = [&](int32_t id) {
-        if (lastGroup < groups.size() && groups[lastGroup] == id)
-            return lastGroup;
-        for (uint32_t i = 0; i < groups.size(); ++i)
-            if (groups[i] == id)
-                return lastGroup = i;
-        groups.push_back(id);
-        return lastGroup = static_cast<uint32_t>(groups.size() - 1);
-    };
     const uint32_t dynamic = static_cast<uint32_t>(mDynamicColliders.size());
     const uint32_t entries = dynamic + static_cast<uint32_t>(mStaticColliders.size());
+    // The same colliders as the last pass, with no collider listed twice: each entry is compared
+    // with its last facts where it is filled, and its grid place checked there, so that a pass
+    // that changes nothing but bounds keeps the grid without another walk of its entries.
+    const bool asLast = mGridKeepable && !mLastDuplicates && mLastFacts.size() == entries &&
+                        mLastListed.size() == entries && mGroupIds.size() == entries && mFiled.size() == entries;
     mDynamicCount = dynamic;
     mEntries.resize(entries);
     mBoxes.resize(entries);
@@ -534,8 +530,9 @@ void CollisionSystem::BuildPass()
     mGroupIds.resize(entries);
     auto colliderAt = [&](uint32_t i) { return i < dynamic ? mDynamicColliders[i] : mStaticColliders[i - dynamic]; };
     // Every entry and its bounds are its own collider's: chunks of them can be shared. The groups
-    // are numbered afterwards, in entry order.
-    auto fill = [&](uint32_t begin, uint32_t end) {
+    // are numbered afterwards, in entry order, unless they are the last pass's.
+    auto fill = [&](uint32_t begin, uint32_t end, Lane& lane) {
+        bool differs = false;
         for (uint32_t i = begin; i < end; ++i)
         {
             // What an entry reads lies in the collider, its transform and its owner.
@@ -560,28 +557,94 @@ void CollisionSystem::BuildPass()
             e.mShape = IsKnownShape(collider->Shape) ? collider->Shape : 0;
             e.mLive = e.mOwner && e.mOwner->IsEnabled() && collider->IsEnabled() && e.mShape != 0;
             e.mIgnored = collider->isignored;
+            const int32_t group = collider->TypeOfObject;
+            if (asLast)
+            {
+                // Kept as the last pass left them; a pass that files anew numbers its own.
+                const Facts& f = mLastFacts[i];
+                e.mGroup = f.mGroup;
+                e.mLoose = f.mLoose;
+                e.mFiling = f.mFiling;
+                differs = differs || mLastListed[i] != collider || mGroupIds[i] != group || e.mSpaceId != f.mSpaceId ||
+                          e.mShape != f.mShape || e.mLive != f.mLive;
+            }
             mEntries[i] = e;
-            mGroupIds[i] = collider->TypeOfObject;
+            mGroupIds[i] = group;
             UpdateBounds(i);
+            if (asLast && !e.mLoose)
+            {
+                const Box& now = mBoxes[i];
+                const Box& filed = mFiled[i];
+                if (!(now.mMinX >= filed.mMinX && now.mMaxX <= filed.mMaxX && now.mMinY >= filed.mMinY &&
+                      now.mMaxY <= filed.mMaxY))
+                    lane.mRefile.push_back(i);
+            }
         }
+        lane.mDiffers = lane.mDiffers || differs;
     };
+    if (mLanes.size() < ThreadPool::Instance()->WorkerCount() + 1)
+        mLanes.resize(ThreadPool::Instance()->WorkerCount() + 1);
+    for (Lane& lane : mLanes)
+    {
+        lane.mDiffers = false;
+        lane.mRefile.clear();
+    }
     if (Shares(entries))
-        Share(entries, 0, kCollidersPerHelper, [&fill](uint32_t begin, uint32_t end, Lane&) { fill(begin, end); });
+        Share(entries, 0, kCollidersPerHelper, fill);
     else
-        fill(0, entries);
+        fill(0, entries, mLanes[0]);
+    bool same = asLast;
+    for (const Lane& lane : mLanes)
+        same = same && !lane.mDiffers;
+    if (same)
+    {
+        mFiledAll = true;
+        BuildPolicyTable();
+        if (mLastPolicyTable == mPolicyTable)
+        {
+            // What left where it is filed, filed again in index order.
+            std::vector<uint32_t>& refile = mLanes[0].mRefile;
+            for (size_t k = 1; k < mLanes.size(); ++k)
+                refile.insert(refile.end(), mLanes[k].mRefile.begin(), mLanes[k].mRefile.end());
+            std::sort(refile.begin(), refile.end());
+            for (uint32_t i : refile)
+            {
+                ++mRefiled;
+                File(i);
+            }
+            return;
+        }
+    }
+
+    // Few groups in a level: a short list beats a map.
+    std::vector<int32_t>& groups = mGroups;
+    groups.clear();
+    uint32_t lastGroup = 0;
+    auto groupOf = [&](int32_t id) {
+        if (lastGroup < groups.size() && groups[lastGroup] == id)
+            return lastGroup;
+        for (uint32_t i = 0; i < groups.size(); ++i)
+            if (groups[i] == id)
+                return lastGroup = i;
+        groups.push_back(id);
+        return lastGroup = static_cast<uint32_t>(groups.size() - 1);
+    };
     for (uint32_t i = 0; i < entries; ++i)
         mEntries[i].mGroup = groupOf(mGroupIds[i]);
+    BuildPolicyTable();
+    if (!KeepGrid(LinkDuplicates()))
+        FileEntries();
+}
 
+void CollisionSystem::BuildPolicyTable()
+{
     // The policies of the groups in play; the workers read this table, never the table's map.
-    mGroupCount = static_cast<uint32_t>(groups.size());
+    mGroupCount = static_cast<uint32_t>(mGroups.size());
     mPolicyTable.assign(static_cast<size_t>(mGroupCount) * mGroupCount, CollisionPolicy::Resolve);
     const CollisionTable* table = CollisionTable::Instance();
     for (uint32_t i = 0; i < mGroupCount; ++i)
         for (uint32_t j = 0; j < mGroupCount; ++j)
-            mPolicyTable[i * mGroupCount + j] = table->GetPolicy(groups[i], groups[j]);
-
-    if (!KeepGrid(LinkDuplicates()))
-        FileEntries();
+            mPolicyTable[i * mGroupCount + j] = table->GetPolicy(mGroups[i], mGroups[j]);
 }
 
 bool CollisionSystem::KeepGrid(bool sameListed)
@@ -620,12 +683,19 @@ bool CollisionSystem::KeepGrid(bool sameListed)
 
 void CollisionSystem::KeepFacts()
 {
-    mLastFacts.resize(mEntries.size());
-    for (size_t i = 0; i < mEntries.size(); ++i)
-    {
-        const Entry& e = mEntries[i];
-        mLastFacts[i] = {e.mSpaceId, e.mShape, e.mGroup, e.mFiling, e.mLive, e.mLoose};
-    }
+    const uint32_t count = static_cast<uint32_t>(mEntries.size());
+    mLastFacts.resize(count);
+    auto keep = [this](uint32_t begin, uint32_t end) {
+        for (uint32_t i = begin; i < end; ++i)
+        {
+            const Entry& e = mEntries[i];
+            mLastFacts[i] = {e.mSpaceId, e.mShape, e.mGroup, e.mFiling, e.mLive, e.mLoose};
+        }
+    };
+    if (Shares(count))
+        Share(count, 0, kCollidersPerHelper, [&keep](uint32_t begin, uint32_t end, Lane&) { keep(begin, end); });
+    else
+        keep(0, count);
     mLastPolicyTable = mPolicyTable;
     mGridKeepable = true;
 }

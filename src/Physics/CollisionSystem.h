@@ -147,6 +147,10 @@ private:
         std::vector<uint32_t> mMerged; // a plan with what was added to it
         CollisionContact mScratch;
         bool mNoIslands = false; // FindRoom: an entry the islands can't hold
+        // BuildPass, when the colliders are the last pass's: a chunk's entry differs from its last
+        // facts, and the entries that left where they are filed.
+        bool mDiffers = false;
+        std::vector<uint32_t> mRefile;
         std::vector<std::pair<uint32_t, uint32_t>> mCrossings; // entries of two islands that met
         // Shared iterations only. The grid is not changed while they run: what moves out of
         // where it is filed is queried from here and filed when the iteration is kept.
@@ -167,9 +171,10 @@ private:
     {
         struct Slot
         {
-            GameObject* mA = nullptr; // null: free
+            GameObject* mA = nullptr;
             GameObject* mB = nullptr;
             uint32_t mValue = 0;
+            uint32_t mStamp = 0; // held while it is the table's stamp: a reset frees every slot at once
         };
         void Reset(size_t expected);
         // False, changing nothing, when the pair is held.
@@ -189,16 +194,19 @@ private:
         // Where the search for the ordered pair (a, b) starts.
         size_t HomeOf(GameObject* a, GameObject* b) const;
         size_t SlotOf(GameObject* a, GameObject* b) const;
-        // Twice the room, the pairs held kept.
-        void Grow();
+        // Room for expected pairs, the pairs held kept.
+        void Rehash(size_t expected);
         std::vector<Slot> mSlots;
         size_t mUsed = 0;
+        uint32_t mStamp = 1;
     };
 
     CollisionSystem() = default;
 
     void FillFromSpaces();
     void BuildPass();
+    // mPolicyTable from mGroups.
+    void BuildPolicyTable();
     // Links the entries of a collider listed twice; the links of the last pass when the lists
     // have not changed since. True when they have not.
     bool LinkDuplicates();
@@ -318,7 +326,8 @@ private:
     };
     std::vector<GatheredColliders> mGatheredChunks;
     std::vector<Entry> mEntries; // the dynamic colliders, then the static ones
-    std::vector<int32_t> mGroupIds; // scratch of BuildPass: by entry, its collider's group id
+    std::vector<int32_t> mGroupIds; // by entry, its collider's group id (the last pass's until filled)
+    std::vector<int32_t> mGroups;   // the group ids in play, by their number in the pass
     std::vector<Box> mBoxes;     // by entry: its bounds now
     // By entry: its collider's world values as the shape tests read them, taken with its bounds
     // (a collider's world values change in the pass only by the refreshes that renew both).

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,6 +121,50 @@ TEST(CollisionSystemTest, PoliciesFlagsAndSpaces)
             EXPECT_NEAR(TransformOf(a)->GetWorldPosition().y, -0.5f, 1e-4f);
             EXPECT_NEAR(TransformOf(b)->GetWorldPosition().y, 9.5f, 1e-4f);
         }
+    }
+}
+
+// The same two colliders listed every frame, apart from the touch by what decides their pair; when
+// that changes in play, the next frame finds the touch (a pass that keeps its grid from the last
+// one must not keep what it found the pairs by).
+TEST(CollisionSystemTest, WhatDecidesAPairChangesInPlay)
+{
+    // B's group 2 ignores A's group 1 until a row changes it.
+    struct Row
+    {
+        std::string name;
+        int32_t group;
+        std::function<void(GameObject* b, bool before)> set;
+    };
+    const std::vector<Row> rows = {
+        {"its group", 2, [](GameObject* b, bool before) { b->GetComponent<Collider>()->TypeOfObject = before ? 2 : 1; }},
+        {"its collider enabled", 1, [](GameObject* b, bool before) { b->GetComponent<Collider>()->SetEnabled(!before); }},
+        {"its object enabled", 1, [](GameObject* b, bool before) { b->SetEnabled(!before); }},
+        {"its shape known", 1,
+         [](GameObject* b, bool before) { b->GetComponent<Collider>()->Shape = before ? static_cast<ShapeType>(3) : CIRCLE; }},
+        {"the groups' policy", 2,
+         [](GameObject*, bool before) {
+             CollisionWorld::SetPolicy(1, 2, before ? CollisionPolicy::Ignore : CollisionPolicy::Resolve);
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CollisionWorld world;
+        CollisionWorld::SetPolicy(1, 2, CollisionPolicy::Ignore);
+        GameObject* a = world.Add("A", AABB, {0, 0}, {10, 10}, 1.0f, 1);
+        GameObject* b = world.Add("B", CIRCLE, {0, 9}, {5, 5}, 1.0f, row.group);
+        world.Start();
+        row.set(b, true);
+        for (int frame = 0; frame < 3; ++frame)
+            world.Frame();
+        EXPECT_TRUE(world.TakeLog().empty());
+        EXPECT_EQ(TransformOf(a)->GetWorldPosition().y, 0.0f);
+
+        row.set(b, false);
+        world.Frame();
+        EXPECT_EQ(Between(world.TakeLog(), "A", "B"), (Log{"A.Log Started B", "B.Log Started A"}));
+        EXPECT_LT(TransformOf(a)->GetWorldPosition().y, 0.0f);
     }
 }
 
