@@ -66,7 +66,7 @@ public:
         bool mOutside = false; // out of its cells: filed anew
     };
     GridPlace FindGridPlace() const;
-    bool TakeGridPlace(const GridPlace& place);
+    static bool TakeGridPlace(const GridPlace& place);
 
     // The editor's gizmo on this transform (the right button in the editor view): the rectangle
     // and its handles; the grab on a press (none while the button is up); the drag while held,

@@ -582,13 +582,7 @@ void CollisionSystem::BuildPass()
         }
         lane.mDiffers = lane.mDiffers || differs;
     };
-    if (mLanes.size() < ThreadPool::Instance()->WorkerCount() + 1)
-        mLanes.resize(ThreadPool::Instance()->WorkerCount() + 1);
-    for (Lane& lane : mLanes)
-    {
-        lane.mDiffers = false;
-        lane.mRefile.clear();
-    }
+    BeginLanes();
     if (Shares(entries))
         Share(entries, 0, kCollidersPerHelper, fill);
     else
@@ -1190,6 +1184,8 @@ void CollisionSystem::Lane::Begin()
     mChanged.clear();
     mIslandRuns.clear();
     mChunks.clear();
+    mDiffers = false;
+    mRefile.clear();
     mFound.clear();
     mFoundWith.clear();
     mMoved.clear();
@@ -1873,7 +1869,7 @@ size_t CollisionSystem::LookUpHeld()
     mHeld.resize(count);
     mQuiet.resize(count);
     // Reads only: the table, and what each object keeps of what it hears (not found again here).
-    auto lookUp = [this](uint32_t begin, uint32_t end, uint32_t, uint32_t) {
+    Share(count, 0, kCollidersPerHelper, [this](uint32_t begin, uint32_t end, Lane&) {
         constexpr uint32_t kAhead = 8;
         for (uint32_t i = begin; i < end; ++i)
         {
@@ -1890,9 +1886,7 @@ size_t CollisionSystem::LookUpHeld()
             mHeld[i] = held ? *held : kNotHeld;
             mQuiet[i] = !ended && !c.a->MayHearCollisions() && !c.b->MayHearCollisions();
         }
-    };
-    const uint32_t helpers = static_cast<uint32_t>(ThreadPool::Instance()->WorkerCount());
-    ThreadPool::Instance()->ShareChunks(count, 4 * (helpers + 1), helpers, lookUp);
+    });
     return count;
 }
 

@@ -720,6 +720,29 @@ void Space::ReleaseMovedTransforms()
     mMovedTransforms.clear();
 }
 
+namespace
+{
+// What placing moved[i] reads, the transform and then its object, asked for a few ahead.
+void AskAhead(const std::vector<TransformComponent*>& moved, size_t i, size_t end)
+{
+    if (i + 8 < end)
+        __builtin_prefetch(moved[i + 8]);
+    if (i + 4 < end)
+        if (const GameObject* owner = moved[i + 4]->GetOwner())
+            __builtin_prefetch(owner);
+}
+
+// Not placed yet (no cells, deleted): looked at again in the next update.
+void ListAgain(TransformComponent* transform)
+{
+    GameObject* owner = transform->GetOwner();
+    if (!owner || !owner->GetSpace())
+        return;
+    transform->mListedAsMovedIn = owner->GetSpace();
+    transform->mListedAsMovedIn->NoteMovedTransform(transform);
+}
+} // namespace
+
 void Space::UpdateMovedTransforms()
 {
     // Nothing moves between cells while the space's own partitioning is off; the list waits.
@@ -735,23 +758,14 @@ void Space::UpdateMovedTransforms()
         PlaceMovedShared(moved);
         return;
     }
-    // One walk: placing a transform moves no other, so none is listed again before its turn. What
-    // a placement reads, the transform and then its object, is asked for a few ahead.
+    // One walk: placing a transform moves no other, so none is listed again before its turn.
     for (size_t i = 0; i < count; ++i)
     {
-        if (i + 8 < count)
-            __builtin_prefetch(moved[i + 8]);
-        if (i + 4 < count)
-            if (const GameObject* owner = moved[i + 4]->GetOwner())
-                __builtin_prefetch(owner);
+        AskAhead(moved, i, count);
         TransformComponent* transform = moved[i];
         transform->mListedAsMovedIn = nullptr;
-        if (!transform->UpdateGridPlace() && transform->GetOwner() && transform->GetOwner()->GetSpace())
-        {
-            // Not placed yet (no cells, deleted): looked at again in the next update.
-            transform->mListedAsMovedIn = transform->GetOwner()->GetSpace();
-            transform->mListedAsMovedIn->NoteMovedTransform(transform);
-        }
+        if (!transform->UpdateGridPlace())
+            ListAgain(transform);
     }
 }
 
@@ -766,11 +780,7 @@ void Space::PlaceMovedShared(const std::vector<TransformComponent*>& moved)
     auto find = [this, &moved](uint32_t begin, uint32_t end, uint32_t, uint32_t) {
         for (uint32_t i = begin; i < end; ++i)
         {
-            if (i + 8 < end)
-                __builtin_prefetch(moved[i + 8]);
-            if (i + 4 < end)
-                if (const GameObject* owner = moved[i + 4]->GetOwner())
-                    __builtin_prefetch(owner);
+            AskAhead(moved, i, end);
             moved[i]->mListedAsMovedIn = nullptr;
             mPlacements[i] = moved[i]->FindGridPlace();
         }
@@ -791,15 +801,12 @@ void Space::PlaceMovedShared(const std::vector<TransformComponent*>& moved)
             placed = transform->UpdateGridPlace();
         else
         {
-            placed = transform->TakeGridPlace(place);
+            placed = TransformComponent::TakeGridPlace(place);
             if (place.mOutside)
                 owner->mPlacedAgainIn = walk;
         }
-        if (!placed && owner && owner->GetSpace())
-        {
-            transform->mListedAsMovedIn = owner->GetSpace();
-            transform->mListedAsMovedIn->NoteMovedTransform(transform);
-        }
+        if (!placed)
+            ListAgain(transform);
     }
 }
 
